@@ -1,0 +1,61 @@
+#include "Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace app {
+
+namespace {
+
+bool existsNoFollow(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+}  // namespace
+
+QString LongPathOf(const QString& path) {
+    if (path.isEmpty()) return path;
+    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    QString result = QStringLiteral("/");
+    QString rest = absolute.mid(1);
+    while (!rest.isEmpty()) {
+        const qsizetype slash = rest.indexOf(QLatin1Char('/'));
+        const QString component = slash < 0 ? rest : rest.left(slash);
+        if (!existsNoFollow(result + component)) {
+            result += rest;
+            break;
+        }
+        // On Linux the stored name is the name as looked up.
+        result += component;
+        if (slash < 0) break;
+        result += QLatin1Char('/');
+        rest = rest.mid(slash + 1);
+    }
+    return result;
+}
+
+QString ShortPathOf(const QString& path) { return path; }
+
+QString fileNamePart(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();
+    if (slash == 0) return QStringLiteral("/");
+    return path.left(slash);
+}
+
+QString programFile() { return QCoreApplication::applicationFilePath(); }
+
+QString programFolder() { return folderOf(programFile()); }
+
+QString displayNameOf(const QString& currentFileName, const QString& unnamed) {
+    const QString name = fileNamePart(currentFileName);
+    return name.isEmpty() ? unnamed : name;
+}
+
+}  // namespace app

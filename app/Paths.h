@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace app {
+
+// Absolute form of a path with "." and ".." resolved and each existing
+// component as the file system stores it; a missing tail is kept as typed.
+// Symbolic links are not resolved.
+QString LongPathOf(const QString& path);
+
+// Linux has no short 8.3 names: the short form of a path is the path itself.
+QString ShortPathOf(const QString& path);
+
+// The text after the last "/".
+QString fileNamePart(const QString& path);
+
+// The folder of a file, without a trailing "/" except for the root.
+QString folderOf(const QString& path);
+
+// The running program's executable and its folder.
+QString programFile();
+QString programFolder();
+
+// The name a document is shown by: its file-name part, or unnamed when it has none.
+QString displayNameOf(const QString& currentFileName, const QString& unnamed);
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+namespace app {
+
+// The status bar: four text panels, 80, 80 and 80 pixels wide, the last one
+// taking the rest of the width.
+class StatusPanels : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusPanels(QWidget* parent = nullptr);
+
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+
+private:
+    std::array<QLabel*, 4> panels_{};
+};
+
+}  // namespace app

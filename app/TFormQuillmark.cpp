@@ -1,0 +1,476 @@
+#include "TFormQuillmark.h"
+
+#include "Launcher.h"
+#include "Paths.h"
+#include "Prompter.h"
+#include "StatusPanels.h"
+#include "platform/htmlview/HtmlView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/splitter/Splitter.h"
+#include "platform/textfile/TextFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+constexpr int kHistorySize = 10;
+}
+
+TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& args, QWidget* parent)
+    : QMainWindow(parent), services_(services) {
+    setObjectName(QStringLiteral("FormQuillmark"));
+    setAcceptDrops(false);
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    resize(766, 586);
+    move(91, 100);
+    buildLayout();
+    buildMenus();
+    FormCreate(args);
+}
+
+TFormQuillmark::~TFormQuillmark() = default;
+
+void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* form4, tools::TEditor_Info* info) {
+    form2_ = form2;
+    form4_ = form4;
+    info_ = info;
+}
+
+void TFormQuillmark::buildLayout() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel2 = new QFrame(central);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedHeight(1);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setStyleSheet(QStringLiteral("background-color: black;"));
+    Panel2->hide();
+
+    viewer = new platform::HtmlView(central);
+    viewer->setObjectName(QStringLiteral("viewer"));
+    viewer->setFixedHeight(1);
+    viewer->hide();
+
+    dfsSplitter1 = new platform::Splitter(viewer, false, central);
+    dfsSplitter1->setObjectName(QStringLiteral("dfsSplitter1"));
+    dfsSplitter1->setMinSize(1);
+    dfsSplitter1->hide();
+
+    Memo1 = new platform::CodeEditor(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    connect(Memo1, &platform::CodeEditor::Change, this, &TFormQuillmark::Memo1Change);
+    connect(Memo1, &platform::CodeEditor::DropFiles, this, &TFormQuillmark::Memo1DropFiles);
+    connect(Memo1, &platform::CodeEditor::DragOver, this, &TFormQuillmark::Memo1DragOver);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* bottom = new QVBoxLayout(Panel1);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
+    Viewer2 = new platform::HtmlView(Panel1);
+    Viewer2->setObjectName(QStringLiteral("Viewer2"));
+    StatusBar1 = new StatusPanels(Panel1);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    bottom->addWidget(Viewer2, 1);
+    bottom->addWidget(StatusBar1);
+    Panel1->setFixedHeight(19);
+
+    Splitter = new platform::Splitter(Panel1, true, central);
+    Splitter->setObjectName(QStringLiteral("Splitter"));
+    Splitter->setMinSize(19);
+    Splitter->setRestoreSize(124);
+
+    layout->addWidget(Panel2);
+    layout->addWidget(viewer);
+    layout->addWidget(dfsSplitter1);
+    layout->addWidget(Memo1, 1);
+    layout->addWidget(Splitter);
+    layout->addWidget(Panel1);
+    setCentralWidget(central);
+    Memo1->setFocus();
+}
+
+QMenu* TFormQuillmark::addMenu(QMenu* parent, const char* name, const QString& caption) {
+    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    return menu;
+}
+
+QAction* TFormQuillmark::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setParent(this);
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    return action;
+}
+
+void TFormQuillmark::buildMenus() {
+    auto on = [this](QAction* a, void (TFormQuillmark::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    };
+
+    QMenu* file = addMenu(nullptr, "Menue_File1", QStringLiteral("Datei"));
+    on(addItem(file, "New1", QStringLiteral("Neu")), &TFormQuillmark::New1Click);
+    file->addSeparator();
+    on(addItem(file, "open1", QStringLiteral("Öffnen ..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
+       &TFormQuillmark::open1Click);
+    QMenu* history = addMenu(file, "Neuffnen1", QStringLiteral("Neu öffnen"));
+    addItem(history, "Lschen2", QStringLiteral("Löschen"));
+    history->addSeparator();
+    for (int i = 1; i <= kHistorySize; ++i) {
+        const QByteArray name = "File" + QByteArray::number(i);
+        addItem(history, name.constData(), QString())->setVisible(false);
+    }
+    file->addSeparator();
+    on(addItem(file, "Save1", QStringLiteral("Speichern..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
+       &TFormQuillmark::Save1Click);
+    on(addItem(file, "SaveAs1", QStringLiteral("Speichern unter")), &TFormQuillmark::SaveAs1Click);
+    file->addSeparator();
+    addItem(file, "Print1", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    file->addSeparator();
+    on(addItem(file, "Close1", QStringLiteral("Beenden")), &TFormQuillmark::Close1Click);
+
+    QMenu* edit = addMenu(nullptr, "Edit1", QStringLiteral("Bearbeiten"));
+    on(addItem(edit, "Rckgngig1", QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
+       &TFormQuillmark::Rckgngig1Click);
+    on(addItem(edit, "Wiederherstellen1", QStringLiteral("Wiederherstellen"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
+       &TFormQuillmark::Wiederherstellen1Click);
+    edit->addSeparator();
+    on(addItem(edit, "Ausschneiden1", QStringLiteral("Ausschneiden")), &TFormQuillmark::Ausschneiden1Click);
+    on(addItem(edit, "Kopieren1", QStringLiteral("Kopieren")), &TFormQuillmark::Kopieren1Click);
+    on(addItem(edit, "Einfgen1", QStringLiteral("Einfügen")), &TFormQuillmark::Einfgen1Click);
+    on(addItem(edit, "Lschen1", QStringLiteral("Löschen")), &TFormQuillmark::Lschen1Click);
+    edit->addSeparator();
+    addItem(edit, "Suchen1", QStringLiteral("Suchen"));
+    addItem(edit, "Ersetzen1", QStringLiteral("Ersetzen"));
+    addItem(edit, "Weitersuchen1", QStringLiteral("Suche wiederholen"), QKeySequence(Qt::Key_F3));
+    edit->addSeparator();
+    on(addItem(edit, "Allesmarkieren1", QStringLiteral("Alles markieren")), &TFormQuillmark::Allesmarkieren1Click);
+    addItem(edit, "UhrzeitDatumeinfgen1", QStringLiteral("Uhrzeit/Datum einfügen"), QKeySequence(Qt::Key_F5));
+
+    QMenu* view = addMenu(nullptr, "Ansicht1", QStringLiteral("Highlighter"));
+    addMenu(view, "Highlighter1", QStringLiteral("Typ"));
+    view->addSeparator();
+    addItem(view, "ExportierennachRTF1", QStringLiteral("Exportieren nach *.RTF"));
+    addItem(view, "ExportierennachHTML1", QStringLiteral("Exportieren nach *.HTML"));
+    view->addSeparator();
+    addItem(view, "AlsHTMLindieZwischenablagekopieren1", QStringLiteral("Als HTML in die Zwischenablage kopieren"));
+    addItem(view, "AlsRTFindieZwischenablagekopieren1", QStringLiteral("Als RTF in die Zwischenablage kopieren"));
+
+    QMenu* extras = addMenu(nullptr, "Extras1", QStringLiteral("Extras"));
+    addItem(extras, "HTMLFarbwerteinfgen1", QStringLiteral("HTML Farbwert einfügen"));
+    extras->addSeparator();
+    QMenu* language = addMenu(extras, "Sprache1", QStringLiteral("Sprache"));
+    addItem(language, "Deutsch1", QStringLiteral("Deutsch"));
+    addItem(language, "English1", QStringLiteral("English"));
+    extras->addSeparator();
+    addItem(extras, "Optionen1", QStringLiteral("Optionen"));
+    addItem(extras, "Zeilennummernanzeigen1", QStringLiteral("Zeilennummern anzeigen"));
+    extras->addSeparator();
+    addItem(extras, "Aussfhren1", QStringLiteral("Aussführen !"), QKeySequence(Qt::CTRL | Qt::Key_F9));
+    addItem(extras, "EinstellungenfrAusfhren1", QStringLiteral("Einstellungen für \"Ausführen\""));
+    extras->addSeparator();
+    addItem(extras, "Menueintrgedeinstallieren1", QStringLiteral("Menueeinträge deinstallieren"));
+
+    QAction* info = menuBar()->addAction(QStringLiteral("Info"));
+    info->setObjectName(QStringLiteral("Hife1"));
+}
+
+// ---- lifecycle -------------------------------------------------------------
+
+void TFormQuillmark::FormCreate(const QStringList& args) {
+    guarded([&] {
+        RegistryName = QStringLiteral("Quillmark");
+        ReadWindowPos();
+        DocumentChanged = false;
+        StatusBar1->setPanelText(1, QString());
+        Memo1->clearText();
+        ShowHistory();
+        if (args.isEmpty()) {
+            CurrentFileName.clear();
+            SetHighlighter(HighlighterCode);
+            return;
+        }
+        CurrentFileName = args.first();
+        openfile();
+        for (qsizetype i = 1; i < args.size(); ++i)
+            services_.prompter->showPlain(programFile() + QLatin1Char(' ') + args[i]);
+    });
+}
+
+void TFormQuillmark::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TFormQuillmark::FormShow() {
+    guarded([&] {
+        ReadReg();
+        SetLanguage(LanguageCode);
+        LoadPlugins();
+    });
+}
+
+void TFormQuillmark::FormCloseQuery(bool& CanClose) {
+    Memo1->flushPendingChange();
+    if (!DocumentChanged) return;
+    switch (AskSaveChanges()) {
+    case Prompter::Answer::Cancel: CanClose = false; break;
+    case Prompter::Answer::No: CanClose = true; break;
+    case Prompter::Answer::Yes:
+        // A cancelled Save As keeps the window open rather than dropping the text.
+        CanClose = false;
+        guarded([&] { CanClose = saveCommand(); });
+        break;
+    }
+}
+
+void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }
+
+void TFormQuillmark::closeEvent(QCloseEvent* e) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    FormClose();
+    e->accept();
+}
+
+void TFormQuillmark::Close1Click() { close(); }
+
+Prompter::Answer TFormQuillmark::AskSaveChanges() {
+    const QString name = displayNameOf(CurrentFileName, Texts.UnnamedDocumentName);
+    return services_.prompter->askYesNoCancel(formatS(Texts.SaveChangesPrompt, name));
+}
+
+// ---- document --------------------------------------------------------------
+
+QString TFormQuillmark::settingsKey() const { return QStringLiteral("Software\\") + RegistryName; }
+
+void TFormQuillmark::writeLastWorkDir() {
+    platform::Registry reg(*services_.store);
+    if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("LastWorkDir"), folderOf(CurrentFileName));
+}
+
+QString TFormQuillmark::lastWorkDir() {
+    platform::Registry reg(*services_.store);
+    if (!reg.openKey(settingsKey(), true)) return QString();
+    return reg.readString(QStringLiteral("LastWorkDir"));
+}
+
+void TFormQuillmark::openfile() {
+    CurrentFileName = LongPathOf(CurrentFileName);
+    {
+        platform::LoadedText loaded = platform::loadTextFile(CurrentFileName);
+        const auto size = std::size_t(loaded.bytes.size());
+        Memo1->loadText(loaded.bytes.constData(), loaded.bytes.size(),
+                        platform::detectCodePage(loaded.bytes.constData(), size));
+        crlf_ = loaded.crlf;
+        Memo1->setCrLf(crlf_);
+    }
+    writeLastWorkDir();
+    DocumentChanged = false;
+    StatusBar1->setPanelText(1, QString());
+    Autofilter();
+    ToHistrory(CurrentFileName);
+}
+
+void TFormQuillmark::newfile() {
+    Memo1->clearText();
+    Memo1->setCrLf(crlf_);
+    DocumentChanged = false;
+    StatusBar1->setPanelText(1, QString());
+    CurrentFileName.clear();
+    Autofilter();
+}
+
+void TFormQuillmark::savefile() {
+    writeLastWorkDir();
+    // An edit still queued belongs to what is written now.
+    Memo1->flushPendingChange();
+    platform::saveTextFile(CurrentFileName, Memo1->characterPointer(), std::size_t(Memo1->textLength()), crlf_);
+    DocumentChanged = false;
+    StatusBar1->setPanelText(1, QString());
+    Autofilter();
+    ToHistrory(CurrentFileName);
+}
+
+void TFormQuillmark::updatecaption() {
+    const QString caption =
+        displayNameOf(CurrentFileName, Texts.UnnamedDocumentName) + QStringLiteral(" - ") + Texts.TitleSuffix;
+    setWindowTitle(caption);
+    QGuiApplication::setApplicationDisplayName(caption);
+}
+
+bool TFormQuillmark::saveCommand() {
+    if (CurrentFileName.isEmpty()) return saveAsCommand();
+    savefile();
+    return true;
+}
+
+bool TFormQuillmark::saveAsCommand() {
+    const QString preset = fileNamePart(CurrentFileName);
+    const QString startDir = CurrentFileName.isEmpty() ? lastWorkDir() : folderOf(CurrentFileName);
+    const std::optional<QString> chosen = services_.prompter->chooseSaveFile(startDir, preset);
+    if (!chosen) return false;
+    const QFileInfo target(*chosen);
+    if (target.exists() || target.isSymLink()) {
+        if (services_.prompter->askYesNo(formatS(Texts.OverwritePrompt, *chosen)) != Prompter::Answer::Yes)
+            return false;
+    }
+    CurrentFileName = *chosen;
+    savefile();
+    return true;
+}
+
+bool TFormQuillmark::mayGiveUpDocument() {
+    Memo1->flushPendingChange();
+    if (!DocumentChanged) return true;
+    switch (AskSaveChanges()) {
+    case Prompter::Answer::Cancel: return false;
+    case Prompter::Answer::No: return true;
+    case Prompter::Answer::Yes: return saveCommand();
+    }
+    return false;
+}
+
+void TFormQuillmark::New1Click() {
+    guarded([&] {
+        if (mayGiveUpDocument()) newfile();
+    });
+}
+
+void TFormQuillmark::open1Click() {
+    guarded([&] {
+        const std::optional<QString> chosen = services_.prompter->chooseOpenFile(lastWorkDir(), openDialogFilters());
+        if (!chosen || !mayGiveUpDocument()) return;
+        CurrentFileName = *chosen;
+        openfile();
+    });
+}
+
+void TFormQuillmark::Save1Click() {
+    guarded([&] { saveCommand(); });
+}
+
+void TFormQuillmark::SaveAs1Click() {
+    guarded([&] { saveAsCommand(); });
+}
+
+void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
+    guarded([&] {
+        if (files.isEmpty() || !mayGiveUpDocument()) return;
+        CurrentFileName = files.first();
+        openfile();
+        for (qsizetype i = 1; i < files.size(); ++i)
+            services_.launcher->startDetached(programFile(), {ShortPathOf(files[i])}, QDir::currentPath());
+    });
+}
+
+void TFormQuillmark::Memo1DragOver(bool& accept) { accept = true; }
+
+void TFormQuillmark::Memo1Change() { DocumentChanged = true; }
+
+// ---- edit commands ---------------------------------------------------------
+
+void TFormQuillmark::Rckgngig1Click() { Memo1->executeCommand(platform::EditorCommand::ecUndo); }
+void TFormQuillmark::Wiederherstellen1Click() { Memo1->executeCommand(platform::EditorCommand::ecRedo); }
+void TFormQuillmark::Ausschneiden1Click() { Memo1->executeCommand(platform::EditorCommand::ecCut); }
+void TFormQuillmark::Kopieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecCopy); }
+void TFormQuillmark::Einfgen1Click() { Memo1->executeCommand(platform::EditorCommand::ecPaste); }
+void TFormQuillmark::Lschen1Click() {
+    if (Memo1->hasSelectedText()) Memo1->removeSelectedText();
+}
+void TFormQuillmark::Allesmarkieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecSelectAll); }
+
+// ---- parts that grow in later steps ----------------------------------------
+
+void TFormQuillmark::SetHighlighter(const QString& code) {
+    HighlighterCode = code;
+    updatecaption();
+}
+
+void TFormQuillmark::Autofilter() { SetHighlighter(HighlighterCode); }
+
+void TFormQuillmark::ToHistrory(const QString&) {}
+
+void TFormQuillmark::ShowHistory() {
+    // The first settings access of a run: it creates the key.
+    platform::Registry reg(*services_.store);
+    reg.openKey(settingsKey(), true);
+}
+
+void TFormQuillmark::ReadReg() {
+    platform::Registry reg(*services_.store);
+    LanguageCode = reg.openKey(settingsKey(), false) ? reg.readString(QStringLiteral("Language")) : QString();
+    if (LanguageCode.isEmpty()) LanguageCode = QStringLiteral("DE");
+}
+
+void TFormQuillmark::ReadWindowPos() {}
+void TFormQuillmark::WriteWindowPos() {}
+void TFormQuillmark::LoadPlugins() {}
+
+void TFormQuillmark::SetLanguage(const QString& code) {
+    if (const LanguageTexts* texts = languageTexts(code)) Texts = texts->messages;
+    Autofilter();
+}
+
+// ---- errors ----------------------------------------------------------------
+
+const LanguageTexts& TFormQuillmark::errorLanguage() const {
+    if (const LanguageTexts* t = languageTexts(LanguageCode)) return *t;
+    // Before the settings are read (a command-line file) take the stored choice.
+    try {
+        platform::Registry reg(*services_.store);
+        if (reg.openKey(settingsKey(), false))
+            if (const LanguageTexts* t = languageTexts(reg.readString(QStringLiteral("Language")))) return *t;
+    } catch (const std::exception&) {
+    }
+    return *languageTexts(QStringLiteral("DE"));
+}
+
+QString TFormQuillmark::errorText(const std::exception& e) const {
+    const LanguageTexts& t = errorLanguage();
+    if (const auto* fe = dynamic_cast<const platform::FileError*>(&e)) {
+        const QString path = QDir::toNativeSeparators(fe->path());
+        return formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
+    }
+    if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e)) {
+        switch (re->kind()) {
+        case platform::RegistryError::Kind::ReadFailed: return formatS(t.registryReadError, re->valueName());
+        case platform::RegistryError::Kind::WriteFailed: return formatS(t.registryWriteError, re->valueName());
+        case platform::RegistryError::Kind::InvalidType: return formatS(t.registryTypeError, re->valueName());
+        }
+    }
+    if (const auto* ie = dynamic_cast<const platform::IniWriteError*>(&e)) return formatS(t.fileCreateError, ie->path());
+    return QString::fromLocal8Bit(e.what());
+}
+
+void TFormQuillmark::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        services_.prompter->showError(errorText(e));
+    }
+}
+
+}  // namespace app

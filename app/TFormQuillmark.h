@@ -1,0 +1,160 @@
+#pragma once
+
+#include "Prompter.h"
+#include "Texts.h"
+#include "platform/editor/CodeEditor.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+
+class QAction;
+class QFrame;
+class QMenu;
+
+namespace platform {
+class HtmlView;
+class SettingsStore;
+class Splitter;
+}  // namespace platform
+
+namespace settings {
+class TForm2;
+}
+namespace execute {
+class TForm4;
+}
+namespace tools {
+class TEditor_Info;
+}
+
+namespace app {
+
+class Launcher;
+class Prompter;
+class StatusPanels;
+
+// What the main window needs from outside; tests pass their own.
+struct AppServices {
+    platform::SettingsStore* store = nullptr;
+    Prompter* prompter = nullptr;
+    Launcher* launcher = nullptr;
+};
+
+// The main window: one document in the editor Memo1, the menus, the preview
+// and output panes and the status bar.
+class TFormQuillmark : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs FormCreate with the command-line arguments
+    // (the program name not included).
+    TFormQuillmark(const AppServices& services, const QStringList& args, QWidget* parent = nullptr);
+    ~TFormQuillmark() override;
+
+    // The dialogs that live for the whole run; created after the main window.
+    void attachDialogs(settings::TForm2* form2, execute::TForm4* form4, tools::TEditor_Info* info);
+
+    // Document operations.
+    void openfile();
+    void newfile();
+    void updatecaption();
+    void savefile();
+
+    // Highlighter selection.
+    void SetHighlighter(const QString& code);
+    void Autofilter();
+
+    // Recent files.
+    void ToHistrory(const QString& fileName);
+    void ShowHistory();
+
+    // Settings.
+    void ReadReg();
+    void ReadWindowPos();
+    void WriteWindowPos();
+
+    void LoadPlugins();
+    void SetLanguage(const QString& code);
+
+    // Window lifecycle.
+    void FormCreate(const QStringList& args);
+    void FormShow();
+    void FormCloseQuery(bool& CanClose);
+    void FormClose();
+
+    // Menu and editor event handlers.
+    void New1Click();
+    void open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Close1Click();
+    void Rckgngig1Click();
+    void Wiederherstellen1Click();
+    void Ausschneiden1Click();
+    void Kopieren1Click();
+    void Einfgen1Click();
+    void Lschen1Click();
+    void Allesmarkieren1Click();
+    void Memo1Change();
+    void Memo1DropFiles(const QPoint& pos, const QStringList& files);
+    void Memo1DragOver(bool& accept);
+
+    Prompter::Answer AskSaveChanges();
+
+    // Unit-level state of the document and the interface.
+    QString CurrentFileName;
+    bool DocumentChanged = false;
+    QString HighlighterCode;
+    MessageTexts Texts;
+
+    // Fields of the form.
+    bool ContinueFromCaret = false;
+    QString RegistryName;
+    QString LanguageCode;
+
+    platform::CodeEditor* Memo1 = nullptr;
+    StatusPanels* StatusBar1 = nullptr;
+    platform::HtmlView* viewer = nullptr;
+    platform::HtmlView* Viewer2 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QWidget* Panel1 = nullptr;
+    platform::Splitter* dfsSplitter1 = nullptr;
+    platform::Splitter* Splitter = nullptr;
+
+    // Line breaks a save writes: those of the last file loaded.
+    bool saveWithCrLf() const { return crlf_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
+    QMenu* addMenu(QMenu* parent, const char* name, const QString& caption);
+
+    // The Save command; false when nothing was written (dialog cancelled, No
+    // to overwriting). A failed write throws.
+    bool saveCommand();
+    bool saveAsCommand();
+    // Asks before the modified document is given up; false stops the command.
+    bool mayGiveUpDocument();
+    // Runs a command; an error ends it and is shown, as the platform would.
+    void guarded(const std::function<void()>& command);
+    QString errorText(const std::exception& e) const;
+    const LanguageTexts& errorLanguage() const;
+    QString lastWorkDir();
+    void writeLastWorkDir();
+    QString settingsKey() const;
+
+    AppServices services_;
+    bool crlf_ = true;
+    bool shown_ = false;
+    settings::TForm2* form2_ = nullptr;
+    execute::TForm4* form4_ = nullptr;
+    tools::TEditor_Info* info_ = nullptr;
+};
+
+}  // namespace app

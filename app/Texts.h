@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace app {
+
+// The language-dependent prompts and status texts the other parts show.
+struct MessageTexts {
+    QString TitleSuffix;
+    QString UnnamedDocumentName;
+    QString OverwritePrompt;
+    QString SaveChangesPrompt;
+    QString ModifiedText;
+    QString InsertModeText;
+    QString OverwriteModeText;
+    QString ShowLineNumbersText;
+    QString HideLineNumbersText;
+    QString ExecuteSettingsTitle;
+    QString NotFoundText;
+    QString UninstallPrompt;
+};
+
+// Every user-visible text of one interface language. A further language is
+// one more table in Texts.cpp.
+struct LanguageTexts {
+    QString code;
+    MessageTexts messages;
+    // Error texts of the platform layer, each with one %s.
+    QString fileOpenError;
+    QString fileCreateError;
+    QString registryReadError;
+    QString registryWriteError;
+    QString registryTypeError;
+    QString settingsMovedAside;
+};
+
+// The table of a language code ("DE", "US"; compared exactly), or nullptr.
+const LanguageTexts* languageTexts(const QString& code);
+
+// Open dialog filter: (label, patterns) pairs, the same in every language.
+struct FileFilter {
+    QString label;
+    QStringList patterns;
+};
+QList<FileFilter> openDialogFilters();
+
+// Puts arg in place of the first "%s" of format.
+QString formatS(const QString& format, const QString& arg);
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#include "Launcher.h"
+#include "QtPrompter.h"
+#include "TFormQuillmark.h"
+#include "Texts.h"
+#include "execute/TForm4.h"
+#include "platform/registry/RegFileStore.h"
+#include "settings/TForm2.h"
+#include "tools/TEditor_Info.h"
+
+#include <QApplication>
+#include <QLocale>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillmark"));
+
+    app::QtPrompter prompter;
+    app::SystemLauncher launcher;
+    platform::RegFileStore store(platform::RegFileStore::defaultFilePath());
+    store.setCorruptHandler([&prompter](const QString& movedTo) {
+        // The stored language went with the file; the desktop's is the best guess.
+        const bool german = QLocale().language() == QLocale::German;
+        const app::LanguageTexts* t = app::languageTexts(german ? QStringLiteral("DE") : QStringLiteral("US"));
+        prompter.showError(app::formatS(t->settingsMovedAside, movedTo));
+    });
+
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+
+    app::TFormQuillmark form({&store, &prompter, &launcher}, args);
+    prompter.setParent(&form);
+    settings::TForm2 form2(&form);
+    execute::TForm4 form4(&form);
+    tools::TEditor_Info info(&form);
+    form.attachDialogs(&form2, &form4, &info);
+    form.show();
+    return QApplication::exec();
+}

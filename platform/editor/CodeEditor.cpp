@@ -1,0 +1,571 @@
+#include "CodeEditor.h"
+
+#include <Qsci/qscicommandset.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+constexpr int kNumberMargin = 0;
+constexpr int kBookmarkMargin = 1;
+constexpr int kBookmarkMarginWidth = 14;
+constexpr int kMinGutterWidth = 20;
+constexpr int kGutterLeftOffset = 2;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+QString firstInstalled(const QStringList& families, const QString& fallback) {
+    const QStringList have = QFontDatabase::families();
+    for (const QString& f : families)
+        if (have.contains(f, Qt::CaseInsensitive)) return f;
+    return fallback;
+}
+
+}  // namespace
+
+CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
+    bookmarkHandles_.fill(-1);
+    bookmarkColumns_.fill(0);
+
+    // Our key table replaces Scintilla's own: keys it does not bind only type.
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
+    send(SCI_CLEARALLCMDKEYS);
+
+    // Only the "before" notifications: the insert and delete ones make the
+    // accessibility layer count characters from the start of the document on
+    // every keystroke, which is far too slow for big files.
+    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int pos, int type, const char*, int, int, int, int, int, int, int) { onModified(pos, type); });
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportStatus(); });
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { reportStatus(scModified); });
+
+    setUtf8(true);
+    send(SCI_SETCODEPAGE, SC_CP_UTF8);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
+    send(SCI_SETTABWIDTH, kTabWidth);
+    send(SCI_SETUSETABS, 0);
+    send(SCI_SETINDENT, kBlockIndent);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
+    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETSCROLLWIDTHTRACKING, 1);
+    send(SCI_SETSCROLLWIDTH, 1);
+    setAutoIndent(false);  // our line break indents
+    setBraceMatching(NoBraceMatch);
+    setAutoCompletionSource(AcsNone);
+    setWrapMode(WrapNone);
+    setFolding(NoFoldStyle);
+
+    applyFonts();
+
+    send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
+    send(SCI_SETMARGINTYPEN, kBookmarkMargin, SC_MARGIN_SYMBOL);
+    send(SCI_SETMARGINMASKN, kBookmarkMargin, 0x3FF);
+    send(SCI_SETMARGINMASKN, kNumberMargin, 0);
+    send(SCI_SETMARGINLEFT, 0, kGutterLeftOffset);
+    for (int n = 0; n < 10; ++n) {
+        send(SCI_MARKERDEFINE, n, SC_MARK_CHARACTER + '0' + n);
+        send(SCI_MARKERSETFORE, n, 0xFFFFFF);
+        send(SCI_MARKERSETBACK, n, 0x800000);
+    }
+    for (int m = 2; m < 5; ++m) send(SCI_SETMARGINWIDTHN, m, 0);
+    setGutterVisible(true);
+}
+
+long CodeEditor::send(unsigned msg, unsigned long w, long l) const { return SendScintilla(msg, w, l); }
+
+void CodeEditor::applyFonts() {
+    const qreal dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
+    auto points = [dpi](int px) { return int(px * 72.0 / dpi * 100.0 + 0.5); };
+    // Courier New and Terminal as designed; close stand-ins where they are missing.
+    const QByteArray text = firstInstalled({"Courier New", "Liberation Mono", "DejaVu Sans Mono"}, "Monospace").toUtf8();
+    const QByteArray gutter = firstInstalled({"Terminal", "DejaVu Sans Mono", "Liberation Mono"}, "Monospace").toUtf8();
+    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, text.constData());
+    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, points(13));
+    send(SCI_STYLECLEARALL);
+    SendScintilla(SCI_STYLESETFONT, STYLE_LINENUMBER, gutter.constData());
+    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, points(11));
+}
+
+void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
+    loading_ = true;
+    changePending_ = false;
+    editedLine_ = -1;
+    send(SCI_SETUNDOCOLLECTION, 0);
+    send(SCI_CLEARALL);
+    codePage_ = codePage;
+    send(SCI_SETCODEPAGE, codePage == CodePage::Utf8 ? SC_CP_UTF8 : 0);
+    setUtf8(codePage == CodePage::Utf8);
+    if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);
+    send(SCI_EMPTYUNDOBUFFER);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_SETEMPTYSELECTION, 0);
+    send(SCI_SCROLLCARET);
+    bookmarkHandles_.fill(-1);
+    selMode_ = SelMode::Normal;
+    loading_ = false;
+    updateGutterWidth();
+    reportStatus(scAll);
+}
+
+void CodeEditor::clearText() { loadText(nullptr, 0, CodePage::Utf8); }
+
+const char* CodeEditor::characterPointer() {
+    return reinterpret_cast<const char*>(send(SCI_GETCHARACTERPOINTER));
+}
+
+qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
+
+void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
+
+void CodeEditor::onModified(int pos, int type) {
+    if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    editedLine_ = int(send(SCI_LINEFROMPOSITION, pos));
+    if (changePending_) return;
+    changePending_ = true;
+    QMetaObject::invokeMethod(this, &CodeEditor::flushPendingChange, Qt::QueuedConnection);
+}
+
+void CodeEditor::flushPendingChange() {
+    if (!changePending_) return;
+    changePending_ = false;
+    updateGutterWidth();
+    emit Change();
+    reportStatus();
+}
+
+long CodeEditor::caretPos() const { return send(SCI_GETCURRENTPOS); }
+
+int CodeEditor::columnOf(long pos) const { return int(send(SCI_GETCOLUMN, pos)); }
+
+bool CodeEditor::insertMode() const { return send(SCI_GETOVERTYPE) == 0; }
+
+int CodeEditor::caretLine() const { return int(send(SCI_LINEFROMPOSITION, caretPos())) + 1; }
+
+int CodeEditor::caretColumn() const {
+    return columnOf(caretPos()) + int(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, send(SCI_GETMAINSELECTION))) + 1;
+}
+
+void CodeEditor::setCaret(int line, int column) {
+    const long pos = send(SCI_FINDCOLUMN, line - 1, column - 1);
+    send(SCI_GOTOPOS, pos);
+    const int reached = columnOf(pos);
+    if (reached < column - 1) {
+        send(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, column - 1 - reached);
+        send(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, column - 1 - reached);
+    }
+    reportStatus();
+}
+
+QByteArray CodeEditor::lineBytes(int line) const {
+    const long start = send(SCI_POSITIONFROMLINE, line);
+    const long end = send(SCI_GETLINEENDPOSITION, line);
+    if (end <= start) return QByteArray();
+    const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, end - start));
+    return QByteArray(p, end - start);
+}
+
+void CodeEditor::reportStatus(StatusChanges forced) {
+    StatusChanges changes = forced;
+    const int line = caretLine();
+    const int column = caretColumn();
+    const int top = int(send(SCI_GETFIRSTVISIBLELINE));
+    const int left = int(send(SCI_GETXOFFSET));
+    const bool ins = insertMode();
+    const long selStart = send(SCI_GETSELECTIONSTART), selEnd = send(SCI_GETSELECTIONEND);
+    if (line != lastLine_) changes |= scCaretY;
+    if (column != lastColumn_) changes |= scCaretX;
+    if (top != lastTop_) changes |= scTopLine;
+    if (left != lastLeft_) changes |= scLeftChar;
+    if (ins != lastInsert_) changes |= scInsertMode;
+    if (selStart != lastSelStart_ || selEnd != lastSelEnd_) changes |= scSelection;
+    lastLine_ = line;
+    lastColumn_ = column;
+    lastTop_ = top;
+    lastLeft_ = left;
+    lastInsert_ = ins;
+    lastSelStart_ = selStart;
+    lastSelEnd_ = selEnd;
+
+    // A line the caret has left keeps no trailing blanks from its edit.
+    if (editedLine_ >= 0 && editedLine_ != line - 1 && !loading_ && !changePending_) {
+        const int edited = editedLine_;
+        editedLine_ = -1;
+        QMetaObject::invokeMethod(this, [this, edited] { trimTrailingBlanks(edited); }, Qt::QueuedConnection);
+    }
+    if (changes) emit StatusChanged(changes);
+}
+
+void CodeEditor::trimTrailingBlanks(int line) {
+    if (line < 0 || line >= send(SCI_GETLINECOUNT) || line == caretLine() - 1) return;
+    const QByteArray text = lineBytes(line);
+    qsizetype keep = text.size();
+    while (keep > 0 && isBlank(text[keep - 1])) --keep;
+    if (keep == text.size()) return;
+    const long start = send(SCI_POSITIONFROMLINE, line);
+    send(SCI_DELETERANGE, start + keep, text.size() - keep);
+    editedLine_ = -1;
+}
+
+void CodeEditor::updateGutterWidth() {
+    if (!gutterVisible_) return;
+    const long lines = send(SCI_GETLINECOUNT);
+    int digits = 1;
+    for (long n = lines; n >= 10; n /= 10) ++digits;
+    if (digits == gutterDigits_) return;
+    gutterDigits_ = digits;
+    const QByteArray sample = "_" + QByteArray(digits, '9');
+    const int width = int(SendScintilla(SCI_TEXTWIDTH, STYLE_LINENUMBER, sample.constData())) + kGutterLeftOffset;
+    send(SCI_SETMARGINWIDTHN, kNumberMargin, std::max(kMinGutterWidth, width));
+}
+
+void CodeEditor::setGutterVisible(bool visible) {
+    gutterVisible_ = visible;
+    gutterDigits_ = 0;
+    send(SCI_SETMARGINWIDTHN, kBookmarkMargin, visible ? kBookmarkMarginWidth : 0);
+    if (visible) updateGutterWidth();
+    else send(SCI_SETMARGINWIDTHN, kNumberMargin, 0);
+}
+
+int CodeEditor::bookmarkLine(int n) const {
+    if (n < 0 || n > 9 || bookmarkHandles_[size_t(n)] < 0) return -1;
+    return int(send(SCI_MARKERLINEFROMHANDLE, bookmarkHandles_[size_t(n)]));
+}
+
+const EditorCommand* CodeEditor::commandForKey(const QKeyEvent* e) {
+    Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    int key = e->key();
+    if (key == Qt::Key_Enter) key = Qt::Key_Return;
+    if (key == Qt::Key_Backtab) mods |= Qt::ShiftModifier;
+    // Ctrl+Shift+digit arrives as the shifted symbol of the layout; the
+    // digit row's scan codes (X11/evdev 10..19) tell which digit it was.
+    if ((mods & Qt::ShiftModifier) && (mods & Qt::ControlModifier) && !(key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        const quint32 sc = e->nativeScanCode();
+        if (sc >= 10 && sc <= 19) key = Qt::Key_0 + int((sc - 9) % 10);
+    }
+    for (const KeyBinding& b : defaultKeyBindings())
+        if (b.key.key() == key && b.key.keyboardModifiers() == mods) return &b.command;
+    return nullptr;
+}
+
+bool CodeEditor::event(QEvent* e) {
+    // Menu shortcuts come first: never claim a key before the menu has seen it.
+    if (e->type() == QEvent::ShortcutOverride) {
+        e->ignore();
+        return false;
+    }
+    return QsciScintilla::event(e);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* e) {
+    if (const EditorCommand* cmd = commandForKey(e)) {
+        executeCommand(*cmd);
+        e->accept();
+        return;
+    }
+    // Unbound keys only type; with a Ctrl or Alt chord they do nothing.
+    if (e->text().isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) ||
+        e->text().at(0).unicode() < 0x20) {
+        e->ignore();
+        return;
+    }
+    QsciScintilla::keyPressEvent(e);
+    reportStatus();
+}
+
+void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {
+    QsciScintilla::mouseReleaseEvent(e);
+    reportStatus();
+}
+
+bool CodeEditor::focusNextPrevChild(bool) { return false; }
+
+QStringList CodeEditor::localFiles(const QMimeData* mime) {
+    QStringList files;
+    if (!mime || !mime->hasUrls()) return files;
+    for (const QUrl& url : mime->urls())
+        if (url.isLocalFile()) files << url.toLocalFile();
+    return files;
+}
+
+void CodeEditor::dragEnterEvent(QDragEnterEvent* e) {
+    if (!localFiles(e->mimeData()).isEmpty()) {
+        bool accept = true;
+        emit DragOver(accept);
+        if (accept) e->acceptProposedAction();
+        else e->ignore();
+        return;
+    }
+    QsciScintilla::dragEnterEvent(e);
+}
+
+void CodeEditor::dragMoveEvent(QDragMoveEvent* e) {
+    if (!localFiles(e->mimeData()).isEmpty()) {
+        bool accept = true;
+        emit DragOver(accept);
+        if (accept) e->acceptProposedAction();
+        else e->ignore();
+        return;
+    }
+    QsciScintilla::dragMoveEvent(e);
+}
+
+void CodeEditor::dropEvent(QDropEvent* e) {
+    const QStringList files = localFiles(e->mimeData());
+    if (!files.isEmpty()) {
+        e->acceptProposedAction();
+        emit DropFiles(e->position().toPoint(), files);
+        return;
+    }
+    QsciScintilla::dropEvent(e);
+}
+
+void CodeEditor::move(unsigned plain, unsigned extend, unsigned rectExtend, bool select) {
+    if (!select) {
+        selMode_ = SelMode::Normal;
+        send(plain);
+        return;
+    }
+    if (selMode_ == SelMode::Column && rectExtend) {
+        send(rectExtend);
+        return;
+    }
+    send(extend);
+    if (selMode_ == SelMode::Line) {
+        // Whole lines from the anchor's line to the caret's.
+        const long anchor = send(SCI_GETANCHOR), caret = caretPos();
+        const long aLine = send(SCI_LINEFROMPOSITION, anchor), cLine = send(SCI_LINEFROMPOSITION, caret);
+        if (cLine >= aLine) {
+            send(SCI_SETSEL, send(SCI_POSITIONFROMLINE, aLine), send(SCI_POSITIONFROMLINE, cLine + 1));
+        } else {
+            send(SCI_SETSEL, send(SCI_POSITIONFROMLINE, aLine + 1), send(SCI_POSITIONFROMLINE, cLine));
+        }
+    }
+}
+
+void CodeEditor::pageEdge(bool bottom, bool select) {
+    const long first = send(SCI_GETFIRSTVISIBLELINE);
+    const long onScreen = std::max(1L, send(SCI_LINESONSCREEN));
+    long docLine = send(SCI_DOCLINEFROMVISIBLE, bottom ? first + onScreen - 1 : first);
+    docLine = std::min(docLine, send(SCI_GETLINECOUNT) - 1);
+    const int column = caretColumn() - 1;
+    const long pos = send(SCI_FINDCOLUMN, docLine, column);
+    if (select) send(SCI_SETCURRENTPOS, pos);
+    else send(SCI_SETEMPTYSELECTION, pos);
+}
+
+void CodeEditor::lineBreak(bool moveCaret) {
+    send(SCI_BEGINUNDOACTION);
+    if (send(SCI_GETSELECTIONEMPTY) == 0) send(SCI_REPLACESEL, 0, reinterpret_cast<long>(""));
+    long pos = caretPos();
+    const int line = int(send(SCI_LINEFROMPOSITION, pos));
+    const long lineStart = send(SCI_POSITIONFROMLINE, line);
+    const QByteArray text = lineBytes(line);
+    // The part left behind is a rewritten line: it loses its trailing blanks.
+    qsizetype cut = pos - lineStart;
+    qsizetype keep = cut;
+    while (keep > 0 && isBlank(text[keep - 1])) --keep;
+    if (keep < cut) {
+        send(SCI_DELETERANGE, lineStart + keep, cut - keep);
+        pos = lineStart + keep;
+    }
+    qsizetype indent = 0;
+    while (indent < text.size() && isBlank(text[indent])) ++indent;
+    indent = std::min(indent, keep == 0 ? cut : keep);
+    const bool crlf = send(SCI_GETEOLMODE) == SC_EOL_CRLF;
+    QByteArray insert = crlf ? QByteArray("\r\n") : QByteArray("\n");
+    insert += text.left(indent);
+    SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), insert.constData());
+    if (moveCaret) send(SCI_GOTOPOS, pos + insert.size());
+    else send(SCI_GOTOPOS, pos);
+    send(SCI_ENDUNDOACTION);
+    send(SCI_SCROLLCARET);
+}
+
+void CodeEditor::tab() {
+    send(SCI_BEGINUNDOACTION);
+    if (send(SCI_GETSELECTIONEMPTY) == 0) send(SCI_REPLACESEL, 0, reinterpret_cast<long>(""));
+    const int column = caretColumn() - 1;
+    const int line = caretLine() - 1;
+    int target = -1;
+    // Smart tab: the next word start of the nearest non-empty line above.
+    for (int l = line - 1; l >= 0 && target < 0; --l) {
+        const QByteArray above = lineBytes(l);
+        if (above.trimmed().isEmpty()) continue;
+        int col = 0;
+        qsizetype i = 0;
+        // Walk to the caret's column, counting tabs as the view does.
+        while (i < above.size() && col < column) {
+            col = above[i] == '\t' ? (col / kTabWidth + 1) * kTabWidth : col + 1;
+            ++i;
+        }
+        while (i < above.size() && !isBlank(above[i])) { ++i; ++col; }
+        while (i < above.size() && isBlank(above[i])) {
+            col = above[i] == '\t' ? (col / kTabWidth + 1) * kTabWidth : col + 1;
+            ++i;
+        }
+        if (i < above.size() && col > column) target = col;
+        break;
+    }
+    if (target < 0) target = (column / kTabWidth + 1) * kTabWidth;
+    const QByteArray blanks(target - column, ' ');
+    // Virtual space is filled by the insertion itself.
+    send(SCI_REPLACESEL, 0, reinterpret_cast<long>(blanks.constData()));
+    send(SCI_ENDUNDOACTION);
+}
+
+void CodeEditor::backspace() {
+    const long sel = send(SCI_GETMAINSELECTION);
+    if (send(SCI_GETSELECTIONEMPTY) == 0 || send(SCI_GETSELECTIONNCARETVIRTUALSPACE, sel) > 0) {
+        send(SCI_DELETEBACK);
+        return;
+    }
+    const long pos = caretPos();
+    const int line = int(send(SCI_LINEFROMPOSITION, pos));
+    const long lineStart = send(SCI_POSITIONFROMLINE, line);
+    const QByteArray before = lineBytes(line).left(pos - lineStart);
+    const bool inIndent = !before.isEmpty() && before.trimmed().isEmpty();
+    if (!inIndent) {
+        send(SCI_DELETEBACK);
+        return;
+    }
+    // Smart tab delete: back to the indentation of a line above that is less indented.
+    const int column = columnOf(pos);
+    int target = 0;
+    for (int l = line - 1; l >= 0; --l) {
+        const long indentPos = send(SCI_GETLINEINDENTPOSITION, l);
+        if (indentPos == send(SCI_GETLINEENDPOSITION, l)) continue;  // blank line
+        const int ind = int(send(SCI_GETLINEINDENTATION, l));
+        if (ind < column) {
+            target = ind;
+            break;
+        }
+    }
+    const long to = send(SCI_FINDCOLUMN, line, target);
+    send(SCI_BEGINUNDOACTION);
+    send(SCI_DELETERANGE, to, pos - to);
+    const int reached = columnOf(to);
+    if (reached < target) {
+        const QByteArray pad(target - reached, ' ');
+        SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(to), pad.constData());
+        send(SCI_GOTOPOS, to + pad.size());
+    }
+    send(SCI_ENDUNDOACTION);
+}
+
+void CodeEditor::blockIndent(bool indent) {
+    const long selStart = send(SCI_GETSELECTIONSTART), selEnd = send(SCI_GETSELECTIONEND);
+    const long first = send(SCI_LINEFROMPOSITION, selStart);
+    long last = send(SCI_LINEFROMPOSITION, selEnd);
+    if (last > first && selEnd == send(SCI_POSITIONFROMLINE, last)) --last;
+    send(SCI_BEGINUNDOACTION);
+    for (long l = first; l <= last; ++l) {
+        const int ind = int(send(SCI_GETLINEINDENTATION, l));
+        send(SCI_SETLINEINDENTATION, l, indent ? ind + kBlockIndent : std::max(0, ind - kBlockIndent));
+    }
+    send(SCI_ENDUNDOACTION);
+}
+
+void CodeEditor::matchBracket() {
+    long pos = caretPos();
+    long match = send(SCI_BRACEMATCH, pos, 0);
+    if (match < 0 && pos > 0) match = send(SCI_BRACEMATCH, pos - 1, 0);
+    if (match >= 0) send(SCI_GOTOPOS, match);
+}
+
+void CodeEditor::toggleBookmark(int n) {
+    const int line = caretLine() - 1;
+    const int current = bookmarkLine(n);
+    if (bookmarkHandles_[size_t(n)] >= 0) send(SCI_MARKERDELETEHANDLE, bookmarkHandles_[size_t(n)]);
+    bookmarkHandles_[size_t(n)] = -1;
+    if (current == line) return;  // set again on its own line: removed
+    bookmarkHandles_[size_t(n)] = int(send(SCI_MARKERADD, line, n));
+    bookmarkColumns_[size_t(n)] = caretColumn();
+}
+
+void CodeEditor::gotoBookmark(int n) {
+    const int line = bookmarkLine(n);
+    if (line < 0) return;
+    setCaret(line + 1, bookmarkColumns_[size_t(n)]);
+    send(SCI_SCROLLCARET);
+}
+
+void CodeEditor::executeCommand(EditorCommand command) {
+    using C = EditorCommand;
+    const bool ro = isReadOnly();
+    switch (command) {
+    case C::ecUp: move(SCI_LINEUP, 0, 0, false); break;
+    case C::ecSelUp: move(0, SCI_LINEUPEXTEND, SCI_LINEUPRECTEXTEND, true); break;
+    case C::ecScrollUp: send(SCI_LINESCROLLUP); break;
+    case C::ecDown: move(SCI_LINEDOWN, 0, 0, false); break;
+    case C::ecSelDown: move(0, SCI_LINEDOWNEXTEND, SCI_LINEDOWNRECTEXTEND, true); break;
+    case C::ecScrollDown: send(SCI_LINESCROLLDOWN); break;
+    case C::ecLeft: move(SCI_CHARLEFT, 0, 0, false); break;
+    case C::ecSelLeft: move(0, SCI_CHARLEFTEXTEND, SCI_CHARLEFTRECTEXTEND, true); break;
+    case C::ecWordLeft: move(SCI_WORDLEFT, 0, 0, false); break;
+    case C::ecSelWordLeft: move(0, SCI_WORDLEFTEXTEND, 0, true); break;
+    case C::ecRight: move(SCI_CHARRIGHT, 0, 0, false); break;
+    case C::ecSelRight: move(0, SCI_CHARRIGHTEXTEND, SCI_CHARRIGHTRECTEXTEND, true); break;
+    case C::ecWordRight: move(SCI_WORDRIGHT, 0, 0, false); break;
+    case C::ecSelWordRight: move(0, SCI_WORDRIGHTEXTEND, 0, true); break;
+    case C::ecPageUp: move(SCI_PAGEUP, 0, 0, false); break;
+    case C::ecSelPageUp: move(0, SCI_PAGEUPEXTEND, SCI_PAGEUPRECTEXTEND, true); break;
+    case C::ecPageTop: pageEdge(false, false); break;
+    case C::ecSelPageTop: pageEdge(false, true); break;
+    case C::ecPageDown: move(SCI_PAGEDOWN, 0, 0, false); break;
+    case C::ecSelPageDown: move(0, SCI_PAGEDOWNEXTEND, SCI_PAGEDOWNRECTEXTEND, true); break;
+    case C::ecPageBottom: pageEdge(true, false); break;
+    case C::ecSelPageBottom: pageEdge(true, true); break;
+    case C::ecLineStart: move(SCI_HOME, 0, 0, false); break;
+    case C::ecSelLineStart: move(0, SCI_HOMEEXTEND, SCI_HOMERECTEXTEND, true); break;
+    case C::ecEditorTop: move(SCI_DOCUMENTSTART, 0, 0, false); break;
+    case C::ecSelEditorTop: move(0, SCI_DOCUMENTSTARTEXTEND, 0, true); break;
+    case C::ecLineEnd: move(SCI_LINEEND, 0, 0, false); break;
+    case C::ecSelLineEnd: move(0, SCI_LINEENDEXTEND, SCI_LINEENDRECTEXTEND, true); break;
+    case C::ecEditorBottom: move(SCI_DOCUMENTEND, 0, 0, false); break;
+    case C::ecSelEditorBottom: move(0, SCI_DOCUMENTENDEXTEND, 0, true); break;
+    case C::ecToggleMode: send(SCI_EDITTOGGLEOVERTYPE); break;
+    case C::ecPaste: if (!ro) send(SCI_PASTE); break;
+    case C::ecCopy: send(SCI_COPY); break;
+    case C::ecCut: if (!ro) send(SCI_CUT); break;
+    case C::ecDeleteChar: if (!ro) send(SCI_CLEAR); break;
+    case C::ecDeleteLastChar: if (!ro) backspace(); break;
+    case C::ecDeleteLastWord: if (!ro) send(SCI_DELWORDLEFT); break;
+    case C::ecLineBreak: if (!ro) lineBreak(true); break;
+    case C::ecInsertLine: if (!ro) lineBreak(false); break;
+    case C::ecTab: if (!ro) tab(); break;
+    case C::ecShiftTab: if (!ro) send(SCI_BACKTAB); break;
+    case C::ecContextHelp: break;  // no help system
+    case C::ecSelectAll: send(SCI_SELECTALL); break;
+    case C::ecMatchBracket: matchBracket(); break;
+    case C::ecColumnSelect: selMode_ = SelMode::Column; break;
+    case C::ecLineSelect: selMode_ = SelMode::Line; break;
+    case C::ecNormalSelect: selMode_ = SelMode::Normal; break;
+    case C::ecBlockIndent: if (!ro) blockIndent(true); break;
+    case C::ecBlockUnindent: if (!ro) blockIndent(false); break;
+    case C::ecDeleteWord: if (!ro) send(SCI_DELWORDRIGHT); break;
+    case C::ecDeleteLine: if (!ro) send(SCI_LINEDELETE); break;
+    case C::ecDeleteEOL: if (!ro) send(SCI_DELLINERIGHT); break;
+    case C::ecUndo: if (!ro) send(SCI_UNDO); break;
+    case C::ecRedo: if (!ro) send(SCI_REDO); break;
+    default: {
+        const int c = int(command);
+        if (c >= int(C::ecGotoMarker0) && c <= int(C::ecGotoMarker9)) gotoBookmark(c - int(C::ecGotoMarker0));
+        else if (c >= int(C::ecSetMarker0) && c <= int(C::ecSetMarker9)) toggleBookmark(c - int(C::ecSetMarker0));
+        break;
+    }
+    }
+    reportStatus();
+}
+
+}  // namespace platform

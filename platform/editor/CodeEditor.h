@@ -1,0 +1,128 @@
+#pragma once
+
+#include "EditorCommands.h"
+#include "platform/textfile/CodePage.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QFlags>
+#include <QStringList>
+
+#include <array>
+
+namespace platform {
+
+// The document editor: a Scintilla view set up with this program's options
+// (auto-indent, drag-and-drop editing, dropped files reported, caret beyond
+// the line end, smart tabs, tabs as blanks, trailing blanks trimmed on edited
+// lines, smart tab delete, grouped undo), its own key table and its own events.
+class CodeEditor : public QsciScintilla {
+    Q_OBJECT
+public:
+    enum StatusChange {
+        scAll = 0x1,
+        scCaretX = 0x2,
+        scCaretY = 0x4,
+        scLeftChar = 0x8,
+        scTopLine = 0x10,
+        scInsertMode = 0x20,
+        scModified = 0x40,
+        scSelection = 0x80,
+        scReadOnly = 0x100,
+    };
+    Q_DECLARE_FLAGS(StatusChanges, StatusChange)
+
+    static constexpr int kTabWidth = 8;
+    static constexpr int kBlockIndent = 2;
+
+    explicit CodeEditor(QWidget* parent = nullptr);
+
+    // Replaces the whole text without raising Change; empties undo and redo and
+    // puts the caret at the start. The bytes are taken as they are, NULs included.
+    void loadText(const char* data, qsizetype len, CodePage codePage);
+    void clearText();
+
+    // The document's bytes without a copy; valid until the next edit.
+    const char* characterPointer();
+    qsizetype textLength() const;
+    CodePage codePage() const { return codePage_; }
+    // Line breaks that Enter inserts.
+    void setCrLf(bool crlf);
+
+    void executeCommand(EditorCommand command);
+    // The command bound to a key press, if any.
+    static const EditorCommand* commandForKey(const QKeyEvent* e);
+
+    bool insertMode() const;
+    int caretLine() const;    // from 1
+    int caretColumn() const;  // from 1, blanks beyond the line end counted
+    void setCaret(int line, int column);
+
+    void setGutterVisible(bool visible);
+    bool gutterVisible() const { return gutterVisible_; }
+
+    // Line (from 0) of bookmark n, or -1.
+    int bookmarkLine(int n) const;
+
+    // Raises a Change that is still queued for the last edit. Paths that give
+    // up or write the document call it so they never miss the latest keystroke.
+    void flushPendingChange();
+
+signals:
+    // Every edit, undo and redo; never a load or clear. Raised once per
+    // event-loop turn however many edits it held.
+    void Change();
+    void StatusChanged(platform::CodeEditor::StatusChanges changes);
+    void DropFiles(const QPoint& pos, const QStringList& files);
+    void DragOver(bool& accept);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    enum class SelMode { Normal, Column, Line };
+
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    void onModified(int pos, int type);
+    void reportStatus(StatusChanges forced = {});
+    void updateGutterWidth();
+    void applyFonts();
+    long caretPos() const;
+    int columnOf(long pos) const;
+    QByteArray lineBytes(int line) const;
+    void trimTrailingBlanks(int line);
+    void move(unsigned plain, unsigned extend, unsigned rectExtend, bool select);
+    void pageEdge(bool bottom, bool select);
+    void lineBreak(bool moveCaret);
+    void tab();
+    void backspace();
+    void blockIndent(bool indent);
+    void matchBracket();
+    void toggleBookmark(int n);
+    void gotoBookmark(int n);
+    static QStringList localFiles(const QMimeData* mime);
+
+    CodePage codePage_ = CodePage::Utf8;
+    bool loading_ = false;
+    bool changePending_ = false;
+    int editedLine_ = -1;
+    bool gutterVisible_ = true;
+    int gutterDigits_ = 0;
+    SelMode selMode_ = SelMode::Normal;
+    std::array<int, 10> bookmarkHandles_{};
+    std::array<int, 10> bookmarkColumns_{};
+    // Last reported state, to tell what changed.
+    int lastLine_ = -1, lastColumn_ = -1, lastTop_ = -1, lastLeft_ = -1;
+    bool lastInsert_ = true;
+    long lastSelStart_ = -1, lastSelEnd_ = -1;
+};
+
+}  // namespace platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(platform::CodeEditor::StatusChanges)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RegValue.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+// Where the registry-like settings live. Keys are paths below the user's root
+// ("Software\\Quillmark"), compared without regard to case. Every call is one
+// complete operation: nothing is held open between calls.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual bool keyExists(const QString& key) const = 0;
+    // Creates the key and its parents; an existing key is left alone.
+    virtual void createKey(const QString& key) = 0;
+    // Removes the key with all its values and subkeys; false when it did not exist.
+    virtual bool deleteKey(const QString& key) = 0;
+
+    virtual std::optional<RegValue> value(const QString& key, const QString& name) const = 0;
+    // In the order the values were created.
+    virtual QStringList valueNames(const QString& key) const = 0;
+    // Creates the key when missing; an existing value keeps its place and the
+    // case of its name.
+    virtual void setValue(const QString& key, const RegValue& value) = 0;
+    virtual bool deleteValue(const QString& key, const QString& name) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,450 @@
+#include "ScriptedPrompter.h"
+#include "TempDir.h"
+#include "app/Paths.h"
+#include "app/StatusPanels.h"
+#include "app/TFormQuillmark.h"
+#include "platform/htmlview/HtmlView.h"
+#include "platform/registry/RegFileStore.h"
+#include "platform/registry/Registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using app::Prompter;
+using app::TFormQuillmark;
+using Answer = app::Prompter::Answer;
+
+namespace {
+
+struct WindowFixture : ::testing::Test {
+    TempDir dir;
+    platform::RegFileStore store{dir.path("cfg/Quillmark/registry.reg")};
+    ScriptedPrompter prompter;
+    RecordingLauncher launcher;
+    std::unique_ptr<TFormQuillmark> form;
+
+    void start(const QStringList& args = {}) {
+        form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, args);
+        form->show();
+        QApplication::processEvents();
+    }
+    void type(const QString& text) {
+        for (QChar c : text) QTest::keyClick(form->Memo1, c.toLatin1());
+        QApplication::processEvents();
+    }
+    QByteArray editorText() const {
+        return QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength());
+    }
+    // True when the window closed.
+    bool closeWindow() {
+        const bool closed = form->close();
+        QApplication::processEvents();
+        return closed;
+    }
+    QString setting(const QString& name) {
+        platform::Registry reg(store);
+        return reg.openKey("Software\\Quillmark", false) ? reg.readString(name) : QStringLiteral("<no key>");
+    }
+    void setSetting(const QString& name, const QString& value) {
+        platform::Registry reg(store);
+        reg.openKey("Software\\Quillmark", true);
+        reg.writeString(name, value);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(prompter.done()) << "scripted answers left over";
+        if (form) {
+            form->Memo1->flushPendingChange();
+            form->DocumentChanged = false;  // no questions while tearing down
+            form->close();
+        }
+    }
+};
+
+TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
+    start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Unbekannt - Quillmark"));
+    EXPECT_EQ(form->Memo1->textLength(), 0);
+    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_NE(setting("LastWorkDir"), QStringLiteral("<no key>")) << "the first run creates the key";
+
+    form.reset();
+    setSetting("Language", "US");
+    start();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+}
+
+TEST_F(WindowFixture, CaptionHasNoWordsBeforeTheWindowIsShown) {
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" - "));
+}
+
+TEST_F(WindowFixture, StartWithAFileLoadsItUnderItsLongName) {
+    QDir().mkpath(dir.path("docs"));
+    dir.write("docs/readme.txt", "hello\r\nworld");
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path("docs"));
+    start({"./../docs/readme.txt"});
+    QDir::setCurrent(old);
+    EXPECT_EQ(form->CurrentFileName, dir.path("docs/readme.txt"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("readme.txt - Quillmark"));
+    EXPECT_EQ(editorText(), QByteArray("hello\r\nworld"));
+    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_EQ(setting("LastWorkDir"), dir.path("docs"));
+}
+
+TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
+    const QString missing = dir.path("new file.txt");
+    start({missing});
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text, "Datei " + missing + " kann nicht geöffnet werden");
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("new file.txt - Quillmark"));
+    EXPECT_EQ(form->Memo1->textLength(), 0);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    type("x");
+    form->Save1Click();
+    EXPECT_EQ(dir.read(missing), QByteArray("x\r\n"));
+}
+
+TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
+    dir.write("a.txt", "A\n");
+    start({dir.path("a.txt"), "second", "third arg"});
+    ASSERT_EQ(prompter.kinds(), (QStringList{"plain", "plain"}));
+    EXPECT_EQ(prompter.shown[0].text, app::programFile() + " second");
+    EXPECT_EQ(prompter.shown[1].text, app::programFile() + " third arg");
+    EXPECT_EQ(form->CurrentFileName, dir.path("a.txt"));
+}
+
+TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
+    dir.write("a.txt", "A\n");
+    start({dir.path("a.txt")});
+    EXPECT_FALSE(form->DocumentChanged);
+    type("b");
+    EXPECT_TRUE(form->DocumentChanged);
+    form->Rckgngig1Click();
+    EXPECT_EQ(editorText(), QByteArray("A\n"));
+    EXPECT_TRUE(form->DocumentChanged) << "undoing back to the saved text does not clear it";
+}
+
+TEST_F(WindowFixture, CloseAsksOnlyForChangesAndFollowsTheAnswer) {
+    const QString file = dir.write("a.txt", "old\n");
+    start({file});
+    EXPECT_TRUE(closeWindow()) << "no changes: no question";
+    EXPECT_TRUE(prompter.shown.empty());
+
+    start({file});
+    type("new ");
+    prompter.answers = {Answer::Cancel};
+    EXPECT_FALSE(closeWindow());
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("Der Text der Datei \"a.txt\" wurde verändert\r\n\r\nAktuelle Änderungen speichern ?"));
+    EXPECT_EQ(editorText(), QByteArray("new old\n"));
+
+    prompter.answers = {Answer::No};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(dir.read(file), QByteArray("old\n"));
+
+    start({file});
+    type("saved ");
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(dir.read(file), QByteArray("saved old\n"));
+}
+
+TEST_F(WindowFixture, CloseOfAnUnnamedDocumentGoesThroughSaveAs) {
+    start();
+    type("keep me");
+    prompter.answers = {Answer::Yes};
+    prompter.files = {std::nullopt};
+    EXPECT_FALSE(closeWindow()) << "a cancelled Save As keeps the text";
+    EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "save"}));
+    EXPECT_TRUE(form->DocumentChanged);
+
+    prompter.answers = {Answer::Yes};
+    prompter.files = {dir.path("kept.txt")};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(dir.read("kept.txt"), QByteArray("keep me\r\n"));
+}
+
+TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
+    start({dir.path("gone/a.txt")});
+    prompter.shown.clear();
+    type("text");
+    prompter.answers = {Answer::Yes};
+    EXPECT_FALSE(closeWindow());
+    ASSERT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "error"}));
+    EXPECT_EQ(prompter.shown[1].text, "Datei " + dir.path("gone/a.txt") + " kann nicht erstellt werden");
+    EXPECT_TRUE(form->DocumentChanged);
+}
+
+TEST_F(WindowFixture, NewFollowsTheAnswer) {
+    const QString file = dir.write("a.txt", "old\n");
+    start({file});
+    type("x");
+
+    prompter.answers = {Answer::Cancel};
+    form->New1Click();
+    EXPECT_EQ(form->CurrentFileName, file);
+    EXPECT_EQ(editorText(), QByteArray("xold\n"));
+    EXPECT_TRUE(form->DocumentChanged);
+
+    prompter.answers = {Answer::No};
+    form->New1Click();
+    EXPECT_EQ(form->CurrentFileName, QString());
+    EXPECT_EQ(form->Memo1->textLength(), 0);
+    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    EXPECT_EQ(dir.read(file), QByteArray("old\n"));
+
+    form->New1Click();  // unchanged: no question
+    EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel"}));
+
+    type("y");
+    prompter.answers = {Answer::Yes};
+    prompter.files = {std::nullopt};
+    form->New1Click();
+    EXPECT_EQ(editorText(), QByteArray("y")) << "Save As cancelled: the command stops";
+}
+
+TEST_F(WindowFixture, OpenStartsInTheLastFolderAndRespectsCancel) {
+    QDir().mkpath(dir.path("work"));
+    const QString first = dir.write("work/first.txt", "1\n");
+    const QString second = dir.write("second.txt", "2\n");
+    start({first});
+
+    prompter.files = {std::nullopt};
+    form->open1Click();
+    EXPECT_EQ(prompter.shown.back().text, dir.path("work"));
+    EXPECT_EQ(form->CurrentFileName, first);
+
+    type("changed ");
+    prompter.files = {second};
+    prompter.answers = {Answer::Cancel};
+    form->open1Click();
+    EXPECT_EQ(prompter.kinds(), (QStringList{"open", "open", "yesnocancel"}));
+    EXPECT_EQ(form->CurrentFileName, first) << "the chosen file is not opened";
+
+    prompter.files = {second};
+    prompter.answers = {Answer::No};
+    form->open1Click();
+    EXPECT_EQ(form->CurrentFileName, second);
+    EXPECT_EQ(editorText(), QByteArray("2\n"));
+    EXPECT_EQ(setting("LastWorkDir"), dir.path());
+    EXPECT_EQ(dir.read(first), QByteArray("1\n"));
+}
+
+TEST_F(WindowFixture, OpenErrorKeepsTheTextButTakesTheName) {
+    const QString file = dir.write("a.txt", "text\n");
+    QDir().mkpath(dir.path("folder"));
+    start({file});
+    type("more ");
+    prompter.files = {dir.path("folder")};
+    prompter.answers = {Answer::No};
+    form->open1Click();
+    EXPECT_EQ(prompter.kinds(), (QStringList{"open", "yesnocancel", "error"}));
+    EXPECT_EQ(prompter.shown.back().text, "Datei " + dir.path("folder") + " kann nicht geöffnet werden");
+    EXPECT_EQ(form->CurrentFileName, dir.path("folder"));
+    EXPECT_EQ(editorText(), QByteArray("more text\n"));
+    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
+    EXPECT_EQ(setting("LastWorkDir"), dir.path());
+}
+
+TEST_F(WindowFixture, SaveAsAsksBeforeOverwriting) {
+    const QString file = dir.write("page.htm", "<p>\n");
+    const QString other = dir.write("other.txt", "other\n");
+    start({file});
+
+    prompter.files = {other};
+    prompter.answers = {Answer::No};
+    form->SaveAs1Click();
+    EXPECT_EQ(prompter.shown[0].text, dir.path());
+    EXPECT_EQ(prompter.shown[0].preset, QStringLiteral("page.htm"));
+    EXPECT_EQ(prompter.shown[1].text, "Datei \"" + other + "\" existiert schon !\r\n\r\nDatei überschreiben ?");
+    EXPECT_EQ(dir.read(other), QByteArray("other\n"));
+    EXPECT_EQ(form->CurrentFileName, file);
+
+    prompter.files = {other};
+    prompter.answers = {Answer::Yes};
+    form->SaveAs1Click();
+    EXPECT_EQ(dir.read(other), QByteArray("<p>\n"));
+    EXPECT_EQ(form->CurrentFileName, other);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("other.txt - Quillmark"));
+    EXPECT_EQ(dir.read(file), QByteArray("<p>\n")) << "the old file stays as it was";
+}
+
+TEST_F(WindowFixture, SaveAsOfAnUnnamedDocumentStartsInTheLastFolder) {
+    setSetting("LastWorkDir", dir.path());
+    start();
+    type("abc");
+    prompter.files = {dir.path("new.txt")};
+    form->Save1Click();
+    ASSERT_EQ(prompter.kinds(), QStringList{"save"});
+    EXPECT_EQ(prompter.shown[0].text, dir.path());
+    EXPECT_EQ(prompter.shown[0].preset, QString());
+    EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\r\n"));
+    EXPECT_FALSE(form->DocumentChanged);
+}
+
+TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
+    const QString file = dir.write("a.txt", "old\n");
+    start({file});
+    type("x");
+    prompter.files = {dir.path("missing/b.txt")};
+    form->SaveAs1Click();
+    EXPECT_EQ(prompter.kinds(), (QStringList{"save", "error"}));
+    EXPECT_EQ(form->CurrentFileName, dir.path("missing/b.txt"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
+    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_EQ(dir.read(file), QByteArray("old\n"));
+    EXPECT_EQ(setting("LastWorkDir"), dir.path("missing")) << "written before the failed write";
+}
+
+TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
+    struct Case {
+        QByteArray before;
+        QByteArray after;  // after typing "x" at the start and saving
+    };
+    const Case cases[] = {
+        {"a\nb\n", "xa\nb\n"},
+        {"a\r\nb\r\n", "xa\r\nb\r\n"},
+        {"a\nb\r\nc", "xa\r\nb\r\nc\r\n"},
+        {"no break at the end", "xno break at the end\n"},
+        {"", ""},
+    };
+    start();
+    for (const Case& c : cases) {
+        const QString file = dir.write("f.txt", c.before);
+        form->CurrentFileName = file;
+        form->openfile();
+        if (!c.before.isEmpty()) type("x");
+        form->Save1Click();
+        EXPECT_EQ(dir.read(file), c.after) << c.before.constData();
+    }
+    // New keeps the style of the last file loaded.
+    dir.write("lf.txt", "a\n");
+    form->CurrentFileName = dir.path("lf.txt");
+    form->openfile();
+    form->New1Click();
+    type("z");
+    form->Memo1->executeCommand(platform::EditorCommand::ecLineBreak);
+    type("w");
+    prompter.files = {dir.path("fresh.txt")};
+    form->Save1Click();
+    EXPECT_EQ(dir.read("fresh.txt"), QByteArray("z\nw\n"));
+}
+
+TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
+    QByteArray bytes("nul\0byte\r\nhigh \x80\x9f\xff\r\nlone\rcr\r\n", 34);
+    bytes.append("invalid utf-8 \xC3\x28\r\n");
+    const QString file = dir.write("bin.dat", bytes);
+    start({file});
+    EXPECT_EQ(form->Memo1->codePage(), platform::CodePage::Windows1252);
+    EXPECT_EQ(editorText(), bytes);
+    type("x");
+    form->Rckgngig1Click();
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), bytes);
+}
+
+TEST_F(WindowFixture, DroppedFilesOpenHereAndInNewInstances) {
+    const QString a = dir.write("a.txt", "A\n");
+    const QString b = dir.write("b c.txt", "B\n");
+    const QString c = dir.write("c.txt", "C\n");
+    start();
+    bool accept = false;
+    form->Memo1DragOver(accept);
+    EXPECT_TRUE(accept);
+
+    form->Memo1DropFiles({}, {a, b, c});
+    EXPECT_EQ(form->CurrentFileName, a);
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_EQ(launcher.started[0].program, app::programFile());
+    EXPECT_EQ(launcher.started[0].args, QStringList{b});
+    EXPECT_EQ(launcher.started[1].args, QStringList{c});
+    EXPECT_EQ(launcher.started[0].workDir, QDir::currentPath());
+}
+
+TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
+    const QString a = dir.write("a.txt", "A\n");
+    const QString b = dir.write("b.txt", "B\n");
+    start();
+    type("unsaved");
+    prompter.answers = {Answer::Cancel};
+    form->Memo1DropFiles({}, {a, b});
+    EXPECT_EQ(form->CurrentFileName, QString());
+    EXPECT_TRUE(launcher.started.empty()) << "nothing opens, not even in new instances";
+
+    prompter.answers = {Answer::Yes};
+    prompter.files = {dir.path("saved.txt")};
+    form->Memo1DropFiles({}, {a, b});
+    EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel", "save"}));
+    EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\r\n"));
+    EXPECT_EQ(form->CurrentFileName, a);
+    EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
+    start();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->Memo1->setFocus();
+    type("abc");
+    form->Memo1->executeCommand(platform::EditorCommand::ecLineBreak);
+    type("def");
+    QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("abc\r\n"));
+    QTest::keyClick(form->Memo1, Qt::Key_Y, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("abc\r\ndef")) << "Ctrl+Y redoes; no line is deleted";
+}
+
+TEST_F(WindowFixture, MenuTreeHasEveryItem) {
+    start();
+    struct Item {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    const Item items[] = {
+        {"Menue_File1", "Datei", ""}, {"New1", "Neu", ""}, {"open1", "Öffnen ...", "Ctrl+O"},
+        {"Neuffnen1", "Neu öffnen", ""}, {"Lschen2", "Löschen", ""}, {"Save1", "Speichern...", "Ctrl+S"},
+        {"SaveAs1", "Speichern unter", ""}, {"Print1", "Drucken", "Ctrl+P"}, {"Close1", "Beenden", ""},
+        {"Edit1", "Bearbeiten", ""}, {"Rckgngig1", "Rückgängig", "Ctrl+Z"},
+        {"Wiederherstellen1", "Wiederherstellen", "Ctrl+Y"}, {"Ausschneiden1", "Ausschneiden", ""},
+        {"Kopieren1", "Kopieren", ""}, {"Einfgen1", "Einfügen", ""}, {"Lschen1", "Löschen", ""},
+        {"Suchen1", "Suchen", ""}, {"Ersetzen1", "Ersetzen", ""}, {"Weitersuchen1", "Suche wiederholen", "F3"},
+        {"Allesmarkieren1", "Alles markieren", ""}, {"UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", "F5"},
+        {"Ansicht1", "Highlighter", ""}, {"Highlighter1", "Typ", ""},
+        {"ExportierennachRTF1", "Exportieren nach *.RTF", ""}, {"ExportierennachHTML1", "Exportieren nach *.HTML", ""},
+        {"AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren", ""},
+        {"AlsRTFindieZwischenablagekopieren1", "Als RTF in die Zwischenablage kopieren", ""},
+        {"Extras1", "Extras", ""}, {"HTMLFarbwerteinfgen1", "HTML Farbwert einfügen", ""},
+        {"Sprache1", "Sprache", ""}, {"Deutsch1", "Deutsch", ""}, {"English1", "English", ""},
+        {"Optionen1", "Optionen", ""}, {"Zeilennummernanzeigen1", "Zeilennummern anzeigen", ""},
+        {"Aussfhren1", "Aussführen !", "Ctrl+F9"}, {"EinstellungenfrAusfhren1", nullptr, ""},
+        {"Menueintrgedeinstallieren1", "Menueeinträge deinstallieren", ""}, {"Hife1", "Info", ""},
+    };
+    for (const Item& item : items) {
+        auto* action = form->findChild<QAction*>(QLatin1String(item.name));
+        ASSERT_NE(action, nullptr) << item.name;
+        if (item.caption) EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        EXPECT_EQ(action->shortcut().toString(), QString::fromUtf8(item.shortcut)) << item.name;
+    }
+    for (int i = 1; i <= 10; ++i) EXPECT_NE(form->findChild<QAction*>(QStringLiteral("File%1").arg(i)), nullptr);
+    for (const char* name : {"Memo1", "Panel1", "Panel2", "viewer", "Viewer2", "dfsSplitter1", "Splitter", "StatusBar1"})
+        EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
+    EXPECT_FALSE(form->viewer->isVisible()) << "the preview shows only with the HTML highlighter";
+}
+
+}  // namespace

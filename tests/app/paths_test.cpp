@@ -1,0 +1,56 @@
+#include "TempDir.h"
+#include "app/Paths.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace app;
+
+namespace {
+
+TEST(Paths, LongPathResolvesDotsAndKeepsAMissingTail) {
+    TempDir dir;
+    QDir().mkpath(dir.path("real/sub"));
+    const QString base = dir.path();
+    EXPECT_EQ(LongPathOf(base + "/real/./sub/../sub/x.txt"), base + "/real/sub/x.txt");
+    EXPECT_EQ(LongPathOf(base + "/real/Missing/../..//real/New File.txt"), base + "/real/New File.txt");
+    EXPECT_EQ(LongPathOf("/"), QStringLiteral("/"));
+
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(dir.path("real"));
+    EXPECT_EQ(LongPathOf("sub/a.txt"), QDir::current().absolutePath() + "/sub/a.txt");
+    EXPECT_EQ(LongPathOf("../real/b.txt"), QDir::current().absolutePath() + "/b.txt");
+    QDir::setCurrent(old);
+}
+
+TEST(Paths, LongPathDoesNotResolveLinks) {
+    TempDir dir;
+    QDir().mkpath(dir.path("target"));
+    ASSERT_TRUE(QFile::link(dir.path("target"), dir.path("link")));
+    EXPECT_EQ(LongPathOf(dir.path("link/f.txt")), dir.path("link/f.txt"));
+}
+
+TEST(Paths, NamePartsAndFolders) {
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/home/ann/readme.txt", "readme.txt", "/home/ann"},
+        {"/readme.txt", "readme.txt", "/"},
+        {"/home/ann/", "", "/home/ann"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileNamePart(c.path), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(folderOf(c.path), QString::fromUtf8(c.folder)) << c.path;
+    }
+    EXPECT_EQ(displayNameOf("", "Unbekannt"), QStringLiteral("Unbekannt"));
+    EXPECT_EQ(displayNameOf("/x/", "Unknown"), QStringLiteral("Unknown"));
+    EXPECT_EQ(displayNameOf("/x/page.php", "Unknown"), QStringLiteral("page.php"));
+    EXPECT_EQ(ShortPathOf("/Program Files/a b.txt"), QStringLiteral("/Program Files/a b.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "platform/editor/CodeEditor.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using platform::CodeEditor;
+using platform::CodePage;
+using platform::EditorCommand;
+
+namespace {
+
+struct EditorFixture : ::testing::Test {
+    CodeEditor editor;
+    EditorFixture() {
+        editor.resize(600, 400);
+        editor.show();
+        QApplication::processEvents();
+    }
+    void load(const QByteArray& text) { editor.loadText(text.constData(), text.size(), CodePage::Utf8); }
+    QByteArray text() { return QByteArray(editor.characterPointer(), editor.textLength()); }
+    void keys(const QString& s) {
+        QTest::keyClicks(&editor, s);
+        QApplication::processEvents();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(&editor, k, m);
+        QApplication::processEvents();
+    }
+};
+
+TEST(KeyTable, HasTheEightyTwoBindingsOnce) {
+    const auto& table = platform::defaultKeyBindings();
+    EXPECT_EQ(table.size(), 82u);
+    std::set<int> keys;
+    for (const auto& b : table) keys.insert(b.key.toCombined());
+    EXPECT_EQ(keys.size(), table.size()) << "a key is bound twice";
+}
+
+TEST_F(EditorFixture, ChangeFollowsEditsUndoAndRedoButNotLoading) {
+    QSignalSpy changes(&editor, &CodeEditor::Change);
+    load("first line\n");
+    editor.clearText();
+    load("first line\n");
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 0);
+
+    for (QChar c : QStringLiteral("abc")) keys(c);  // each keystroke in its own event-loop turn
+    EXPECT_EQ(changes.count(), 3);
+    EXPECT_EQ(text(), QByteArray("abcfirst line\n"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(changes.count(), 4);
+    EXPECT_EQ(text(), QByteArray("first line\n")) << "typing is undone as one group";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(changes.count(), 5);
+    EXPECT_EQ(text(), QByteArray("abcfirst line\n"));
+    key(Qt::Key_Backspace, Qt::AltModifier);  // Alt+Backspace undoes too
+    EXPECT_EQ(text(), QByteArray("first line\n"));
+}
+
+TEST_F(EditorFixture, PendingChangeCanBeFlushedWithinTheSameTurn) {
+    QSignalSpy changes(&editor, &CodeEditor::Change);
+    editor.insert(QStringLiteral("x"));
+    EXPECT_EQ(changes.count(), 0);
+    editor.flushPendingChange();
+    EXPECT_EQ(changes.count(), 1);
+    QApplication::processEvents();
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(EditorFixture, LoadTakesEveryByteAndEmptiesUndo) {
+    const QByteArray bytes("a\0b\r\xff\xfe\n", 7);
+    editor.loadText(bytes.constData(), bytes.size(), CodePage::Windows1252);
+    EXPECT_EQ(text(), bytes);
+    EXPECT_EQ(editor.codePage(), CodePage::Windows1252);
+    EXPECT_FALSE(editor.isUndoAvailable());
+    EXPECT_EQ(editor.caretLine(), 1);
+    EXPECT_EQ(editor.caretColumn(), 1);
+}
+
+TEST_F(EditorFixture, EnterKeepsIndentAndTrimsTheLineLeftBehind) {
+    editor.setCrLf(false);
+    load("    foo   ");
+    editor.setCaret(1, 11);
+    key(Qt::Key_Return);
+    EXPECT_EQ(text(), QByteArray("    foo\n    "));
+    EXPECT_EQ(editor.caretLine(), 2);
+    EXPECT_EQ(editor.caretColumn(), 5);
+    editor.setCrLf(true);
+    key(Qt::Key_M, Qt::ControlModifier);  // Ctrl+M breaks the line too
+    EXPECT_EQ(text(), QByteArray("    foo\n\r\n    "));
+}
+
+TEST_F(EditorFixture, SmartTabsUseTheWordStartsOfTheLineAbove) {
+    load("int  main(void)  x\n");
+    editor.setCaret(2, 1);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(editor.caretColumn(), 6);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(editor.caretColumn(), 18);
+    key(Qt::Key_Tab);  // nothing further above: the next tab stop
+    EXPECT_EQ(editor.caretColumn(), 25);
+    EXPECT_FALSE(text().contains('\t')) << "tabs are inserted as blanks";
+}
+
+TEST_F(EditorFixture, BackspaceInIndentGoesBackOneLevel) {
+    load("a\n    b\n\n        c\n");
+    editor.setCaret(4, 9);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(editor.caretColumn(), 5);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(editor.caretColumn(), 1);
+    EXPECT_EQ(text(), QByteArray("a\n    b\n\nc\n"));
+}
+
+TEST_F(EditorFixture, CaretMayStandBeyondTheLineEnd) {
+    load("ab\nlonger line\n");
+    key(Qt::Key_End);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(editor.caretColumn(), 5);
+    keys("x");
+    EXPECT_EQ(text(), QByteArray("ab  x\nlonger line\n"));
+}
+
+TEST_F(EditorFixture, TrailingBlanksGoWhenTheCaretLeavesAnEditedLine) {
+    load("one\ntwo\n");
+    key(Qt::Key_End);
+    keys("  ");
+    key(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(text(), QByteArray("one\ntwo\n"));
+}
+
+TEST_F(EditorFixture, BookmarksSetJumpAndToggle) {
+    load("l1\nl2\nl3\nl4\n");
+    editor.setCaret(3, 2);
+    key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.bookmarkLine(3), 2);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(editor.caretLine(), 3);
+    EXPECT_EQ(editor.caretColumn(), 2);
+    key(Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);  // again on its line: removed
+    EXPECT_EQ(editor.bookmarkLine(3), -1);
+}
+
+TEST_F(EditorFixture, EditingKeysOfTheTable) {
+    struct Case {
+        const char* before;
+        int line, column;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"one two\nnext\n", 1, 1, Qt::Key_Y, Qt::ControlModifier, "next\n"},
+        {"one two\nnext\n", 1, 4, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, "one\nnext\n"},
+        {"one two\n", 1, 1, Qt::Key_T, Qt::ControlModifier, "two\n"},
+        {"one two\n", 1, 8, Qt::Key_Backspace, Qt::ControlModifier, "one \n"},
+        {"one\n", 1, 2, Qt::Key_N, Qt::ControlModifier, "o\r\nne\n"},
+        {"a\nb\n", 1, 1, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, "  a\nb\n"},
+        {"   a\n", 1, 1, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier, " a\n"},
+        {"abc\n", 1, 2, Qt::Key_Delete, Qt::NoModifier, "ac\n"},
+    };
+    for (const Case& c : cases) {
+        load(c.before);
+        editor.setCaret(c.line, c.column);
+        key(c.key, c.mods);
+        EXPECT_EQ(text(), QByteArray(c.after)) << c.before << " key " << c.key;
+    }
+}
+
+TEST_F(EditorFixture, InsertKeyTogglesTheModeAndReportsIt) {
+    QSignalSpy status(&editor, &CodeEditor::StatusChanged);
+    EXPECT_TRUE(editor.insertMode());
+    key(Qt::Key_Insert);
+    EXPECT_FALSE(editor.insertMode());
+    ASSERT_GE(status.count(), 1);
+    const auto changes = status.last().at(0).value<CodeEditor::StatusChanges>();
+    EXPECT_TRUE(changes.testFlag(CodeEditor::scInsertMode));
+    load("abc\n");
+    keys("X");
+    EXPECT_EQ(text(), QByteArray("Xbc\n"));
+}
+
+TEST_F(EditorFixture, StatusReportsCaretMoves) {
+    load("abc\ndef\n");
+    QSignalSpy status(&editor, &CodeEditor::StatusChanged);
+    key(Qt::Key_Down);
+    ASSERT_GE(status.count(), 1);
+    const auto changes = status.last().at(0).value<CodeEditor::StatusChanges>();
+    EXPECT_TRUE(changes.testFlag(CodeEditor::scCaretY));
+    EXPECT_EQ(editor.caretLine(), 2);
+}
+
+TEST_F(EditorFixture, DroppedFilesRaiseTheDropEvent) {
+    QSignalSpy drops(&editor, &CodeEditor::DropFiles);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    EXPECT_EQ(drops[0][1].toStringList(), (QStringList{"/tmp/a b.txt", "/tmp/c.txt"}));
+}
+
+TEST_F(EditorFixture, GutterCanBeHidden) {
+    EXPECT_TRUE(editor.gutterVisible());
+    EXPECT_GE(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 20);
+    editor.setGutterVisible(false);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+#include "TempDir.h"
+#include "platform/registry/RegFileStore.h"
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::RegFileStore;
+using platform::Registry;
+using platform::RegistryError;
+using platform::RegType;
+using platform::RegValue;
+
+namespace {
+
+const QString kKey = QStringLiteral("Software\\Quillmark");
+
+struct StoreFixture : ::testing::Test {
+    TempDir dir;
+    QString file = dir.path(QStringLiteral("cfg/Quillmark/registry.reg"));
+    RegFileStore store{file};
+};
+
+TEST_F(StoreFixture, KeyIsCreatedByFirstWriteAndNamesIgnoreCase) {
+    EXPECT_FALSE(store.keyExists(kKey));
+    EXPECT_FALSE(QFile::exists(file));
+    Registry reg(store);
+    EXPECT_FALSE(reg.openKey(kKey, false));
+    ASSERT_TRUE(reg.openKey(kKey, true));
+    reg.writeString(QStringLiteral("LastWorkDir"), QStringLiteral("/home/ann"));
+    EXPECT_TRUE(store.keyExists(QStringLiteral("SOFTWARE\\quillmark\\")));
+
+    Registry again(store);
+    ASSERT_TRUE(again.openKey(QStringLiteral("software\\QUILLMARK\\"), false));
+    EXPECT_EQ(again.readString(QStringLiteral("lastworkdir")), QStringLiteral("/home/ann"));
+    // Overwriting through another spelling keeps the first one.
+    again.writeString(QStringLiteral("LASTWORKDIR"), QStringLiteral("/tmp"));
+    EXPECT_EQ(store.valueNames(kKey), QStringList{QStringLiteral("LastWorkDir")});
+}
+
+TEST_F(StoreFixture, TypesRoundTripInCreationOrder) {
+    store.setValue(kKey, RegValue::string(QStringLiteral("Zeta"), QStringLiteral("quote \" back\\slash ä €")));
+    store.setValue(kKey, RegValue::dwordValue(QStringLiteral("Alpha"), 0xFFFFFFFFu));
+    RegValue expand;
+    expand.name = QStringLiteral("Expand");
+    expand.type = RegType::ExpandString;
+    expand.text = QStringLiteral("%HOME%/x");
+    store.setValue(kKey, expand);
+    RegValue raw;
+    raw.name = QStringLiteral("Raw");
+    raw.type = RegType::Raw;
+    raw.rawType = 7;
+    raw.raw = QByteArray("a\0b\0\0", 5);
+    store.setValue(kKey, raw);
+    store.setValue(kKey, RegValue::string(QStringLiteral("Lines"), QStringLiteral("one\r\ntwo")));
+    store.setValue(kKey, RegValue::dwordValue(QStringLiteral("Alpha"), 7));  // keeps its place
+
+    RegFileStore reread(file);
+    EXPECT_EQ(reread.valueNames(kKey), (QStringList{"Zeta", "Alpha", "Expand", "Raw", "Lines"}));
+    EXPECT_EQ(reread.value(kKey, "Zeta")->text, QStringLiteral("quote \" back\\slash ä €"));
+    EXPECT_EQ(reread.value(kKey, "Alpha")->dword, 7u);
+    EXPECT_EQ(reread.value(kKey, "Expand")->type, RegType::ExpandString);
+    EXPECT_EQ(reread.value(kKey, "Expand")->text, QStringLiteral("%HOME%/x"));
+    EXPECT_EQ(reread.value(kKey, "Raw")->rawType, 7);
+    EXPECT_EQ(reread.value(kKey, "Raw")->raw, QByteArray("a\0b\0\0", 5));
+    EXPECT_EQ(reread.value(kKey, "Lines")->text, QStringLiteral("one\r\ntwo"));
+
+    const QByteArray text = TempDir().read(file);
+    EXPECT_TRUE(text.startsWith("Windows Registry Editor Version 5.00\n\n"));
+    EXPECT_TRUE(text.contains("[HKEY_CURRENT_USER\\Software\\Quillmark]\n"));
+    EXPECT_TRUE(text.contains("\"Alpha\"=dword:00000007\n"));
+}
+
+TEST(RegFileFormat, ReadsHandWrittenExport) {
+    const QByteArray text =
+        "\xEF\xBB\xBFWindows Registry Editor Version 5.00\r\n\r\n"
+        "; a comment\r\n"
+        "[HKEY_CURRENT_USER\\Software\\Quillmark]\r\n"
+        "\"Version\"=\"2.21\"\r\n"
+        "\"ShowGutter\"=dword:1\r\n"
+        "\"Path\"=hex(2):2f,00,75,00,\\\r\n"
+        "  73,00,72,00,00,00\r\n"
+        "@=\"default\"\r\n"
+        "[-HKEY_CURRENT_USER\\Software\\Gone]\r\n"
+        "\"Ignored\"=\"x\"\r\n";
+    RegFileStore::Hive hive;
+    ASSERT_TRUE(RegFileStore::parse(text, hive));
+    ASSERT_EQ(hive.keys.size(), 2u);  // Software and Software\Quillmark
+    const auto& values = hive.keys[1].values;
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[1].dword, 1u);
+    EXPECT_EQ(values[2].text, QStringLiteral("/usr"));
+    EXPECT_EQ(values[3].name, QString());
+
+    RegFileStore::Hive back;
+    ASSERT_TRUE(RegFileStore::parse(RegFileStore::serialize(hive), back));
+    EXPECT_EQ(back.keys[1].values[2].text, QStringLiteral("/usr"));
+}
+
+TEST(RegFileFormat, RejectsWhatDoesNotParse) {
+    const char* bad[] = {
+        "",
+        "REGEDIT4\n",
+        "Windows Registry Editor Version 5.00\n\"NoKey\"=\"x\"\n",
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=dword:123456789\n",
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"unterminated\n",
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex:zz\n",
+        "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n",
+    };
+    for (const char* text : bad) {
+        RegFileStore::Hive hive;
+        EXPECT_FALSE(RegFileStore::parse(QByteArray(text), hive)) << text;
+    }
+}
+
+TEST_F(StoreFixture, TypedReadsRaiseTheirErrors) {
+    store.setValue(kKey, RegValue::string(QStringLiteral("ShowGutter"), QStringLiteral("yes")));
+    store.setValue(kKey, RegValue::dwordValue(QStringLiteral("Language"), 1));
+    Registry reg(store);
+    ASSERT_TRUE(reg.openKey(kKey, false));
+
+    auto kindOf = [](auto&& call) -> std::optional<RegistryError::Kind> {
+        try {
+            call();
+        } catch (const RegistryError& e) {
+            return e.kind();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(kindOf([&] { reg.readInteger("ShowGutter"); }), RegistryError::Kind::InvalidType);
+    EXPECT_EQ(kindOf([&] { reg.readBool("ShowGutter"); }), RegistryError::Kind::InvalidType);
+    EXPECT_EQ(kindOf([&] { reg.readString("Language"); }), RegistryError::Kind::InvalidType);
+    EXPECT_EQ(kindOf([&] { reg.readInteger("Missing"); }), RegistryError::Kind::ReadFailed);
+    EXPECT_EQ(reg.readString("Missing"), QString());
+    try {
+        reg.readInteger("ShowGutter");
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.valueName(), QStringLiteral("ShowGutter"));
+    }
+}
+
+TEST_F(StoreFixture, CorruptFileIsMovedAsideAndReportedOnce) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QByteArray garbage = "this is not a settings file\n";
+    dir.write(QStringLiteral("cfg/Quillmark/registry.reg"), garbage);
+    QStringList reports;
+    store.setCorruptHandler([&](const QString& movedTo) { reports << movedTo; });
+
+    EXPECT_FALSE(store.keyExists(kKey));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(dir.read(reports[0]), garbage);
+    Registry reg(store);
+    ASSERT_TRUE(reg.openKey(kKey, true));
+    reg.writeBool(QStringLiteral("ShowGutter"), true);
+    EXPECT_TRUE(reg.readBool(QStringLiteral("ShowGutter")));
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_EQ(dir.read(reports[0]), garbage);
+}
+
+TEST_F(StoreFixture, DeleteKeyTakesSubkeysAlong) {
+    store.setValue(kKey, RegValue::string("A", "1"));
+    store.setValue(kKey + "\\plugins", RegValue::string("Plugin0", "/x.ini"));
+    store.setValue(QStringLiteral("Software\\QuillmarkOther"), RegValue::string("B", "2"));
+    EXPECT_TRUE(store.deleteKey(kKey));
+    EXPECT_FALSE(store.keyExists(kKey + "\\plugins"));
+    EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\QuillmarkOther")));
+    EXPECT_FALSE(store.deleteKey(kKey));
+}
+
+// Several processes write at once: every value written by anyone survives.
+TEST_F(StoreFixture, ConcurrentWritersLoseNothing) {
+    constexpr int kWriters = 4, kValues = 25;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            RegFileStore mine(file);
+            for (int i = 0; i < kValues; ++i)
+                mine.setValue(kKey, RegValue::dwordValue(QStringLiteral("w%1_%2").arg(w).arg(i), std::uint32_t(i)));
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(store.valueNames(kKey).size(), kWriters * kValues);
+}
+
+}  // namespace
