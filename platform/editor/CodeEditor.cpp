@@ -2,6 +2,8 @@
 
 #include <Qsci/qscicommandset.h>
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDatabase>
@@ -28,6 +30,17 @@ QString firstInstalled(const QStringList& families, const QString& fallback) {
     return fallback;
 }
 
+// The editor library's own accessibility layer converts the caret position
+// into a character offset by counting from the start of the document at every
+// caret report, which costs a large fraction of a second per keystroke in a
+// big file. Unless an assistive technology is running, the editor is
+// described as a plain editable widget instead.
+QAccessibleInterface* plainEditorAccessible(const QString&, QObject* object) {
+    if (QAccessible::isActive()) return nullptr;
+    if (auto* editor = qobject_cast<CodeEditor*>(object)) return new QAccessibleWidget(editor, QAccessible::EditableText);
+    return nullptr;
+}
+
 }  // namespace
 
 CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
@@ -38,6 +51,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     standardCommands()->clearKeys();
     standardCommands()->clearAlternateKeys();
     send(SCI_CLEARALLCMDKEYS);
+
+    QAccessible::installFactory(plainEditorAccessible);
 
     // Only the "before" notifications: the insert and delete ones make the
     // accessibility layer count characters from the start of the document on
