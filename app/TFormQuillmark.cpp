@@ -88,6 +88,9 @@ void TFormQuillmark::buildLayout() {
     bottom->addWidget(Viewer2, 1);
     bottom->addWidget(StatusBar1);
     Panel1->setFixedHeight(19);
+    // Folded to the status bar's height, the output pane would show only scroll-bar scraps.
+    Panel1->installEventFilter(this);
+    Viewer2->hide();
 
     Splitter = new platform::Splitter(Panel1, true, central);
     Splitter->setObjectName(QStringLiteral("Splitter"));
@@ -213,6 +216,12 @@ void TFormQuillmark::FormCreate(const QStringList& args) {
     });
 }
 
+bool TFormQuillmark::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Panel1 && e->type() == QEvent::Resize)
+        Viewer2->setVisible(Panel1->height() > StatusBar1->height());
+    return QMainWindow::eventFilter(watched, e);
+}
+
 void TFormQuillmark::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (shown_) return;
@@ -317,8 +326,10 @@ void TFormQuillmark::savefile() {
 void TFormQuillmark::updatecaption() {
     const QString caption =
         displayNameOf(CurrentFileName, Texts.UnnamedDocumentName) + QStringLiteral(" - ") + Texts.TitleSuffix;
-    setWindowTitle(caption);
+    // The application title first: the platform appends it to window titles
+    // that do not already end with it.
     QGuiApplication::setApplicationDisplayName(caption);
+    setWindowTitle(caption);
 }
 
 bool TFormQuillmark::saveCommand() {

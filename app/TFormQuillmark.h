@@ -126,6 +126,7 @@ public:
     bool saveWithCrLf() const { return crlf_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -438,7 +438,9 @@ TEST_F(WindowFixture, MenuTreeHasEveryItem) {
     for (const Item& item : items) {
         auto* action = form->findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr) << item.name;
-        if (item.caption) EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        if (item.caption) {
+            EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+        }
         EXPECT_EQ(action->shortcut().toString(), QString::fromUtf8(item.shortcut)) << item.name;
     }
     for (int i = 1; i <= 10; ++i) EXPECT_NE(form->findChild<QAction*>(QStringLiteral("File%1").arg(i)), nullptr);

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Drives the real program in a virtual X display the way a user does: command line,
+# keys, the menu, files on disk and the settings file. Usage: e2e_test.sh QUILLMARK
+set -uo pipefail
+program=$1
+tmp=$(mktemp -d)
+trap 'pkill -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
+export XDG_CONFIG_HOME=$tmp/cfg
+unset QT_QPA_PLATFORM
+passed=0
+failed=0
+
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fi
+}
+
+wait_window() {  # wait_window NAME-PATTERN -> window id
+    for _ in $(seq 100); do
+        local w
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        if [ -n "$w" ]; then echo "$w"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_file() {  # wait_file PATH CONTENT: until the file holds CONTENT
+    for _ in $(seq 50); do
+        [ -f "$1" ] && [ "$(od -An -c "$1")" == "$(printf '%s' "$2" | od -An -c)" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_exit() {  # wait_exit PID
+    for _ in $(seq 50); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+file_menu_quit() {  # opens "Datei" with the mouse and picks its last item with the keys
+    xdotool mousemove --window "$1" 15 8 click 1
+    sleep 0.5
+    xdotool key Up Return
+}
+
+content() { od -An -c "$1"; }
+expect_bytes() { check "$1" "$(printf "$2" | od -An -c)" "$(content "$3")"; }
+
+# 1. A file named on the command line: caption, typing, Ctrl+S, quitting from the menu.
+printf 'line one\nline two\n' > "$tmp/a.txt"
+"$program" "$tmp/a.txt" 2>/dev/null &
+pid=$!
+w=$(wait_window '^a.txt - Quillmark$')
+check "window caption shows the file" "a.txt - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+xdotool windowfocus --sync "$w"
+xdotool type --delay 30 'new '
+xdotool key ctrl+s
+wait_file "$tmp/a.txt" $'new line one\nline two\n'
+expect_bytes "Ctrl+S saves with the file's own line ends" 'new line one\nline two\n' "$tmp/a.txt"
+check "LastWorkDir is stored" "1" "$(grep -c "^\"LastWorkDir\"=\"$tmp\"$" "$tmp/cfg/Quillmark/registry.reg")"
+file_menu_quit "$w"
+wait_exit $pid
+check "quitting an unchanged document asks nothing" "gone" "$(kill -0 $pid 2>/dev/null && echo running || echo gone)"
+
+# 2. A file that does not exist yet: one error box, then an editor under that name.
+"$program" "$tmp/new.txt" 2>/dev/null &
+pid=$!
+sleep 1.5
+box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+check "an error box comes first" "yes" "$([ -n "$box" ] && echo yes || echo no)"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+w=$(wait_window '^new.txt - Quillmark$')
+check "the caption already shows the new name" "new.txt - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+check "nothing is created before saving" "absent" "$([ -e "$tmp/new.txt" ] && echo present || echo absent)"
+xdotool windowfocus --sync "$w"
+xdotool type --delay 30 'x'
+xdotool key ctrl+s
+wait_file "$tmp/new.txt" $'x\r\n'
+expect_bytes "Save creates the file" 'x\r\n' "$tmp/new.txt"
+
+# 3. Quitting with changes: Escape cancels, Return saves and quits.
+xdotool type --delay 30 'y'
+file_menu_quit "$w"
+sleep 1
+xdotool key Escape
+sleep 0.5
+check "Cancel keeps the program running" "running" "$(kill -0 $pid 2>/dev/null && echo running || echo gone)"
+file_menu_quit "$w"
+sleep 1
+xdotool key Return
+wait_exit $pid
+check "Yes saves, then the program ends" "gone" "$(kill -0 $pid 2>/dev/null && echo running || echo gone)"
+expect_bytes "the saved text holds the last keystroke" 'xy\r\n' "$tmp/new.txt"
+
+# 4. A damaged settings file is kept aside and the program still starts.
+echo "garbage" > "$tmp/cfg/Quillmark/registry.reg"
+"$program" 2>/dev/null &
+pid=$!
+sleep 1.5
+box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+w=$(wait_window '^Unbekannt - Quillmark$')
+check "starts unnamed after a damaged settings file" "Unbekannt - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+check "the damaged file is kept" "garbage" "$(cat "$tmp"/cfg/Quillmark/registry.reg.corrupt-* 2>/dev/null)"
+kill $pid
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
