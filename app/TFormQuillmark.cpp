@@ -289,10 +289,10 @@ QString TFormQuillmark::lastWorkDir() {
 void TFormQuillmark::openfile() {
     CurrentFileName = LongPathOf(CurrentFileName);
     {
+        // Read whole before the editor is touched: a file that fails halfway
+        // leaves the previous text in place.
         platform::LoadedText loaded = platform::loadTextFile(CurrentFileName);
-        const auto size = std::size_t(loaded.bytes.size());
-        Memo1->loadText(loaded.bytes.constData(), loaded.bytes.size(),
-                        platform::detectCodePage(loaded.bytes.constData(), size));
+        Memo1->loadText(loaded.bytes.constData(), loaded.bytes.size(), loaded.codePage);
         crlf_ = loaded.crlf;
         Memo1->setCrLf(crlf_);
     }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -43,11 +44,31 @@ bool writeAll(int fd, const char* p, std::size_t n) {
     return true;
 }
 
+// Whether some line break differs from the chosen one.
+bool hasForeignBreaks(const char* data, std::size_t len, bool crlf) {
+    if (!crlf) {
+        // A file without any CR is common and found in one pass.
+        for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(data + len - p))));
+             ++p)
+            if (p + 1 < data + len && p[1] == '\n') return true;
+        return false;
+    }
+    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(data + len - p)))); ++p)
+        if (p == data || p[-1] != '\r') return true;
+    return false;
+}
+
 // Feeds the converted bytes to sink in large pieces, so a big document is
 // never copied whole a second time.
 bool forEachConvertedChunk(const char* data, std::size_t len, bool crlf,
                            const std::function<bool(const char*, std::size_t)>& sink) {
     const std::string_view brk = crlf ? std::string_view("\r\n", 2) : std::string_view("\n", 1);
+    // Usually every line already ends in the right break: hand the text over
+    // as it is, without copying it.
+    if (!hasForeignBreaks(data, len, crlf)) {
+        if (len > 0 && !sink(data, len)) return false;
+        return len == 0 || data[len - 1] == '\n' || sink(brk.data(), brk.size());
+    }
     constexpr std::size_t kChunk = 1 << 20;
     std::string buf;
     buf.reserve(kChunk + 2);
@@ -134,29 +155,70 @@ bool containsCrLf(const char* data, std::size_t len) {
     return false;
 }
 
-LoadedText loadTextFile(const QString& path) {
+namespace {
+
+// Bytes at the end of buf that must wait for the next piece: an incomplete
+// UTF-8 sequence, or a CR whose LF may follow.
+std::size_t heldBack(const char* buf, std::size_t n) {
+    if (n == 0) return 0;
+    if (buf[n - 1] == '\r') return 1;
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const auto c = static_cast<unsigned char>(buf[n - back]);
+        if ((c & 0xC0) == 0x80) continue;  // continuation byte: look further back
+        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return need > back ? back : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TextFileInfo readTextFile(const QString& path, const std::function<void(const char*, std::size_t)>& sink) {
     const QByteArray name = QFile::encodeName(path);
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw FileError(FileError::Kind::Open, path);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path);
 
-    LoadedText out;
-    qsizetype size = S_ISREG(st.st_mode) ? qsizetype(st.st_size) : 0;
-    out.bytes = QByteArray(size, Qt::Uninitialized);
-    qsizetype have = 0;
+    TextFileInfo info;
+    bool utf8 = true;
+    char prev = 0;  // last byte handed out, for a CR LF split between pieces
+    constexpr std::size_t kPiece = 4 << 20;
+    std::vector<char> buf(kPiece);
+    std::size_t have = 0;
+    auto deliver = [&](std::size_t n) {
+        if (n == 0) return;
+        if (utf8) utf8 = isValidUtf8(buf.data(), n);
+        if (!info.crlf) info.crlf = (prev == '\r' && buf[0] == '\n') || containsCrLf(buf.data(), n);
+        prev = buf[n - 1];
+        sink(buf.data(), n);
+    };
     for (;;) {
-        if (have == out.bytes.size()) out.bytes.resize(have + std::max<qsizetype>(have / 2, 1 << 16));
-        const ssize_t r = ::read(fd.get(), out.bytes.data() + have, std::size_t(out.bytes.size() - have));
+        const ssize_t r = ::read(fd.get(), buf.data() + have, kPiece - have);
         if (r < 0) {
             if (errno == EINTR) continue;
             throw FileError(FileError::Kind::Open, path);
         }
         if (r == 0) break;
-        have += r;
+        have += std::size_t(r);
+        const std::size_t keep = heldBack(buf.data(), have);
+        deliver(have - keep);
+        std::memmove(buf.data(), buf.data() + have - keep, keep);
+        have = keep;
     }
-    out.bytes.resize(have);
-    out.crlf = containsCrLf(out.bytes.constData(), std::size_t(have));
+    deliver(have);
+    info.codePage = utf8 ? CodePage::Utf8 : CodePage::Windows1252;
+    return info;
+}
+
+LoadedText loadTextFile(const QString& path) {
+    LoadedText out;
+    const QFileInfo fi(path);
+    if (fi.isFile()) out.bytes.reserve(qsizetype(fi.size()));
+    const TextFileInfo info =
+        readTextFile(path, [&](const char* p, std::size_t n) { out.bytes.append(p, qsizetype(n)); });
+    out.crlf = info.crlf;
+    out.codePage = info.codePage;
     return out;
 }
 
@@ -200,7 +262,8 @@ void saveTextFile(const QString& path, const char* data, std::size_t len, bool c
     const bool ok = forEachConvertedChunk(data, len, crlf, [&](const char* p, std::size_t n) {
         return out.write(p, qint64(n)) == qint64(n);
     });
-    if (!ok || !out.flush() || ::fsync(fd) != 0 || !out.commit()) {
+    // commit() syncs the temporary file to disk before renaming it.
+    if (!ok || !out.commit()) {
         out.cancelWriting();
         throw FileError(FileError::Kind::Create, path);
     }

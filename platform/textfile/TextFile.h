@@ -1,9 +1,12 @@
 #pragma once
 
+#include "CodePage.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -22,12 +25,23 @@ private:
 
 // A document file is bytes split into lines at CR LF and LF. A CR not followed
 // by LF is an ordinary byte of its line.
-struct LoadedText {
-    QByteArray bytes;
-    bool crlf = false;  // some line ended in CR LF: save with CR LF
+struct TextFileInfo {
+    bool crlf = false;                   // some line ended in CR LF: save with CR LF
+    CodePage codePage = CodePage::Utf8;  // Windows-1252 unless the bytes are valid UTF-8
 };
 
-// Throws FileError(Open) for a missing file, a folder or no read permission.
+// Reads the file in pieces and hands each to sink, in order, so that a big file
+// is never held twice. A piece never ends inside a UTF-8 sequence or between
+// CR and LF. Throws FileError(Open) for a missing file, a folder or no read
+// permission; sink may have seen part of the file then.
+TextFileInfo readTextFile(const QString& path, const std::function<void(const char*, std::size_t)>& sink);
+
+// The whole file at once.
+struct LoadedText {
+    QByteArray bytes;
+    bool crlf = false;
+    CodePage codePage = CodePage::Utf8;
+};
 LoadedText loadTextFile(const QString& path);
 
 bool containsCrLf(const char* data, std::size_t len);

@@ -196,3 +196,39 @@ TEST(TextFile, DanglingLinkCreatesItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pieces never split a UTF-8 sequence or a CR LF, so the code page and the
+// line-break style come out the same as for the whole file at once.
+TEST(TextFile, ReadingInPiecesFindsStyleAndCodePageAcrossBoundaries) {
+    TempDir dir;
+    constexpr int kPiece = 4 << 20;
+    struct Case {
+        QByteArray tail;  // placed to straddle the first piece boundary
+        bool crlf;
+        CodePage page;
+    };
+    const Case cases[] = {
+        {"\r\n", true, CodePage::Utf8},
+        {"\xE2\x82\xAC", false, CodePage::Utf8},
+        {"\xF0\x9F\x98\x80", false, CodePage::Utf8},
+        {"\xE2\x82", false, CodePage::Windows1252},
+    };
+    for (const Case& c : cases) {
+        for (int offset = 1; offset < c.tail.size(); ++offset) {
+            QByteArray bytes(kPiece - offset, 'a');
+            bytes += c.tail;
+            bytes += "\n" + QByteArray(100, 'b');
+            const QString path = dir.write("piece.txt", bytes);
+            QByteArray seen;
+            const TextFileInfo info =
+                readTextFile(path, [&](const char* p, std::size_t n) { seen.append(p, qsizetype(n)); });
+            EXPECT_EQ(seen, bytes);
+            EXPECT_EQ(info.crlf, c.crlf) << c.tail.toHex().constData() << " offset " << offset;
+            EXPECT_EQ(info.codePage, c.page) << c.tail.toHex().constData() << " offset " << offset;
+        }
+    }
+}
+
+}  // namespace
