@@ -238,17 +238,9 @@ void TFormQuillmark::FormShow() {
 }
 
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
-    Memo1->flushPendingChange();
-    if (!DocumentChanged) return;
-    switch (AskSaveChanges()) {
-    case Prompter::Answer::Cancel: CanClose = false; break;
-    case Prompter::Answer::No: CanClose = true; break;
-    case Prompter::Answer::Yes:
-        // A cancelled Save As keeps the window open rather than dropping the text.
-        CanClose = false;
-        guarded([&] { CanClose = saveCommand(); });
-        break;
-    }
+    // A failed save, or a cancelled Save As after Yes, keeps the window open.
+    CanClose = false;
+    guarded([&] { CanClose = mayGiveUpDocument(); });
 }
 
 void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }

@@ -145,7 +145,9 @@ void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : 
 
 void CodeEditor::onModified(int pos, int type) {
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-    editedLine_ = int(send(SCI_LINEFROMPOSITION, pos));
+    // Undo and redo restore text exactly; trimming after them would also cut
+    // off the rest of the redo history.
+    if (!(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) editedLine_ = int(send(SCI_LINEFROMPOSITION, pos));
     if (changePending_) return;
     changePending_ = true;
     QMetaObject::invokeMethod(this, &CodeEditor::flushPendingChange, Qt::QueuedConnection);

@@ -138,6 +138,21 @@ TEST_F(EditorFixture, TrailingBlanksGoWhenTheCaretLeavesAnEditedLine) {
     EXPECT_EQ(text(), QByteArray("one\ntwo\n"));
 }
 
+TEST_F(EditorFixture, UndoAcrossLinesKeepsTheRedoHistory) {
+    load("keep  \nnext\n");
+    key(Qt::Key_End);
+    keys("x");
+    key(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(text(), QByteArray("keep  x\nnext\n"));
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(text(), QByteArray("keep  \nnext\n")) << "undo restores the blanks as they were";
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), QByteArray("keep  x\nnext\n"));
+}
+
 TEST_F(EditorFixture, BookmarksSetJumpAndToggle) {
     load("l1\nl2\nl3\nl4\n");
     editor.setCaret(3, 2);
