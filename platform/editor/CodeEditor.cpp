@@ -64,7 +64,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { reportStatus(scModified); });
 
     setUtf8(true);
-    send(SCI_SETCODEPAGE, SC_CP_UTF8);
     send(SCI_SETUNDOCOLLECTION, 1);
     send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     send(SCI_SETTABWIDTH, kTabWidth);
@@ -118,7 +117,6 @@ void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
     send(SCI_SETUNDOCOLLECTION, 0);
     send(SCI_CLEARALL);
     codePage_ = codePage;
-    send(SCI_SETCODEPAGE, codePage == CodePage::Utf8 ? SC_CP_UTF8 : 0);
     setUtf8(codePage == CodePage::Utf8);
     if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);
     send(SCI_EMPTYUNDOBUFFER);
@@ -315,26 +313,21 @@ QStringList CodeEditor::localFiles(const QMimeData* mime) {
     return files;
 }
 
+bool CodeEditor::handleFileDrag(QDragMoveEvent* e) {
+    if (localFiles(e->mimeData()).isEmpty()) return false;
+    bool accept = true;
+    emit DragOver(accept);
+    if (accept) e->acceptProposedAction();
+    else e->ignore();
+    return true;
+}
+
 void CodeEditor::dragEnterEvent(QDragEnterEvent* e) {
-    if (!localFiles(e->mimeData()).isEmpty()) {
-        bool accept = true;
-        emit DragOver(accept);
-        if (accept) e->acceptProposedAction();
-        else e->ignore();
-        return;
-    }
-    QsciScintilla::dragEnterEvent(e);
+    if (!handleFileDrag(e)) QsciScintilla::dragEnterEvent(e);
 }
 
 void CodeEditor::dragMoveEvent(QDragMoveEvent* e) {
-    if (!localFiles(e->mimeData()).isEmpty()) {
-        bool accept = true;
-        emit DragOver(accept);
-        if (accept) e->acceptProposedAction();
-        else e->ignore();
-        return;
-    }
-    QsciScintilla::dragMoveEvent(e);
+    if (!handleFileDrag(e)) QsciScintilla::dragMoveEvent(e);
 }
 
 void CodeEditor::dropEvent(QDropEvent* e) {

@@ -106,6 +106,8 @@ private:
     void matchBracket();
     void toggleBookmark(int n);
     void gotoBookmark(int n);
+    // Files dragged from the desktop; false for anything else.
+    bool handleFileDrag(QDragMoveEvent* e);
     static QStringList localFiles(const QMimeData* mime);
 
     CodePage codePage_ = CodePage::Utf8;
