@@ -1,0 +1,113 @@
+#include "HighlighterCatalogue.h"
+
+#include "Paths.h"
+#include "platform/highlighters/Languages.h"
+
+namespace app {
+
+using namespace platform;
+
+namespace {
+
+// Comments navy, numbers blue, strings red.
+template <typename H>
+void cns(H& h) {
+    h.CommentAttri->Foreground = clNavy;
+    h.NumberAttri->Foreground = clBlue;
+    h.StringAttri->Foreground = clRed;
+}
+
+}  // namespace
+
+QString asciiUpper(const QString& s) {
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
+    return out;
+}
+
+HighlighterCatalogue::HighlighterCatalogue()
+    : SynJScriptSyn1(javaScriptLanguage()),
+      SynVBScriptSyn1(vbScriptLanguage()),
+      SynPHPSyn1(phpLanguage()),
+      SynPerlSyn1(perlLanguage()),
+      SynSQLSyn1(sqlSybaseLanguage()),
+      SynCppSyn1(cppLanguage()),
+      SynPasSyn1(pascalLanguage()),
+      SynVBSyn1(visualBasicLanguage()),
+      SynJavaSyn1(javaLanguage()),
+      SynBatSyn1(batchLanguage()),
+      SynAsmSyn1(asmLanguage()),
+      SynMultiSyn1(QStringLiteral("PHP"), &SynHTMLSyn1),
+      SynMultiSyn2(QStringLiteral("HTML"), &SynHTMLSyn1) {
+    SynXMLSyn1.WantBracesParsed = false;
+    cns(SynJScriptSyn1);
+    cns(SynVBScriptSyn1);
+    cns(SynPHPSyn1);
+    cns(SynPerlSyn1);
+    cns(SynSQLSyn1);
+    cns(SynCppSyn1);
+    SynCppSyn1.DirecAttri->Foreground = clGreen;
+    cns(SynPasSyn1);
+    cns(SynVBSyn1);
+    cns(SynJavaSyn1);
+    cns(SynIniSyn1);
+    cns(SynAsmSyn1);
+
+    SynMultiSyn1.addScheme(QString(), QStringLiteral("<\\?php"), QStringLiteral("\\?>"), false, &SynPHPSyn1, clNone,
+                           fsBold);
+    SynMultiSyn1.addScheme(QString(), QStringLiteral("<\\?"), QStringLiteral("\\?>"), true, &SynPHPSyn1, clNone, 0);
+
+    SynMultiSyn2.addScheme(QStringLiteral("CSS Full"), QStringLiteral("<style type=\"text/css\">"),
+                           QStringLiteral("</style>"), false, &SynCssSyn1, clPurple, fsBold);
+    SynMultiSyn2.addScheme(QStringLiteral("CSS Style"), QStringLiteral("<style>"), QStringLiteral("</style>"), false,
+                           &SynCssSyn1, clFuchsia, fsBold);
+    SynMultiSyn2.addScheme(QStringLiteral("JS Full"),
+                           QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"),
+                           QStringLiteral("</script>"), false, &SynJScriptSyn1, clMaroon, fsBold);
+    SynMultiSyn2.addScheme(QStringLiteral("JS Script"), QStringLiteral("<script>"), QStringLiteral("</script>"), false,
+                           &SynJScriptSyn1, clRed, fsBold);
+    SynMultiSyn2.addScheme(QStringLiteral("Java Script"), QStringLiteral("<SCRIPT Language=JavaScript>"),
+                           QStringLiteral("</script>"), false, &SynJScriptSyn1, clNone, 0);
+
+    auto exts = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
+    rows_ = {
+        {"HTML", "HTML1", "HTML", &SynMultiSyn2, exts(".HTM .HTML")},
+        {"XML", "XML1", "XML", &SynXMLSyn1, exts(".XML .XSD .XSL .XSLT")},
+        {"CSS", "CSS1", "CSS", &SynCssSyn1, exts(".CSS")},
+        {"JS", "JavaScript1", "Java Script", &SynJScriptSyn1, exts(".JS")},
+        {"VBS", "VBScript1", "VB Script", &SynVBScriptSyn1, exts(".VBS")},
+        {"PHP", "PHP1", "PHP", &SynMultiSyn1, exts(".PHP .PHP3 .PHTML")},
+        {"PERL", "Perl1", "Perl", &SynPerlSyn1, exts(".PL .PM .CGI")},
+        {"SQL", "SQL1", "SQL", &SynSQLSyn1, exts(".SQL")},
+        {"C", "CC1", "C/C++", &SynCppSyn1, exts(".C .CPP .H .HPP")},
+        {"PAS", "PascalDelphi1", "Pascal/Delphi", &SynPasSyn1, exts(".PAS .DPR .DPK .INC")},
+        {"VB", "VisualBasic1", "Visual Basic", &SynVBSyn1, exts(".BAS")},
+        {"JAVA", "Java1", "Java", &SynJavaSyn1, exts(".JAVA")},
+        {"BAT", "MSDosBAT1", "MSDos BAT", &SynBatSyn1, exts(".BAT")},
+        {"INI", "INI1", "INI", &SynIniSyn1, exts(".INI")},
+        {"ASM", "Assembler1", "Assembler", &SynAsmSyn1, exts(".ASM")},
+    };
+}
+
+const HighlighterCatalogue::Row* HighlighterCatalogue::rowForCode(const QString& code) const {
+    const QString upper = asciiUpper(code);
+    for (const Row& r : rows_)
+        if (r.code == upper) return &r;
+    return nullptr;
+}
+
+QString HighlighterCatalogue::codeForExtension(const QString& ext) const {
+    if (ext.isEmpty()) return QString();
+    for (const Row& r : rows_)
+        if (r.extensions.contains(ext)) return r.code;
+    return QString();
+}
+
+QString HighlighterCatalogue::extensionOf(const QString& path) {
+    const QString name = fileNamePart(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : asciiUpper(name.mid(dot));
+}
+
+}  // namespace app

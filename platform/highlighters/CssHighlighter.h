@@ -1,0 +1,64 @@
+#pragma once
+
+#include "SynHighlighter.h"
+
+namespace platform {
+
+// Style sheets: selectors, at-rules, property names and values, numbers with
+// units, colours, strings and comments; blocks may nest (@media).
+class CssHighlighter : public SynHighlighter {
+public:
+    CssHighlighter();
+
+    QString languageName() const override { return QStringLiteral("CSS"); }
+
+    SynHighlighterAttributes* CommentAttri;
+    SynHighlighterAttributes* SelectorAttri;
+    SynHighlighterAttributes* PropertyAttri;
+    SynHighlighterAttributes* ValueAttri;
+    SynHighlighterAttributes* NumberAttri;
+    SynHighlighterAttributes* StringAttri;
+    SynHighlighterAttributes* SymbolAttri;
+    SynHighlighterAttributes* AtRuleAttri;
+    SynHighlighterAttributes* ImportantAttri;
+    SynHighlighterAttributes* SpaceAttri;
+
+protected:
+    void scan() override;
+
+private:
+    // range_: bits 0-1 place (selector, property, value), bit 4 in a comment,
+    // bits 8-15 block depth, bits 16-23 the open quote of a string.
+    enum Place : std::uint32_t { Selector = 0, Property = 1, Value = 2 };
+    Place place() const { return Place(range_ & 3); }
+    void setPlace(Place p) { range_ = (range_ & ~3u) | p; }
+    unsigned depth() const { return (range_ >> 8) & 0xFF; }
+    void setDepth(unsigned d) { range_ = (range_ & ~0xFF00u) | ((d & 0xFF) << 8); }
+    void scanComment();
+    void scanString(char quote);
+};
+
+class IniHighlighter : public SynHighlighter {
+public:
+    IniHighlighter();
+
+    QString languageName() const override { return QStringLiteral("INI"); }
+
+    SynHighlighterAttributes* CommentAttri;
+    SynHighlighterAttributes* SectionAttri;
+    SynHighlighterAttributes* KeyAttri;
+    SynHighlighterAttributes* NumberAttri;
+    SynHighlighterAttributes* StringAttri;
+    SynHighlighterAttributes* SymbolAttri;
+    SynHighlighterAttributes* TextAttri;
+    SynHighlighterAttributes* SpaceAttri;
+
+protected:
+    void scan() override;
+    void lineStarted() override { afterEquals_ = false; }
+
+private:
+    bool afterEquals_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "SourceHighlighter.h"
+
+namespace platform {
+
+// The languages served by the table-driven lexer.
+SourceLanguage cppLanguage();
+SourceLanguage javaLanguage();
+SourceLanguage javaScriptLanguage();
+SourceLanguage vbScriptLanguage();
+SourceLanguage phpLanguage();
+SourceLanguage perlLanguage();
+SourceLanguage sqlSybaseLanguage();
+SourceLanguage pascalLanguage();
+SourceLanguage visualBasicLanguage();
+SourceLanguage batchLanguage();
+SourceLanguage asmLanguage();
+
+}  // namespace platform

@@ -1,0 +1,168 @@
+#include "MarkupHighlighter.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+inline bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ':' || c == '.' || (unsigned char)c >= 0x80;
+}
+}  // namespace
+
+MarkupHighlighter::MarkupHighlighter(bool xml) : xml_(xml) {
+    CommentAttri = addAttribute(QStringLiteral("Comment"), clGray, fsItalic);
+    TagAttri = addAttribute(QStringLiteral("Tag"), clNavy, fsBold);
+    AttributeNameAttri = addAttribute(QStringLiteral("Attribute Name"), clMaroon);
+    AttributeValueAttri = addAttribute(QStringLiteral("Attribute Value"), clBlue);
+    EntityAttri = addAttribute(QStringLiteral("Entity"), clPurple);
+    TextAttri = addAttribute(QStringLiteral("Text"));
+    SpaceAttri = addAttribute(QStringLiteral("Space"));
+    SymbolAttri = addAttribute(QStringLiteral("Symbol"), clNavy);
+    DirectiveAttri = addAttribute(QStringLiteral("Directive"), clTeal);
+    CDataAttri = addAttribute(QStringLiteral("CDATA"), clOlive);
+}
+
+void MarkupHighlighter::scanUntil(const char* close, std::size_t closeLen, Mode inside, SynHighlighterAttributes* attr) {
+    attr_ = attr;
+    const char* end = line_ + len_;
+    for (const char* p = line_ + pos_; p + closeLen <= end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, close[0], std::size_t(end - p)));
+        if (!p || p + closeLen > end) break;
+        if (std::memcmp(p, close, closeLen) == 0) {
+            pos_ = std::size_t(p - line_) + closeLen;
+            range_ = Text;
+            return;
+        }
+    }
+    pos_ = len_;
+    range_ = inside;
+}
+
+void MarkupHighlighter::scanValue(char quote) {
+    attr_ = AttributeValueAttri;
+    const char* q = static_cast<const char*>(std::memchr(line_ + pos_, quote, len_ - pos_));
+    if (q) {
+        pos_ = std::size_t(q - line_) + 1;
+        range_ = InTag;
+    } else {
+        pos_ = len_;
+        range_ = quote == '"' ? ValueDouble : ValueSingle;
+    }
+}
+
+void MarkupHighlighter::scan() {
+    const char c = line_[pos_];
+    switch (mode()) {
+    case Comment: return scanUntil("-->", 3, Comment, CommentAttri);
+    case Directive: return scanUntil(">", 1, Directive, DirectiveAttri);
+    case Instruction: return scanUntil("?>", 2, Instruction, DirectiveAttri);
+    case CData: return scanUntil("]]>", 3, CData, CDataAttri);
+    case ValueDouble: return scanValue('"');
+    case ValueSingle: return scanValue('\'');
+    case InTag:
+    case AfterEquals:
+        if (isBlank(c)) {
+            while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+            attr_ = SpaceAttri;
+            return;
+        }
+        if (c == '>' || (c == '/' && pos_ + 1 < len_ && line_[pos_ + 1] == '>')) {
+            pos_ += c == '>' ? 1 : 2;
+            attr_ = TagAttri;
+            range_ = Text;
+            return;
+        }
+        if (c == '=') {
+            ++pos_;
+            attr_ = SymbolAttri;
+            range_ = AfterEquals;
+            return;
+        }
+        if (c == '"' || c == '\'') {
+            ++pos_;
+            return scanValue(c);
+        }
+        if (mode() == AfterEquals) {
+            // An unquoted value runs to a blank or the end of the tag.
+            while (pos_ < len_ && !isBlank(line_[pos_]) && line_[pos_] != '>') ++pos_;
+            attr_ = AttributeValueAttri;
+            range_ = InTag;
+            return;
+        }
+        if (isNameChar(c)) {
+            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            attr_ = AttributeNameAttri;
+            range_ = InTag;
+            return;
+        }
+        if (c == '<') {  // a tag that never closed: start over
+            range_ = Text;
+            break;
+        }
+        ++pos_;
+        attr_ = SymbolAttri;
+        return;
+    case Text: break;
+    }
+
+    // Text mode.
+    if (c == '<') {
+        auto at = [&](const char* s) {
+            const std::size_t n = std::strlen(s);
+            return len_ - pos_ >= n && std::memcmp(line_ + pos_, s, n) == 0;
+        };
+        if (at("<!--")) {
+            pos_ += 4;
+            return scanUntil("-->", 3, Comment, CommentAttri);
+        }
+        if (at("<![CDATA[")) {
+            pos_ += 9;
+            return scanUntil("]]>", 3, CData, CDataAttri);
+        }
+        if (at("<!")) {
+            pos_ += 2;
+            return scanUntil(">", 1, Directive, DirectiveAttri);
+        }
+        if (at("<?")) {
+            pos_ += 2;
+            return scanUntil("?>", 2, Instruction, DirectiveAttri);
+        }
+        const std::size_t next = pos_ + (pos_ + 1 < len_ && line_[pos_ + 1] == '/' ? 2 : 1);
+        if (next < len_ && isNameChar(line_[next])) {
+            pos_ = next;
+            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            attr_ = TagAttri;
+            range_ = InTag;
+            return;
+        }
+        ++pos_;
+        attr_ = SymbolAttri;
+        return;
+    }
+    if (c == '&') {
+        std::size_t p = pos_ + 1;
+        if (p < len_ && line_[p] == '#') ++p;
+        const std::size_t nameStart = p;
+        while (p < len_ && p - pos_ < 32 && isNameChar(line_[p])) ++p;
+        if (p > nameStart && p < len_ && line_[p] == ';') {
+            pos_ = p + 1;
+            attr_ = EntityAttri;
+            return;
+        }
+        ++pos_;
+        attr_ = TextAttri;
+        return;
+    }
+    if (isBlank(c)) {
+        while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+        attr_ = SpaceAttri;
+        return;
+    }
+    while (pos_ < len_ && line_[pos_] != '<' && line_[pos_] != '&' && !isBlank(line_[pos_])) ++pos_;
+    attr_ = TextAttri;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#include "SynHighlighter.h"
+
+namespace platform {
+
+void SynHighlighter::StartLine(std::string_view line, int lineNumber) {
+    line_ = line.data() ? line.data() : "";
+    len_ = line.size();
+    pos_ = 0;
+    tokStart_ = 0;
+    lineNumber_ = lineNumber;
+    lineStarted();
+    NextToken();
+}
+
+void SynHighlighter::NextToken() {
+    tokStart_ = pos_;
+    if (pos_ >= len_) {
+        atEnd_ = true;
+        return;
+    }
+    atEnd_ = false;
+    scan();
+    if (pos_ <= tokStart_) pos_ = tokStart_ + 1;  // never an empty token, never a hang
+    if (pos_ > len_) pos_ = len_;
+}
+
+SynHighlighterAttributes* SynHighlighter::addAttribute(const QString& name, TColor foreground, std::uint8_t style) {
+    attributes_.push_back({name, clNone, foreground, style});
+    return &attributes_.back();
+}
+
+SynHighlighterAttributes* SynHighlighter::attribute(const QString& name) {
+    for (auto& a : attributes_)
+        if (a.Name == name) return &a;
+    return nullptr;
+}
+
+std::vector<const SynHighlighterAttributes*> SynHighlighter::allAttributes() const {
+    std::vector<const SynHighlighterAttributes*> out;
+    for (const auto& a : attributes_) out.push_back(&a);
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "SynMultiSyn.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+constexpr std::uint32_t kSubMask = 0x0FFFFFFF;
+inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
+}  // namespace
+
+SynMultiSyn::Pattern::Pattern(const QString& expr, bool caseSensitive) : caseSensitive_(caseSensitive) {
+    std::string literal;
+    bool plain = true;
+    for (qsizetype i = 0; i < expr.size() && plain; ++i) {
+        const QChar c = expr[i];
+        if (c.unicode() > 0x7F) plain = false;
+        else if (c == QLatin1Char('\\') && i + 1 < expr.size() && !expr[i + 1].isLetterOrNumber()) literal += char(expr[++i].unicode());
+        else if (QStringLiteral("\\.^$|?*+()[]{}").contains(c)) plain = false;
+        else literal += char(c.unicode());
+    }
+    if (plain && !literal.empty()) {
+        literal_ = caseSensitive ? literal : [&] {
+            for (char& ch : literal) ch = lower(ch);
+            return literal;
+        }();
+    } else {
+        regex_.emplace(expr, caseSensitive ? QRegularExpression::NoPatternOption
+                                           : QRegularExpression::CaseInsensitiveOption);
+    }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::Pattern::find(std::string_view line,
+                                                                               std::size_t from) const {
+    if (regex_) {
+        const QString text = QString::fromLatin1(line.data(), qsizetype(line.size()));
+        const QRegularExpressionMatch m = regex_->match(text, qsizetype(from));
+        if (!m.hasMatch() || m.capturedLength() == 0) return std::nullopt;
+        return std::make_pair(std::size_t(m.capturedStart()), std::size_t(m.capturedLength()));
+    }
+    const std::size_t n = literal_.size();
+    if (line.size() < n) return std::nullopt;
+    const char first = literal_[0];
+    const char firstUpper = (first >= 'a' && first <= 'z') ? char(first - 32) : first;
+    for (std::size_t i = from; i + n <= line.size(); ++i) {
+        const char* hit = static_cast<const char*>(std::memchr(line.data() + i, first, line.size() - n + 1 - i));
+        if (!caseSensitive_ && firstUpper != first) {
+            const char* up = static_cast<const char*>(std::memchr(line.data() + i, firstUpper, line.size() - n + 1 - i));
+            if (up && (!hit || up < hit)) hit = up;
+        }
+        if (!hit) return std::nullopt;
+        i = std::size_t(hit - line.data());
+        std::size_t k = 1;
+        if (caseSensitive_) {
+            while (k < n && line[i + k] == literal_[k]) ++k;
+        } else {
+            while (k < n && lower(line[i + k]) == literal_[k]) ++k;
+        }
+        if (k == n) return std::make_pair(i, n);
+    }
+    return std::nullopt;
+}
+
+SynMultiSyn::SynMultiSyn(QString name, SynHighlighter* defaultHighlighter)
+    : name_(std::move(name)), default_(defaultHighlighter) {}
+
+void SynMultiSyn::addScheme(const QString& name, const QString& startExpr, const QString& endExpr, bool caseSensitive,
+                            SynHighlighter* highlighter, TColor markerForeground, std::uint8_t markerStyle) {
+    SynHighlighterAttributes* marker = addAttribute(name + QStringLiteral(" Marker"), markerForeground, markerStyle);
+    schemes_.push_back({name, startExpr, endExpr, caseSensitive, highlighter, marker});
+    compiled_.push_back({Pattern(startExpr, caseSensitive), Pattern(endExpr, caseSensitive)});
+}
+
+std::uint32_t SynMultiSyn::GetRange() const { return (scheme_ << 28) | (subRange_ & kSubMask); }
+
+void SynMultiSyn::SetRange(std::uint32_t range) {
+    scheme_ = range >> 28;
+    if (scheme_ > schemes_.size()) scheme_ = 0;
+    subRange_ = range & kSubMask;
+}
+
+std::vector<const SynHighlighterAttributes*> SynMultiSyn::allAttributes() const {
+    std::vector<const SynHighlighterAttributes*> out = default_->allAttributes();
+    auto add = [&](const SynHighlighterAttributes* a) {
+        if (std::find(out.begin(), out.end(), a) == out.end()) out.push_back(a);
+    };
+    for (const Scheme& s : schemes_) {
+        for (const auto* a : s.Highlighter->allAttributes()) add(a);
+    }
+    for (const auto* a : SynHighlighter::allAttributes()) add(a);
+    return out;
+}
+
+void SynMultiSyn::lineStarted() {
+    inSegment_ = false;
+    markerPending_ = false;
+    startHits_.assign(schemes_.size(), Hit{});
+    endHits_.assign(schemes_.size(), Hit{});
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::findCached(Hit& hit, const Pattern& p) {
+    // A search from an earlier position stays right as long as its match (or
+    // its "none") lies at or after the current position.
+    if (!hit.known || hit.from > pos_ || (hit.match && hit.match->first < pos_)) {
+        hit.known = true;
+        hit.from = pos_;
+        hit.match = p.find(std::string_view(line_, len_), pos_);
+    }
+    return hit.match;
+}
+
+void SynMultiSyn::startSegment() {
+    std::size_t segEnd = len_;
+    markerPending_ = false;
+    if (scheme_ > 0) {
+        const std::size_t k = scheme_ - 1;
+        if (auto m = findCached(endHits_[k], compiled_[k].end)) {
+            segEnd = m->first;
+            markerStart_ = m->first;
+            markerEnd_ = m->first + m->second;
+            markerScheme_ = 0;
+            markerAttr_ = schemes_[k].MarkerAttri;
+            markerPending_ = true;
+        }
+        sub_ = schemes_[k].Highlighter;
+    } else {
+        std::optional<std::pair<std::size_t, std::size_t>> best;
+        std::size_t bestScheme = 0;
+        for (std::size_t k = 0; k < schemes_.size(); ++k) {
+            auto m = findCached(startHits_[k], compiled_[k].start);
+            if (m && (!best || m->first < best->first)) {
+                best = m;
+                bestScheme = k;
+            }
+        }
+        if (best) {
+            segEnd = best->first;
+            markerStart_ = best->first;
+            markerEnd_ = best->first + best->second;
+            markerScheme_ = std::uint32_t(bestScheme + 1);
+            markerAttr_ = schemes_[bestScheme].MarkerAttri;
+            markerPending_ = true;
+        }
+        sub_ = default_;
+    }
+    segStart_ = pos_;
+    if (segEnd > segStart_) {
+        sub_->SetRange(subRange_);
+        sub_->StartLine(std::string_view(line_ + segStart_, segEnd - segStart_), lineNumber_);
+        inSegment_ = !sub_->AtLineEnd();
+    }
+}
+
+void SynMultiSyn::scan() {
+    if (!inSegment_ && !markerPending_) startSegment();
+    if (inSegment_) {
+        pos_ = segStart_ + sub_->TokenPos() + sub_->TokenText().size();
+        attr_ = sub_->TokenAttributes();
+        sub_->NextToken();
+        if (sub_->AtLineEnd()) {
+            inSegment_ = false;
+            subRange_ = sub_->GetRange();
+        }
+        return;
+    }
+    if (markerPending_) {
+        markerPending_ = false;
+        pos_ = markerEnd_;
+        attr_ = markerAttr_;
+        scheme_ = markerScheme_;
+        // A part starts fresh behind a marker.
+        subRange_ = 0;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "SynHighlighter.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// One language nested in another: regions that start with a match of a
+// scheme's start expression and end with a match of its end expression are
+// lexed by the scheme's highlighter, everything else by the default
+// highlighter, and the matched texts (the markers) carry the scheme's marker
+// attribute. Regions may span lines; each part keeps its own state.
+//
+// Where several schemes could start in the rest of a line, the earliest match
+// wins; at the same position the scheme listed first.
+class SynMultiSyn : public SynHighlighter {
+public:
+    struct Scheme {
+        QString SchemeName;
+        QString StartExpr;
+        QString EndExpr;
+        bool CaseSensitive = false;
+        SynHighlighter* Highlighter = nullptr;
+        SynHighlighterAttributes* MarkerAttri = nullptr;
+    };
+
+    SynMultiSyn(QString name, SynHighlighter* defaultHighlighter);
+
+    QString languageName() const override { return name_; }
+
+    void addScheme(const QString& name, const QString& startExpr, const QString& endExpr, bool caseSensitive,
+                   SynHighlighter* highlighter, TColor markerForeground, std::uint8_t markerStyle);
+    const std::vector<Scheme>& schemes() const { return schemes_; }
+    SynHighlighter* DefaultHighlighter() const { return default_; }
+
+    std::uint32_t GetRange() const override;
+    void SetRange(std::uint32_t range) override;
+    std::vector<const SynHighlighterAttributes*> allAttributes() const override;
+
+protected:
+    void scan() override;
+    void lineStarted() override;
+
+private:
+    // A start or end expression: plain text where it is one (all the built-in
+    // schemes), otherwise a regular expression run on the line.
+    class Pattern {
+    public:
+        Pattern(const QString& expr, bool caseSensitive);
+        // First match at or after from: position and length, or nullopt.
+        std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view line, std::size_t from) const;
+
+    private:
+        std::string literal_;
+        bool caseSensitive_;
+        std::optional<QRegularExpression> regex_;
+    };
+    struct Compiled {
+        Pattern start, end;
+    };
+    // Cached search result for this line: valid while pos_ <= at.
+    struct Hit {
+        bool known = false;
+        std::size_t from = 0;
+        std::optional<std::pair<std::size_t, std::size_t>> match;
+    };
+
+    void startSegment();
+    std::optional<std::pair<std::size_t, std::size_t>> findCached(Hit& hit, const Pattern& p);
+
+    QString name_;
+    SynHighlighter* default_;
+    std::vector<Scheme> schemes_;
+    std::vector<Compiled> compiled_;
+
+    std::uint32_t scheme_ = 0;    // 0: default part, else scheme index + 1
+    std::uint32_t subRange_ = 0;  // state of the part in force
+    SynHighlighter* sub_ = nullptr;
+    std::size_t segStart_ = 0;
+    bool inSegment_ = false;
+    std::size_t markerStart_ = 0, markerEnd_ = 0;
+    std::uint32_t markerScheme_ = 0;  // scheme in force after the marker
+    const SynHighlighterAttributes* markerAttr_ = nullptr;
+    bool markerPending_ = false;
+    std::vector<Hit> startHits_, endHits_;
+};
+
+}  // namespace platform
