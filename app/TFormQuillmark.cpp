@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace app {
@@ -167,7 +168,20 @@ void TFormQuillmark::buildMenus() {
     addItem(edit, "UhrzeitDatumeinfgen1", QStringLiteral("Uhrzeit/Datum einfügen"), QKeySequence(Qt::Key_F5));
 
     QMenu* view = addMenu(nullptr, "Ansicht1", QStringLiteral("Highlighter"));
-    addMenu(view, "Highlighter1", QStringLiteral("Typ"));
+    QMenu* type = addMenu(view, "Highlighter1", QStringLiteral("Typ"));
+    auto typeItem = [&](const QString& code, const QString& name, const QString& caption) {
+        QAction* a = addItem(type, name.toLatin1().constData(), caption);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, code] { HighlighterItemClick(code); });
+    };
+    typeItem(QString(), QStringLiteral("Kein1"), QStringLiteral("(Kein)"));
+    for (const auto& row : Highlighters.rows()) {
+        // Separators between the groups of the menu.
+        if (row.code == QLatin1String("HTML") || row.code == QLatin1String("JS") || row.code == QLatin1String("PHP") ||
+            row.code == QLatin1String("C") || row.code == QLatin1String("BAT"))
+            type->addSeparator();
+        typeItem(row.code, row.menuItem, row.caption);
+    }
     view->addSeparator();
     addItem(view, "ExportierennachRTF1", QStringLiteral("Exportieren nach *.RTF"));
     addItem(view, "ExportierennachHTML1", QStringLiteral("Exportieren nach *.HTML"));
@@ -206,7 +220,7 @@ void TFormQuillmark::FormCreate(const QStringList& args) {
         ShowHistory();
         if (args.isEmpty()) {
             CurrentFileName.clear();
-            SetHighlighter(HighlighterCode);
+            SetHighlighter();
             return;
         }
         CurrentFileName = args.first();
@@ -391,7 +405,23 @@ void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
 
 void TFormQuillmark::Memo1DragOver(bool& accept) { accept = true; }
 
-void TFormQuillmark::Memo1Change() { DocumentChanged = true; }
+void TFormQuillmark::Memo1Change() {
+    DocumentChanged = true;
+    // The editor raises one change per event-loop turn however many edits it
+    // held, so a burst of keystrokes renders once.
+    if (viewer->isVisible()) renderPreview();
+}
+
+void TFormQuillmark::renderPreview() {
+    const QByteArray bytes(Memo1->characterPointer(), Memo1->textLength());
+    const QString html = Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
+                                                                        : platform::decode1252(bytes);
+    // Keep the reader's place: typing at the end of a long page must not jump to its top.
+    QScrollBar* bar = viewer->verticalScrollBar();
+    const int at = bar->value();
+    viewer->setHtml(html);
+    bar->setValue(at);
+}
 
 // ---- edit commands ---------------------------------------------------------
 
@@ -407,12 +437,86 @@ void TFormQuillmark::Allesmarkieren1Click() { Memo1->executeCommand(platform::Ed
 
 // ---- parts that grow in later steps ----------------------------------------
 
-void TFormQuillmark::SetHighlighter(const QString& code) {
-    HighlighterCode = code;
+QAction* TFormQuillmark::highlighterItem(const QString& menuItem) const {
+    return findChild<QAction*>(menuItem);
+}
+
+void TFormQuillmark::markItem(QAction* item) {
+    DeselectAll();
+    item->setChecked(true);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
+}
+
+void TFormQuillmark::DeselectAll() {
+    QStringList items{QStringLiteral("Kein1")};
+    for (const auto& row : Highlighters.rows()) items << row.menuItem;
+    for (const QString& name : items) {
+        QAction* item = highlighterItem(name);
+        item->setChecked(false);
+        QFont plain = item->font();
+        plain.setBold(false);
+        item->setFont(plain);
+    }
+}
+
+void TFormQuillmark::SetHighlighter() {
+    const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
+    if (RememberHighlighter) {
+        platform::Registry reg(*services_.store);
+        if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("EXT_") + ext, HighlighterCode);
+    }
+    const QString test = asciiUpper(HighlighterCode);
+    if (test.isEmpty()) {
+        markItem(highlighterItem(QStringLiteral("Kein1")));
+        Memo1->setHighlighter(nullptr);
+    }
+    if (test == QLatin1String("HTML")) {
+        markItem(highlighterItem(QStringLiteral("HTML1")));
+        Memo1->setHighlighter(&Highlighters.SynMultiSyn2);
+        const bool wasHidden = !viewer->isVisible();
+        Panel2->show();
+        dfsSplitter1->show();
+        viewer->show();
+        if (wasHidden) {
+            // Built one pixel high; give the preview room the first time it shows.
+            if (viewer->height() <= 1) viewer->setFixedHeight(std::max(1, height() / 3));
+            renderPreview();
+        }
+    } else {
+        dfsSplitter1->hide();
+        viewer->hide();
+        Panel2->hide();
+    }
+    if (const HighlighterCatalogue::Row* row = Highlighters.rowForCode(test); row && row->code != QLatin1String("HTML")) {
+        markItem(highlighterItem(row->menuItem));
+        Memo1->setHighlighter(row->highlighter);
+    }
     updatecaption();
 }
 
-void TFormQuillmark::Autofilter() { SetHighlighter(HighlighterCode); }
+void TFormQuillmark::Autofilter() {
+    HighlighterCode.clear();
+    const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
+    HighlighterCode = Highlighters.codeForExtension(ext);
+    if (!HighlighterCode.isEmpty()) {
+        RememberHighlighter = false;
+    } else {
+        RememberHighlighter = true;
+        platform::Registry reg(*services_.store);
+        if (reg.openKey(settingsKey(), true) && reg.valueExists(QStringLiteral("EXT_") + ext))
+            HighlighterCode = reg.readString(QStringLiteral("EXT_") + ext);
+    }
+    SetHighlighter();
+}
+
+void TFormQuillmark::HighlighterItemClick(const QString& code) {
+    guarded([&] {
+        HighlighterCode = code;
+        SetHighlighter();
+    });
+}
 
 void TFormQuillmark::ToHistrory(const QString&) {}
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HighlighterCatalogue.h"
 #include "Prompter.h"
 #include "Texts.h"
 #include "platform/editor/CodeEditor.h"
@@ -62,8 +63,11 @@ public:
     void savefile();
 
     // Highlighter selection.
-    void SetHighlighter(const QString& code);
+    void DeselectAll();
+    void SetHighlighter();
     void Autofilter();
+    // The items of the "Typ" submenu: code "" is "(Kein)".
+    void HighlighterItemClick(const QString& code);
 
     // Recent files.
     void ToHistrory(const QString& fileName);
@@ -106,7 +110,9 @@ public:
     QString CurrentFileName;
     bool DocumentChanged = false;
     QString HighlighterCode;
+    bool RememberHighlighter = false;
     MessageTexts Texts;
+    HighlighterCatalogue Highlighters;
 
     // Fields of the form.
     bool ContinueFromCaret = false;
@@ -149,6 +155,9 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     QString settingsKey() const;
+    QAction* highlighterItem(const QString& menuItem) const;
+    void markItem(QAction* item);
+    void renderPreview();
 
     AppServices services_;
     bool crlf_ = true;

@@ -97,17 +97,49 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 
 long CodeEditor::send(unsigned msg, unsigned long w, long l) const { return SendScintilla(msg, w, l); }
 
+namespace {
+double pointsOf(const QWidget* w, int px) {
+    const qreal dpi = w->logicalDpiY() > 0 ? w->logicalDpiY() : 96.0;
+    return px * 72.0 / dpi;
+}
+}  // namespace
+
+QFont CodeEditor::textFont() const {
+    // Courier New as designed; a close stand-in where it is missing.
+    QFont f(firstInstalled({"Courier New", "Liberation Mono", "DejaVu Sans Mono"}, "Monospace"));
+    f.setPointSizeF(pointsOf(this, 13));
+    return f;
+}
+
 void CodeEditor::applyFonts() {
-    const qreal dpi = logicalDpiY() > 0 ? logicalDpiY() : 96.0;
-    auto points = [dpi](int px) { return int(px * 72.0 / dpi * 100.0 + 0.5); };
-    // Courier New and Terminal as designed; close stand-ins where they are missing.
-    const QByteArray text = firstInstalled({"Courier New", "Liberation Mono", "DejaVu Sans Mono"}, "Monospace").toUtf8();
+    if (!lexer()) {
+        const QByteArray text = textFont().family().toUtf8();
+        SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, text.constData());
+        send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(pointsOf(this, 13) * 100 + 0.5));
+        send(SCI_STYLECLEARALL);
+    }
     const QByteArray gutter = firstInstalled({"Terminal", "DejaVu Sans Mono", "Liberation Mono"}, "Monospace").toUtf8();
-    SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, text.constData());
-    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, points(13));
-    send(SCI_STYLECLEARALL);
     SendScintilla(SCI_STYLESETFONT, STYLE_LINENUMBER, gutter.constData());
-    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, points(11));
+    send(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, long(pointsOf(this, 11) * 100 + 0.5));
+    gutterDigits_ = 0;
+    updateGutterWidth();
+}
+
+HighlighterLexer* CodeEditor::highlighterLexer() const { return qobject_cast<HighlighterLexer*>(lexer()); }
+
+void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
+    highlighter_ = highlighter;
+    if (!highlighter) {
+        setLexer(nullptr);
+    } else {
+        HighlighterLexer*& lex = lexers_[highlighter];
+        if (!lex) lex = new HighlighterLexer(highlighter, this);
+        const QFont font = textFont();
+        lex->setBaseFont(font);
+        lex->setDefaultFont(font);
+        setLexer(lex);
+    }
+    applyFonts();
 }
 
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {

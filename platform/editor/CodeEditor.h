@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorCommands.h"
+#include "HighlighterLexer.h"
 #include "platform/textfile/CodePage.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <unordered_map>
 
 namespace platform {
 
@@ -58,6 +60,12 @@ public:
     int caretColumn() const;  // from 1, blanks beyond the line end counted
     void setCaret(int line, int column);
 
+    // The highlighter the text is shown with; nullptr for plain text. Styling
+    // is lazy: only what comes into view is lexed.
+    void setHighlighter(SynHighlighter* highlighter);
+    SynHighlighter* highlighter() const { return highlighter_; }
+    HighlighterLexer* highlighterLexer() const;
+
     void setGutterVisible(bool visible);
     bool gutterVisible() const { return gutterVisible_; }
 
@@ -92,6 +100,7 @@ private:
     void onModified(int pos, int type);
     void reportStatus(StatusChanges forced = {});
     void updateGutterWidth();
+    QFont textFont() const;
     void applyFonts();
     long caretPos() const;
     int columnOf(long pos) const;
@@ -111,6 +120,8 @@ private:
     static QStringList localFiles(const QMimeData* mime);
 
     CodePage codePage_ = CodePage::Utf8;
+    SynHighlighter* highlighter_ = nullptr;
+    std::unordered_map<SynHighlighter*, HighlighterLexer*> lexers_;
     bool loading_ = false;
     bool changePending_ = false;
     int editedLine_ = -1;

@@ -1,5 +1,4 @@
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
+#include "WindowFixture.h"
 #include "app/Paths.h"
 #include "app/StatusPanels.h"
 #include "app/TFormQuillmark.h"
@@ -22,50 +21,6 @@ using app::TFormQuillmark;
 using Answer = app::Prompter::Answer;
 
 namespace {
-
-struct WindowFixture : ::testing::Test {
-    TempDir dir;
-    platform::RegFileStore store{dir.path("cfg/Quillmark/registry.reg")};
-    ScriptedPrompter prompter;
-    RecordingLauncher launcher;
-    std::unique_ptr<TFormQuillmark> form;
-
-    void start(const QStringList& args = {}) {
-        form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, args);
-        form->show();
-        QApplication::processEvents();
-    }
-    void type(const QString& text) {
-        for (QChar c : text) QTest::keyClick(form->Memo1, c.toLatin1());
-        QApplication::processEvents();
-    }
-    QByteArray editorText() const {
-        return QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength());
-    }
-    // True when the window closed.
-    bool closeWindow() {
-        const bool closed = form->close();
-        QApplication::processEvents();
-        return closed;
-    }
-    QString setting(const QString& name) {
-        platform::Registry reg(store);
-        return reg.openKey("Software\\Quillmark", false) ? reg.readString(name) : QStringLiteral("<no key>");
-    }
-    void setSetting(const QString& name, const QString& value) {
-        platform::Registry reg(store);
-        reg.openKey("Software\\Quillmark", true);
-        reg.writeString(name, value);
-    }
-    void TearDown() override {
-        EXPECT_TRUE(prompter.done()) << "scripted answers left over";
-        if (form) {
-            form->Memo1->flushPendingChange();
-            form->DocumentChanged = false;  // no questions while tearing down
-            form->close();
-        }
-    }
-};
 
 TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     start();

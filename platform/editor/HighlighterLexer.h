@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/highlighters/SynHighlighter.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <QByteArray>
+#include <QFont>
+
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+// Turns a colour of a highlighter attribute into a colour on screen; system
+// roles come from the application's palette, clNone gives fallback.
+QColor resolveColor(TColor color, const QColor& fallback);
+
+// Shows a highlighter's tokens in the editor. Each line's state at its end is
+// kept as the line's state in the editor, so styling restarts at any line.
+// Only what the editor asks for is lexed, cut at the end of the visible
+// area (the editor asks again for more as the view moves).
+class HighlighterLexer : public QsciLexerCustom {
+    Q_OBJECT
+public:
+    explicit HighlighterLexer(SynHighlighter* highlighter, QObject* parent = nullptr);
+
+    SynHighlighter* highlighter() const { return highlighter_; }
+    void setBaseFont(const QFont& font) { baseFont_ = font; }
+
+    const char* language() const override { return language_.constData(); }
+    QString description(int style) const override;
+    QColor defaultColor(int style) const override;
+    QColor defaultPaper(int style) const override;
+    QFont defaultFont(int style) const override;
+    bool defaultEolFill(int) const override { return false; }
+    void styleText(int start, int end) override;
+
+    // Lines lexed since the counter was last reset (for tests and benchmarks).
+    long linesLexed = 0;
+
+private:
+    const SynHighlighterAttributes* attributeOf(int style) const;
+    static int styleFor(std::size_t index) { return index < 32 ? int(index) : int(index) + 8; }
+
+    SynHighlighter* highlighter_;
+    QByteArray language_;
+    std::vector<const SynHighlighterAttributes*> attributes_;
+    std::unordered_map<const SynHighlighterAttributes*, char> styleOf_;
+    QFont baseFont_;
+};
+
+}  // namespace platform

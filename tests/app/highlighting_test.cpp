@@ -1,0 +1,155 @@
+#include "WindowFixture.h"
+#include "platform/htmlview/HtmlView.h"
+#include "platform/splitter/Splitter.h"
+
+#include <QAction>
+#include <QScrollBar>
+
+using app::HighlighterCatalogue;
+
+namespace {
+
+struct HighlightingFixture : WindowFixture {
+    // The items carrying the check mark, and those in bold.
+    QStringList marked(bool bold) {
+        QStringList out;
+        QStringList names{"Kein1"};
+        for (const auto& row : form->Highlighters.rows()) names << row.menuItem;
+        for (const QString& n : names) {
+            QAction* a = form->findChild<QAction*>(n);
+            if (bold ? a->font().bold() : a->isChecked()) out << n;
+        }
+        return out;
+    }
+    QString ext(const QString& name) {
+        platform::Registry reg(store);
+        reg.openKey("Software\\Quillmark", false);
+        return reg.valueExists(name) ? reg.readString(name) : QStringLiteral("<none>");
+    }
+    void open(const QString& path) {
+        form->CurrentFileName = path;
+        form->openfile();
+    }
+    void choose(const char* item) {
+        form->findChild<QAction*>(QLatin1String(item))->trigger();
+    }
+};
+
+TEST_F(HighlightingFixture, HtmlFileGetsTheMultiHighlighterAndThePreview) {
+    start({dir.write("Index.HTML", "<b>hi</b>\n")});
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("HTML"));
+    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynMultiSyn2);
+    EXPECT_EQ(marked(false), QStringList{"HTML1"});
+    EXPECT_EQ(marked(true), QStringList{"HTML1"});
+    EXPECT_TRUE(form->viewer->isVisible());
+    EXPECT_TRUE(form->Panel2->isVisible());
+    EXPECT_TRUE(form->dfsSplitter1->isVisible());
+    EXPECT_TRUE(form->viewer->toPlainText().contains("hi")) << "the preview is filled when it is shown";
+    EXPECT_EQ(ext("EXT_.HTML"), QStringLiteral("<none>"));
+}
+
+TEST_F(HighlightingFixture, BuiltInExtensionsPickTheirRow) {
+    start();
+    struct Case {
+        const char* name;
+        const char* code;
+    };
+    for (const Case& c : {Case{"project.dpk", "PAS"}, Case{"main.inc", "PAS"}, Case{"lib.h", "C"},
+                          Case{"q.SQL", "SQL"}, Case{"p.phtml", "PHP"}}) {
+        open(dir.write(c.name, "x\n"));
+        EXPECT_EQ(form->HighlighterCode, QString::fromLatin1(c.code)) << c.name;
+        EXPECT_EQ(form->Memo1->highlighter(), form->Highlighters.rowForCode(c.code)->highlighter);
+        EXPECT_FALSE(form->RememberHighlighter);
+        EXPECT_FALSE(form->viewer->isVisible());
+    }
+}
+
+TEST_F(HighlightingFixture, ChoicesForOtherExtensionsAreRemembered) {
+    start({dir.write("notes.txt", "a=1\n")});
+    EXPECT_EQ(form->HighlighterCode, QString());
+    EXPECT_EQ(form->Memo1->highlighter(), nullptr);
+    EXPECT_EQ(ext("EXT_.TXT"), QString()) << "created empty";
+
+    choose("INI1");
+    EXPECT_EQ(ext("EXT_.TXT"), QStringLiteral("INI"));
+    open(dir.write("other.TXT", "b=2\n"));
+    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynIniSyn1);
+    EXPECT_EQ(marked(false), QStringList{"INI1"});
+
+    choose("Kein1");
+    EXPECT_EQ(ext("EXT_.TXT"), QString());
+    EXPECT_EQ(marked(true), QStringList{"Kein1"});
+}
+
+TEST_F(HighlightingFixture, ManualChoiceForABuiltInExtensionLastsUntilTheNextAutofilter) {
+    setSetting("EXT_.PHP", "INI");
+    start({dir.write("page.php", "<?php echo 1; ?>\n")});
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP")) << "EXT_ values never override a built-in row";
+
+    choose("HTML1");
+    EXPECT_TRUE(form->viewer->isVisible());
+    EXPECT_EQ(ext("EXT_.PHP"), QStringLiteral("INI")) << "nothing is written";
+    form->Save1Click();
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP"));
+    EXPECT_FALSE(form->viewer->isVisible());
+
+    choose("Kein1");
+    EXPECT_EQ(form->HighlighterCode, QString());
+    EXPECT_EQ(form->Memo1->highlighter(), nullptr);
+    EXPECT_EQ(marked(false), QStringList{"Kein1"});
+    form->SetLanguage("DE");  // a change of language re-chooses
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP"));
+}
+
+TEST_F(HighlightingFixture, FilesWithoutExtensionShareTheBareValue) {
+    setSetting("EXT_", "c");
+    QDir().mkpath(dir.path("my.folder"));
+    start({dir.write("my.folder/makefile", "all:\n")});
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("c")) << "the stored text is kept as it is";
+    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynCppSyn1);
+    form->New1Click();
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("c"));
+}
+
+TEST_F(HighlightingFixture, UnknownStoredCodesChangeNothingButThePreview) {
+    setSetting("EXT_.LOG", "FOO");
+    start({dir.write("a.htm", "<p>x</p>\n")});
+    open(dir.write("b.log", "text\n"));
+    EXPECT_EQ(form->HighlighterCode, QStringLiteral("FOO"));
+    EXPECT_FALSE(form->viewer->isVisible());
+    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynMultiSyn2) << "the old highlighter stays";
+    EXPECT_EQ(marked(false), QStringList{"HTML1"});
+}
+
+TEST_F(HighlightingFixture, PreviewFollowsTypingAndKeepsItsPlace) {
+    QByteArray page;
+    for (int i = 0; i < 300; ++i) page += "<p>line " + QByteArray::number(i) + "</p>\n";
+    start({dir.write("long.html", page)});
+    form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
+    QScrollBar* bar = form->viewer->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 100);
+    bar->setValue(bar->maximum() / 2);
+    const int place = bar->value();
+    type("<b>x</b>");
+    EXPECT_TRUE(form->viewer->toHtml().contains("font-weight:700")) << "a bold x shows at once";
+    EXPECT_EQ(bar->value(), place);
+}
+
+// Typing in line 1 of a long file re-lexes only what is on screen.
+TEST_F(HighlightingFixture, EditsRelexOnlyFromTheEditedLine) {
+    QByteArray text;
+    for (int i = 0; i < 50000; ++i) text += "int v" + QByteArray::number(i) + " = 1; /* c */\n";
+    start({dir.write("big.c", text)});
+    QApplication::processEvents();
+    platform::HighlighterLexer* lexer = form->Memo1->highlighterLexer();
+    ASSERT_NE(lexer, nullptr);
+    EXPECT_LT(lexer->linesLexed, 500) << "opening styles the first screen only";
+    lexer->linesLexed = 0;
+    type("x");
+    form->Memo1->repaint();
+    QApplication::processEvents();
+    EXPECT_LT(lexer->linesLexed, 500);
+    EXPECT_GT(lexer->linesLexed, 0);
+}
+
+}  // namespace
