@@ -235,9 +235,17 @@ void SourceHighlighter::scan() {
         if (c == '%') {
             std::size_t p = pos_ + 1;
             if (p < len_ && line_[p] == '%') ++p;  // %%i
-            if (p < len_ && (isDigit(line_[p]) || line_[p] == '*' || line_[p] == '~')) {
+            if (p < len_ && line_[p] == '~') {
+                // %~dp0, %%~nxf: modifier letters, then the digit (or they end in the loop letter).
+                ++p;
+                while (p < len_ && ((line_[p] >= 'a' && line_[p] <= 'z') || (line_[p] >= 'A' && line_[p] <= 'Z'))) ++p;
+                if (p < len_ && isDigit(line_[p])) ++p;
+                pos_ = p;
+                attr_ = VariableAttri;
+                return;
+            }
+            if (p < len_ && (isDigit(line_[p]) || line_[p] == '*')) {
                 pos_ = p + 1;
-                while (line_[pos_ - 1] == '~' && pos_ < len_ && isIdentChar(line_[pos_])) ++pos_;
                 attr_ = VariableAttri;
                 return;
             }

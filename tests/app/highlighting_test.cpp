@@ -135,6 +135,14 @@ TEST_F(HighlightingFixture, PreviewFollowsTypingAndKeepsItsPlace) {
     EXPECT_EQ(bar->value(), place);
 }
 
+TEST_F(HighlightingFixture, PreviewFetchesNothing) {
+    start({dir.write("img.html", "<img src=\"http://example.invalid/x.png\"><img src=\"secret.png\">\n")});
+    dir.write("secret.png", "not an image");
+    for (const char* url : {"http://example.invalid/x.png", "file:///etc/passwd", "secret.png"})
+        EXPECT_TRUE(form->viewer->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(url))).isNull())
+            << url;
+}
+
 // Typing in line 1 of a long file re-lexes only what is on screen.
 TEST_F(HighlightingFixture, EditsRelexOnlyFromTheEditedLine) {
     QByteArray text;

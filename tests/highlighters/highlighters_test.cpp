@@ -152,9 +152,9 @@ TEST(Languages, TokenKindsProgrammersExpect) {
         {&c.SynPerlSyn1, "my $x = @a; # c\n=pod\ndoc\n=cut\nprint \"ok\";",
          "my:Reserved Word $x:Variable =:Symbol @a:Variable ;:Symbol # c:Comment =pod:Comment doc:Comment "
          "=cut:Comment print:Secondary \"ok\":String ;:Symbol"},
-        {&c.SynBatSyn1, "@echo off\nrem note\n:loop\nset X=%PATH%",
+        {&c.SynBatSyn1, "@echo off\nrem note\n:loop\nset X=%PATH%;%~dp0bin %%~nxf %1",
          "@:Symbol echo:Reserved Word off:Reserved Word rem note:Comment :loop:Label set:Reserved Word X:Identifier "
-         "=:Symbol %PATH%:Variable"},
+         "=:Symbol %PATH%:Variable ;:Symbol %~dp0:Variable bin:Identifier %%~nxf:Variable %1:Variable"},
         {&c.SynIniSyn1, "; c\n[Sec]\nkey = 12", "; c:Comment [Sec]:Section key:Key =:Symbol 12:Number"},
         {&c.SynVBSyn1, "Dim s ' c\nREM r", "Dim:Reserved Word s:Identifier ' c:Comment REM r:Comment"},
         {&c.SynAsmSyn1, "start: mov eax, 0FFh ; c",
