@@ -1,6 +1,11 @@
 #include "TFormQuillmark.h"
 
 #include "Launcher.h"
+#include "RecentFiles.h"
+#include "execute/TForm4.h"
+#include "settings/PrintOptions.h"
+#include "settings/TForm2.h"
+#include "shell/ShellIntegration.h"
 #include "Paths.h"
 #include "Prompter.h"
 #include "StatusPanels.h"
@@ -12,6 +17,10 @@
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +32,8 @@
 namespace app {
 
 namespace {
-constexpr int kHistorySize = 10;
+constexpr int kHistorySize = RecentFiles::kCount;
+const QString kVersion = QStringLiteral("2.21");
 }
 
 TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& args, QWidget* parent)
@@ -74,6 +84,7 @@ void TFormQuillmark::buildLayout() {
     Memo1 = new platform::CodeEditor(central);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     connect(Memo1, &platform::CodeEditor::Change, this, &TFormQuillmark::Memo1Change);
+    connect(Memo1, &platform::CodeEditor::StatusChanged, this, &TFormQuillmark::Memo1StatusChange);
     connect(Memo1, &platform::CodeEditor::DropFiles, this, &TFormQuillmark::Memo1DropFiles);
     connect(Memo1, &platform::CodeEditor::DragOver, this, &TFormQuillmark::Memo1DragOver);
 
@@ -134,11 +145,13 @@ void TFormQuillmark::buildMenus() {
     on(addItem(file, "open1", QStringLiteral("Öffnen ..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
        &TFormQuillmark::open1Click);
     QMenu* history = addMenu(file, "Neuffnen1", QStringLiteral("Neu öffnen"));
-    addItem(history, "Lschen2", QStringLiteral("Löschen"));
+    on(addItem(history, "Lschen2", QStringLiteral("Löschen")), &TFormQuillmark::Lschen2Click);
     history->addSeparator();
     for (int i = 1; i <= kHistorySize; ++i) {
         const QByteArray name = "File" + QByteArray::number(i);
-        addItem(history, name.constData(), QString())->setVisible(false);
+        QAction* item = addItem(history, name.constData(), QString());
+        item->setVisible(false);
+        connect(item, &QAction::triggered, this, [this, item] { FileHistoryClick(item); });
     }
     file->addSeparator();
     on(addItem(file, "Save1", QStringLiteral("Speichern..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
@@ -193,11 +206,12 @@ void TFormQuillmark::buildMenus() {
     addItem(extras, "HTMLFarbwerteinfgen1", QStringLiteral("HTML Farbwert einfügen"));
     extras->addSeparator();
     QMenu* language = addMenu(extras, "Sprache1", QStringLiteral("Sprache"));
-    addItem(language, "Deutsch1", QStringLiteral("Deutsch"));
-    addItem(language, "English1", QStringLiteral("English"));
+    on(addItem(language, "Deutsch1", QStringLiteral("Deutsch")), &TFormQuillmark::Deutsch1Click);
+    on(addItem(language, "English1", QStringLiteral("English")), &TFormQuillmark::English1Click);
     extras->addSeparator();
     addItem(extras, "Optionen1", QStringLiteral("Optionen"));
-    addItem(extras, "Zeilennummernanzeigen1", QStringLiteral("Zeilennummern anzeigen"));
+    on(addItem(extras, "Zeilennummernanzeigen1", QStringLiteral("Zeilennummern anzeigen")),
+       &TFormQuillmark::Zeilennummernanzeigen1Click);
     extras->addSeparator();
     addItem(extras, "Aussfhren1", QStringLiteral("Aussführen !"), QKeySequence(Qt::CTRL | Qt::Key_F9));
     addItem(extras, "EinstellungenfrAusfhren1", QStringLiteral("Einstellungen für \"Ausführen\""));
@@ -518,27 +532,215 @@ void TFormQuillmark::HighlighterItemClick(const QString& code) {
     });
 }
 
-void TFormQuillmark::ToHistrory(const QString&) {}
+// ---- recent files ----------------------------------------------------------
+
+void TFormQuillmark::ToHistrory(const QString& fileName) {
+    RecentFiles::push(*services_.store, settingsKey(), fileName);
+    ShowHistory();
+}
 
 void TFormQuillmark::ShowHistory() {
     // The first settings access of a run: it creates the key.
+    const QStringList entries = RecentFiles::read(*services_.store, settingsKey());
+    bool any = false;
+    for (int n = 1; n <= kHistorySize; ++n) {
+        QAction* item = findChild<QAction*>(QStringLiteral("File%1").arg(n));
+        const QString path = entries.value(n - 1);
+        // The path itself travels with the item; "&" in the caption is doubled
+        // so that it shows as it is instead of marking an accelerator.
+        item->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setData(path);
+        item->setVisible(!path.isEmpty());
+        any = any || !path.isEmpty();
+    }
+    findChild<QAction*>(QStringLiteral("Neuffnen1"))->setEnabled(any);
+}
+
+void TFormQuillmark::FileHistoryClick(QAction* Sender) {
+    guarded([&] {
+        const QString path = Sender->data().toString();
+        if (!mayGiveUpDocument()) return;
+        CurrentFileName = path;
+        openfile();
+    });
+}
+
+void TFormQuillmark::DelHistory() {
+    RecentFiles::clear(*services_.store, settingsKey());
+    ShowHistory();
+}
+
+void TFormQuillmark::Lschen2Click() {
+    guarded([&] { DelHistory(); });
+}
+
+// ---- settings ----------------------------------------------------------------
+
+template <typename T>
+T TFormQuillmark::readOr(const std::function<T()>& read, T fallback) {
+    try {
+        return read();
+    } catch (const platform::RegistryError& e) {
+        // A value edited by hand into the wrong type: say so, go on with the default.
+        services_.prompter->showError(errorText(e));
+        return fallback;
+    }
+}
+
+void TFormQuillmark::ReadWindowPos() {
     platform::Registry reg(*services_.store);
-    reg.openKey(settingsKey(), true);
+    if (!reg.openKey(settingsKey(), false) || !reg.valueExists(QStringLiteral("Window_Maximized"))) return;
+    const auto integer = [&](const char* name, int fallback) {
+        if (!reg.valueExists(QLatin1String(name))) return fallback;
+        return readOr<int>([&] { return reg.readInteger(QLatin1String(name)); }, fallback);
+    };
+    if (readOr<bool>([&] { return reg.readBool(QStringLiteral("Window_Maximized")); }, false)) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        // Taken as stored, even off the screen.
+        resize(integer("Window_Width", width()), integer("Window_Height", height()));
+        move(integer("Window_Left", x()), integer("Window_Top", y()));
+    }
+    if (reg.valueExists(QStringLiteral("MessageHeight")))
+        Panel1->setFixedHeight(std::max(StatusBar1->height(), integer("MessageHeight", Panel1->height())));
+}
+
+void TFormQuillmark::WriteWindowPos() {
+    platform::Registry reg(*services_.store);
+    if (!reg.openKey(settingsKey(), true)) return;
+    reg.writeInteger(QStringLiteral("Window_Height"), height());
+    reg.writeInteger(QStringLiteral("Window_Width"), width());
+    reg.writeInteger(QStringLiteral("Window_Left"), x());
+    reg.writeInteger(QStringLiteral("Window_Top"), y());
+    reg.writeInteger(QStringLiteral("MessageHeight"), Panel1->height());
+    reg.writeBool(QStringLiteral("Window_Maximized"), isMaximized());
 }
 
 void TFormQuillmark::ReadReg() {
     platform::Registry reg(*services_.store);
-    LanguageCode = reg.openKey(settingsKey(), false) ? reg.readString(QStringLiteral("Language")) : QString();
-    if (LanguageCode.isEmpty()) LanguageCode = QStringLiteral("DE");
+    reg.openKey(settingsKey(), true);
+    if (reg.valueExists(QStringLiteral("ShowGutter")))
+        Memo1->setGutterVisible(readOr<bool>([&] { return reg.readBool(QStringLiteral("ShowGutter")); }, true));
+    else
+        reg.writeBool(QStringLiteral("ShowGutter"), true);
+
+    const QString header = readOr<QString>([&] { return reg.readString(QStringLiteral("print_header")); },
+                                           form2_ ? settings::joinLines(form2_->headerLines()) : QString());
+
+    const QString storedPath = readOr<QString>([&] { return reg.readString(QStringLiteral("Path")); }, QString());
+    if (!reg.valueExists(QStringLiteral("Version")) || asciiUpper(storedPath) != asciiUpper(programFile())) {
+        reg.writeString(QStringLiteral("Version"), kVersion);
+        reg.writeString(QStringLiteral("Path"), programFile());
+        if (services_.shell) services_.shell->RegisterShellVerbs();
+    }
+
+    const char* printValues[] = {"print_header", "print_fooder", "Print_Ignore_Highlighter_Colors",
+                                 "Print_Use_Highlighter", "Print_Print_Linenumbers", "Print_Wordwrap"};
+    bool allPrintValues = true;
+    for (const char* name : printValues) allPrintValues = allPrintValues && reg.valueExists(QLatin1String(name));
+    if (!allPrintValues) {
+        LanguageCode = QStringLiteral("DE");
+        WriteReg();
+        return;
+    }
+    if (form2_) {
+        const auto flag = [&](const char* name, QCheckBox* box) {
+            box->setChecked(readOr<bool>([&] { return reg.readBool(QLatin1String(name)); }, box->isChecked()));
+        };
+        form2_->setHeaderLines(settings::splitLines(header));
+        form2_->setFooterLines(settings::splitLines(readOr<QString>(
+            [&] { return reg.readString(QStringLiteral("print_fooder")); }, settings::joinLines(form2_->footerLines()))));
+        flag("Print_Ignore_Highlighter_Colors", form2_->cbPrintBlackAndWhite);
+        flag("Print_Use_Highlighter", form2_->cbUseHighlighter);
+        flag("Print_Print_Linenumbers", form2_->cbPrintLineNumbers);
+        flag("Print_Wordwrap", form2_->cbWordWrap);
+    }
+    LanguageCode = readOr<QString>([&] { return reg.readString(QStringLiteral("Language")); }, QString());
+    if (LanguageCode.isEmpty()) {
+        LanguageCode = QStringLiteral("DE");
+        reg.writeString(QStringLiteral("Language"), LanguageCode);
+    }
 }
 
-void TFormQuillmark::ReadWindowPos() {}
-void TFormQuillmark::WriteWindowPos() {}
+void TFormQuillmark::WriteReg() {
+    if (!form2_) return;
+    platform::Registry reg(*services_.store);
+    if (!reg.openKey(settingsKey(), true)) return;
+    reg.writeString(QStringLiteral("print_header"), settings::joinLines(form2_->headerLines()));
+    reg.writeString(QStringLiteral("print_fooder"), settings::joinLines(form2_->footerLines()));
+    reg.writeBool(QStringLiteral("Print_Ignore_Highlighter_Colors"), form2_->cbPrintBlackAndWhite->isChecked());
+    reg.writeBool(QStringLiteral("Print_Use_Highlighter"), form2_->cbUseHighlighter->isChecked());
+    reg.writeBool(QStringLiteral("Print_Print_Linenumbers"), form2_->cbPrintLineNumbers->isChecked());
+    reg.writeBool(QStringLiteral("Print_Wordwrap"), form2_->cbWordWrap->isChecked());
+}
+
 void TFormQuillmark::LoadPlugins() {}
 
+// ---- languages ---------------------------------------------------------------
+
 void TFormQuillmark::SetLanguage(const QString& code) {
-    if (const LanguageTexts* texts = languageTexts(code)) Texts = texts->messages;
+    if (const LanguageTexts* t = languageTexts(code)) {
+        Texts = t->messages;
+        findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
+            ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
+        for (const auto& [item, caption] : t->menuCaptions)
+            if (QAction* a = findChild<QAction*>(item)) a->setText(caption);
+        if (form4_) {
+            form4_->Label1->setText(t->commandLabel);
+            form4_->Label2->setText(t->constantsLabel);
+            form4_->CheckBox1->setText(t->saveBeforeExecuting);
+        }
+        if (form2_) {
+            form2_->FlatTabControl1->setTabText(0, t->printTab);
+            form2_->FlatTabControl1->setTabText(1, t->pluginTab);
+            form2_->BitBtn2->setText(t->cancelButton);
+            form2_->BitBtn1->setText(t->okButton);
+            form2_->Label2->setText(t->headerLabel);
+            form2_->Label3->setText(t->footerLabel);
+            form2_->cbPrintBlackAndWhite->setText(t->blackAndWhite);
+            form2_->cbUseHighlighter->setText(t->useHighlighter);
+            form2_->cbPrintLineNumbers->setText(t->printLineNumbers);
+            form2_->cbWordWrap->setText(t->wordWrap);
+            form2_->btnHeaderFooterFont->setText(t->headerFooterFont);
+            form2_->BitBtn3->setText(t->removePlugin);
+            form2_->BitBtn4->setText(t->addPlugin);
+        }
+    }
     Autofilter();
+}
+
+void TFormQuillmark::chooseLanguage(const QString& code) {
+    guarded([&] {
+        LanguageCode = code;
+        platform::Registry reg(*services_.store);
+        if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("Language"), LanguageCode);
+        SetLanguage(LanguageCode);
+    });
+}
+
+void TFormQuillmark::Deutsch1Click() { chooseLanguage(QStringLiteral("DE")); }
+void TFormQuillmark::English1Click() { chooseLanguage(QStringLiteral("US")); }
+
+// ---- status bar and gutter ---------------------------------------------------
+
+void TFormQuillmark::Memo1StatusChange(platform::CodeEditor::StatusChanges Changes) {
+    using E = platform::CodeEditor;
+    StatusBar1->setPanelText(3, CurrentFileName);
+    if (Changes & (E::scAll | E::scCaretX | E::scCaretY))
+        StatusBar1->setPanelText(0, QString::asprintf("%6d:%3d", Memo1->caretLine(), Memo1->caretColumn()));
+    if (DocumentChanged) StatusBar1->setPanelText(1, Texts.ModifiedText);
+    if (Changes & (E::scAll | E::scInsertMode | E::scReadOnly))
+        StatusBar1->setPanelText(2, Memo1->insertMode() ? Texts.InsertModeText : Texts.OverwriteModeText);
+}
+
+void TFormQuillmark::Zeilennummernanzeigen1Click() {
+    guarded([&] {
+        Memo1->setGutterVisible(!Memo1->gutterVisible());
+        findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
+            ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
+        platform::Registry reg(*services_.store);
+        if (reg.openKey(settingsKey(), true)) reg.writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
+    });
 }
 
 // ---- errors ----------------------------------------------------------------

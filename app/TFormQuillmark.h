@@ -29,6 +29,9 @@ class TForm4;
 namespace tools {
 class TEditor_Info;
 }
+namespace shell {
+class ShellIntegration;
+}
 
 namespace app {
 
@@ -41,6 +44,7 @@ struct AppServices {
     platform::SettingsStore* store = nullptr;
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
+    shell::ShellIntegration* shell = nullptr;
 };
 
 // The main window: one document in the editor Memo1, the menus, the preview
@@ -72,9 +76,13 @@ public:
     // Recent files.
     void ToHistrory(const QString& fileName);
     void ShowHistory();
+    void FileHistoryClick(QAction* Sender);
+    void DelHistory();
+    void Lschen2Click();
 
     // Settings.
     void ReadReg();
+    void WriteReg();
     void ReadWindowPos();
     void WriteWindowPos();
 
@@ -100,7 +108,11 @@ public:
     void Einfgen1Click();
     void Lschen1Click();
     void Allesmarkieren1Click();
+    void Zeilennummernanzeigen1Click();
+    void Deutsch1Click();
+    void English1Click();
     void Memo1Change();
+    void Memo1StatusChange(platform::CodeEditor::StatusChanges Changes);
     void Memo1DropFiles(const QPoint& pos, const QStringList& files);
     void Memo1DragOver(bool& accept);
 
@@ -152,6 +164,10 @@ private:
     void guarded(const std::function<void()>& command);
     QString errorText(const std::exception& e) const;
     const LanguageTexts& errorLanguage() const;
+    // A typed read that shows its error and falls back to the designed value.
+    template <typename T>
+    T readOr(const std::function<T()>& read, T fallback);
+    void chooseLanguage(const QString& code);
     QString lastWorkDir();
     void writeLastWorkDir();
     QString settingsKey() const;

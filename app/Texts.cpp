@@ -28,6 +28,28 @@ const LanguageTexts& german() {
         QStringLiteral("Ungültiger Datentyp für '%s'"),
         QStringLiteral("Die Einstellungsdatei war beschädigt. Sie wurde nach %s verschoben; "
                        "Quillmark arbeitet mit leeren Einstellungen weiter."),
+        {
+            {"Menue_File1", "&Datei"}, {"New1", "&Neu"}, {"open1", "&Öffnen ..."}, {"Neuffnen1", "N&eu öffnen"},
+            {"Lschen2", "&Löschen"}, {"Save1", "&Speichern ..."}, {"SaveAs1", "Speichern &unter"},
+            {"Print1", "D&rucken"}, {"Close1", "&Beenden"}, {"Edit1", "&Bearbeiten"}, {"Rckgngig1", "Rückgängig"},
+            {"Wiederherstellen1", "Wiederherstellen"}, {"Ausschneiden1", "Ausschneiden"}, {"Kopieren1", "Kopieren"},
+            {"Einfgen1", "Einfügen"}, {"Lschen1", "Löschen"}, {"Suchen1", "Suchen"}, {"Ersetzen1", "Ersetzen"},
+            {"Weitersuchen1", "Suche wiederholen"}, {"UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen"},
+            {"Allesmarkieren1", "Alles markieren"}, {"Ansicht1", "Highlighter"}, {"Highlighter1", "Typ"},
+            {"Kein1", "(kein)"}, {"ExportierennachRTF1", "Exportieren nach *.RTF"},
+            {"ExportierennachHTML1", "Exportieren nach *.HTML"},
+            {"AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren"},
+            {"AlsRTFindieZwischenablagekopieren1", "AlS RTF in die Zwischenablage kopieren"}, {"Extras1", "Extras"},
+            {"HTMLFarbwerteinfgen1", "HTML Farbwert einfügen"}, {"Optionen1", "Optionen"}, {"Sprache1", "Sprache"},
+            {"Aussfhren1", "Ausführen"}, {"EinstellungenfrAusfhren1", "Einstellungen für \"Ausführen\""},
+            {"Menueintrgedeinstallieren1", "Programm von der Registry entfernen"}, {"Hife1", "Info"},
+        },
+        QStringLiteral("Drucken"), QStringLiteral("Plugins"), QStringLiteral("Abbrechen"), QStringLiteral("OK"),
+        QStringLiteral("Kopfzeile"), QStringLiteral("Fußzeile"), QStringLiteral("Nur Schwarzweiß drucken"),
+        QStringLiteral("Highlighter verwenden"), QStringLiteral("Zeilennummern drucken"),
+        QStringLiteral("Lange Zeilen umbrechen"), QStringLiteral("Schriftart von Kopf und Fußzeile"),
+        QStringLiteral("Plugin entfernen"), QStringLiteral("Plugin hinzufügen"),
+        QStringLiteral("Befehl:"), QStringLiteral("Konstanten:"), QStringLiteral("Vor dem Ausführen Datei speichern"),
     };
     return t;
 }
@@ -56,6 +78,26 @@ const LanguageTexts& english() {
         QStringLiteral("Invalid data type for '%s'"),
         QStringLiteral("The settings file was damaged. It has been moved to %s; "
                        "Quillmark goes on with empty settings."),
+        {
+            {"Menue_File1", "File"}, {"New1", "New"}, {"open1", "Open ..."}, {"Neuffnen1", "Reopen"},
+            {"Lschen2", "Delete history"}, {"Save1", "Save ..."}, {"SaveAs1", "Save as"}, {"Print1", "Print"},
+            {"Close1", "Quit"}, {"Edit1", "Edit"}, {"Rckgngig1", "Undo"}, {"Wiederherstellen1", "Redo"},
+            {"Ausschneiden1", "Cut"}, {"Kopieren1", "Copy"}, {"Einfgen1", "Paste"}, {"Lschen1", "Delete"},
+            {"Suchen1", "Search"}, {"Ersetzen1", "Replace"}, {"Weitersuchen1", "Repeat search"},
+            {"UhrzeitDatumeinfgen1", "Put in time/date"}, {"Allesmarkieren1", "Mark all"},
+            {"Ansicht1", "Highlighter"}, {"Highlighter1", "Type"}, {"Kein1", "(no one)"},
+            {"ExportierennachRTF1", "Export to *.RTF"}, {"ExportierennachHTML1", "Export to *.HTML"},
+            {"AlsHTMLindieZwischenablagekopieren1", "Copy to clipboard as HTML"},
+            {"AlsRTFindieZwischenablagekopieren1", "Copy to clipboard as RTF"}, {"Extras1", "Extra"},
+            {"HTMLFarbwerteinfgen1", "Put in a HTML-Color-Value"}, {"Optionen1", "Options"},
+            {"Sprache1", "Language"}, {"Aussfhren1", "Execute"}, {"EinstellungenfrAusfhren1", "Config for \"Execute\""},
+            {"Menueintrgedeinstallieren1", "Delete program from Registry"}, {"Hife1", "Info"},
+        },
+        QStringLiteral("Printing"), QStringLiteral("Plugins"), QStringLiteral("Cancel"), QStringLiteral("OK"),
+        QStringLiteral("Header"), QStringLiteral("Footer"), QStringLiteral("Print in black and white only"),
+        QStringLiteral("Use syntax highlighter"), QStringLiteral("Print line numbers"), QStringLiteral("Wrap long lines"),
+        QStringLiteral("Header/Footer font"), QStringLiteral("Delete Plugin"), QStringLiteral("Add Plugin"),
+        QStringLiteral("Command:"), QStringLiteral("Constant's:"), QStringLiteral("Save file before executing"),
     };
     return t;
 }

@@ -33,6 +33,15 @@ struct LanguageTexts {
     QString registryWriteError;
     QString registryTypeError;
     QString settingsMovedAside;
+
+    // Main-menu captions by item object name, in the order they are set.
+    QList<QPair<QString, QString>> menuCaptions;
+
+    // Settings dialog.
+    QString printTab, pluginTab, cancelButton, okButton, headerLabel, footerLabel, blackAndWhite, useHighlighter,
+        printLineNumbers, wordWrap, headerFooterFont, removePlugin, addPlugin;
+    // Execute-settings dialog.
+    QString commandLabel, constantsLabel, saveBeforeExecuting;
 };
 
 // The table of a language code ("DE", "US"; compared exactly), or nullptr.

@@ -5,6 +5,7 @@
 #include "execute/TForm4.h"
 #include "platform/registry/RegFileStore.h"
 #include "settings/TForm2.h"
+#include "shell/ShellIntegration.h"
 #include "tools/TEditor_Info.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
 
     app::QtPrompter prompter;
     app::SystemLauncher launcher;
+    shell::NoShellIntegration shellIntegration;
     platform::RegFileStore store(platform::RegFileStore::defaultFilePath());
     store.setCorruptHandler([&prompter](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
@@ -27,7 +29,7 @@ int main(int argc, char* argv[]) {
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    app::TFormQuillmark form({&store, &prompter, &launcher}, args);
+    app::TFormQuillmark form({&store, &prompter, &launcher, &shellIntegration}, args);
     prompter.setParent(&form);
     settings::TForm2 form2(&form);
     execute::TForm4 form4(&form);

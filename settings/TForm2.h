@@ -2,6 +2,14 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTabBar;
+class QWidget;
+
 namespace settings {
 
 // The settings dialog (print options and plug-ins); created at start-up and
@@ -9,10 +17,31 @@ namespace settings {
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName(QStringLiteral("Form2"));
-        setWindowTitle(QStringLiteral("Einstellungen"));
-    }
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // The header and footer as lines.
+    QStringList headerLines() const;
+    QStringList footerLines() const;
+    void setHeaderLines(const QStringList& lines);
+    void setFooterLines(const QStringList& lines);
+
+    QTabBar* FlatTabControl1;
+    QWidget* Panel1;
+    QLabel* Label2;
+    QPlainTextEdit* memoHeader;
+    QLabel* Label3;
+    QPlainTextEdit* memoFooter;
+    QCheckBox* cbPrintBlackAndWhite;
+    QCheckBox* cbPrintLineNumbers;
+    QCheckBox* cbUseHighlighter;
+    QCheckBox* cbWordWrap;
+    QPushButton* btnHeaderFooterFont;
+    QWidget* Panel2;
+    QListWidget* ListBox1;
+    QPushButton* BitBtn3;
+    QPushButton* BitBtn4;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn1;
 };
 
 }  // namespace settings

@@ -188,7 +188,8 @@ void CodeEditor::flushPendingChange() {
     changePending_ = false;
     updateGutterWidth();
     emit Change();
-    reportStatus();
+    // The modified state is news even when the caret was reported already.
+    reportStatus(scModified);
 }
 
 long CodeEditor::caretPos() const { return send(SCI_GETCURRENTPOS); }

@@ -424,3 +424,14 @@ bool RegFileStore::deleteValue(const QString& key, const QString& name) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+void RegFileStore::updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) {
+    modify(QString(), [&](Hive& h) {
+        fn(ensureKey(h, key).values);
+        return true;
+    });
+}
+
+}  // namespace platform

@@ -40,6 +40,7 @@ public:
     QStringList valueNames(const QString& key) const override;
     void setValue(const QString& key, const RegValue& value) override;
     bool deleteValue(const QString& key, const QString& name) override;
+    void updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) override;
 
     // The file format, exposed for tests.
     static bool parse(const QByteArray& text, Hive& out);

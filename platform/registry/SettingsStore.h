@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +30,11 @@ public:
     // case of its name.
     virtual void setValue(const QString& key, const RegValue& value) = 0;
     virtual bool deleteValue(const QString& key, const QString& name) = 0;
+
+    // Reads and changes the values of one key in one step that no other
+    // writer can split: fn gets the values in creation order and changes
+    // them in place. Creates the key when missing.
+    virtual void updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) = 0;
 };
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "app/TFormQuillmark.h"
+#include "execute/TForm4.h"
+#include "settings/TForm2.h"
+#include "shell/ShellIntegration.h"
+#include "tools/TEditor_Info.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
 
@@ -20,10 +24,21 @@ struct WindowFixture : ::testing::Test {
     platform::RegFileStore store{dir.path("cfg/Quillmark/registry.reg")};
     ScriptedPrompter prompter;
     RecordingLauncher launcher;
+    struct CountingShell : shell::ShellIntegration {
+        int registrations = 0;
+        void RegisterShellVerbs() override { ++registrations; }
+    } shellIntegration;
     std::unique_ptr<app::TFormQuillmark> form;
+    settings::TForm2* form2 = nullptr;
+    execute::TForm4* form4 = nullptr;
 
     void start(const QStringList& args = {}) {
-        form = std::make_unique<app::TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, args);
+        form = std::make_unique<app::TFormQuillmark>(
+            app::AppServices{&store, &prompter, &launcher, &shellIntegration}, args);
+        // As at start-up: the dialogs come after the window, before it is shown.
+        form2 = new settings::TForm2(form.get());
+        form4 = new execute::TForm4(form.get());
+        form->attachDialogs(form2, form4, new tools::TEditor_Info(form.get()));
         form->show();
         QApplication::processEvents();
     }

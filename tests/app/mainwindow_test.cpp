@@ -364,8 +364,9 @@ TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
     EXPECT_EQ(editorText(), QByteArray("abc\r\ndef")) << "Ctrl+Y redoes; no line is deleted";
 }
 
-TEST_F(WindowFixture, MenuTreeHasEveryItem) {
-    start();
+TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
+    // Created, not shown: the captions are still those of the design.
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
     struct Item {
         const char* name;
         const char* caption;
@@ -401,7 +402,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItem) {
     for (int i = 1; i <= 10; ++i) EXPECT_NE(form->findChild<QAction*>(QStringLiteral("File%1").arg(i)), nullptr);
     for (const char* name : {"Memo1", "Panel1", "Panel2", "viewer", "Viewer2", "dfsSplitter1", "Splitter", "StatusBar1"})
         EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-    EXPECT_FALSE(form->viewer->isVisible()) << "the preview shows only with the HTML highlighter";
+    EXPECT_FALSE(form->viewer->isVisibleTo(form.get())) << "the preview shows only with the HTML highlighter";
 }
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "PrintOptions.h"
+
+namespace settings {
+
+QString joinLines(const QStringList& lines) { return lines.join(QLatin1Char('|')); }
+
+QStringList splitLines(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('|'));
+    if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+}  // namespace settings
