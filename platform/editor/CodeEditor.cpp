@@ -338,6 +338,13 @@ void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {
 
 bool CodeEditor::focusNextPrevChild(bool) { return false; }
 
+void CodeEditor::showEvent(QShowEvent* e) {
+    QsciScintilla::showEvent(e);
+    // Everything is news to whoever shows the editor's state, once the window
+    // around it has finished showing.
+    QMetaObject::invokeMethod(this, [this] { reportStatus(scAll); }, Qt::QueuedConnection);
+}
+
 QStringList CodeEditor::localFiles(const QMimeData* mime) {
     QStringList files;
     if (!mime || !mime->hasUrls()) return files;

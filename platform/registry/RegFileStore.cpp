@@ -6,17 +6,53 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 namespace platform {
 
 namespace {
 
+// An exclusive lock on "<file>.lock" held for one operation. flock waits
+// without back-off, so no writer starves, and the kernel drops the lock of a
+// process that dies.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        fd_ = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        locked_ = true;
+    }
+    ~FileLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int fd_ = -1;
+    bool locked_ = false;
+};
+
 const QByteArray kHeader = "Windows Registry Editor Version 5.00";
 const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
-constexpr int kLockTimeoutMs = 10000;
 
 QString normalizeKey(const QString& key) {
     QString k = key;
@@ -302,7 +338,7 @@ QByteArray RegFileStore::serialize(const Hive& hive) {
     return out.toUtf8();
 }
 
-RegFileStore::Hive RegFileStore::load() const {
+RegFileStore::Hive RegFileStore::load(bool locked) const {
     Hive hive;
     QFile f(filePath_);
     if (!f.open(QIODevice::ReadOnly)) return hive;
@@ -311,8 +347,8 @@ RegFileStore::Hive RegFileStore::load() const {
     if (parse(bytes, hive)) return hive;
 
     // Keep the unreadable file under a name of its own and go on empty.
-    QLockFile lock(filePath_ + QStringLiteral(".lock"));
-    lock.tryLock(kLockTimeoutMs);
+    std::optional<FileLock> lock;
+    if (!locked) lock.emplace(filePath_);
     QFile again(filePath_);
     if (again.open(QIODevice::ReadOnly)) {
         const QByteArray now = again.readAll();
@@ -329,10 +365,9 @@ bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hiv
     const QFileInfo info(filePath_);
     if (!QDir().mkpath(info.absolutePath()))
         throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    QLockFile lock(filePath_ + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(kLockTimeoutMs)) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    Hive hive = load();
+    FileLock lock(filePath_);
+    if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    Hive hive = load(true);
     if (QFile::exists(filePath_)) {
         // load() could not move a corrupt file aside; never write over it.
         QFile f(filePath_);

@@ -47,7 +47,8 @@ public:
     static QByteArray serialize(const Hive& hive);
 
 private:
-    Hive load() const;
+    // locked: the caller holds the write lock already.
+    Hive load(bool locked = false) const;
     // Runs fn on the freshly read hive under the lock and writes the result
     // back when fn returns true. Throws RegistryError(WriteFailed, name).
     bool modify(const QString& valueName, const std::function<bool(Hive&)>& fn);

@@ -114,5 +114,23 @@ check "starts unnamed after a damaged settings file" "Unbekannt - Quillmark" "$(
 check "the damaged file is kept" "garbage" "$(cat "$tmp"/cfg/Quillmark/registry.reg.corrupt-* 2>/dev/null)"
 kill $pid
 
+# 5. Two instances at once share the settings: both files end up in the recent list.
+rm -f "$tmp"/cfg/Quillmark/registry.reg*
+printf 'one\n' > "$tmp/one.txt"
+printf 'two\n' > "$tmp/two.txt"
+"$program" "$tmp/one.txt" 2>/dev/null &
+pid1=$!
+"$program" "$tmp/two.txt" 2>/dev/null &
+pid2=$!
+w1=$(wait_window '^one.txt - Quillmark$')
+w2=$(wait_window '^two.txt - Quillmark$')
+file_menu_quit "$w1"
+wait_exit $pid1
+file_menu_quit "$w2"
+wait_exit $pid2
+recent=$(grep -c -E "^\"OpenFile[12]\"=\"$tmp/(one|two).txt\"$" "$tmp/cfg/Quillmark/registry.reg")
+check "both instances' files are in the recent list" "2" "$recent"
+check "the settings file has no leftovers" "registry.reg registry.reg.lock" "$(ls "$tmp/cfg/Quillmark" | tr '\n' ' ' | sed 's/ $//')"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

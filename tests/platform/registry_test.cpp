@@ -163,6 +163,16 @@ TEST_F(StoreFixture, CorruptFileIsMovedAsideAndReportedOnce) {
     EXPECT_EQ(dir.read(reports[0]), garbage);
 }
 
+TEST_F(StoreFixture, CorruptFileFoundByAWriteIsMovedAsideToo) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    dir.write(QStringLiteral("cfg/Quillmark/registry.reg"), "garbage\n");
+    int reports = 0;
+    store.setCorruptHandler([&](const QString&) { ++reports; });
+    store.setValue(kKey, RegValue::string("A", "1"));
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(store.value(kKey, "A")->text, QStringLiteral("1"));
+}
+
 TEST_F(StoreFixture, DeleteKeyTakesSubkeysAlong) {
     store.setValue(kKey, RegValue::string("A", "1"));
     store.setValue(kKey + "\\plugins", RegValue::string("Plugin0", "/x.ini"));

@@ -1,0 +1,67 @@
+#include "TempDir.h"
+#include "app/RecentFiles.h"
+#include "platform/registry/RegFileStore.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(RecentFiles, PushPutsOnTopWithoutDuplicates) {
+    using app::RecentFiles::pushed;
+    const QStringList list{"/a", "/B.txt", "/c", "", "", "", "", "", "", ""};
+    EXPECT_EQ(pushed(list, "/b.TXT").mid(0, 4), (QStringList{"/b.TXT", "/a", "/c", ""}));
+    EXPECT_EQ(pushed(list, "/c").mid(0, 4), (QStringList{"/c", "/a", "/B.txt", ""}));
+    EXPECT_EQ(pushed(list, "/d").size(), 10);
+    // Only ASCII letters fold: an umlaut in another case is another path.
+    EXPECT_EQ(pushed({"/ä"}, "/Ä").mid(0, 2), (QStringList{"/Ä", "/ä"}));
+}
+
+// Several processes update the list and values of their own at once.
+TEST(SharedSettings, ConcurrentInstancesLoseNothing) {
+    TempDir dir;
+    const QString file = dir.path("registry.reg");
+    const QString key = QStringLiteral("Software\\Quillmark");
+    constexpr int kProcesses = 4;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            platform::RegFileStore store(file);
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; t.elapsed() < 2000; ++i) {
+                app::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
+                store.setValue(key, platform::RegValue::dwordValue(QStringLiteral("P%1_%2").arg(p).arg(i), std::uint32_t(i)));
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    platform::RegFileStore store(file);
+    const QStringList recent = app::RecentFiles::read(store, key);
+    EXPECT_EQ(recent.size(), 10);
+    EXPECT_EQ(recent.count(QString()), 0);
+    EXPECT_EQ(QSet<QString>(recent.begin(), recent.end()).size(), 10) << "no duplicates";
+    // Every value a process wrote is there: each wrote P<p>_0 .. P<p>_n without gaps.
+    QStringList names = store.valueNames(key);
+    for (int p = 0; p < kProcesses; ++p) {
+        int n = 0;
+        while (names.contains(QStringLiteral("P%1_%2").arg(p).arg(n))) ++n;
+        EXPECT_GT(n, 10) << "process " << p << " got too few writes through";
+        EXPECT_FALSE(names.contains(QStringLiteral("P%1_%2").arg(p).arg(n + 1))) << "a gap: a value was lost";
+    }
+}
+
+}  // namespace

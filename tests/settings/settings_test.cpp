@@ -1,0 +1,278 @@
+#include "WindowFixture.h"
+#include "app/Paths.h"
+#include "app/RecentFiles.h"
+#include "app/StatusPanels.h"
+#include "settings/PrintOptions.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabBar>
+
+
+using Answer = app::Prompter::Answer;
+
+namespace {
+
+TEST(PrintOptions, HeaderLinesJoinAndSplitAtBars) {
+    struct Case {
+        QStringList lines;
+        QString stored;
+        QStringList back;
+    };
+    const Case cases[] = {
+        {{"A", "", "B"}, "A||B", {"A", "", "B"}},
+        {{"a", ""}, "a|", {"a"}},  // a last empty line is lost
+        {{""}, "", {}},
+        {{}, "", {}},
+        {{"x|y"}, "x|y", {"x", "y"}},  // a bar inside a line splits it
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(settings::joinLines(c.lines), c.stored);
+        EXPECT_EQ(settings::splitLines(c.stored), c.back) << c.stored.toStdString();
+    }
+    EXPECT_EQ(settings::splitLines("|"), QStringList{""});
+}
+
+struct SettingsFixture : WindowFixture {
+    std::optional<platform::RegValue> value(const QString& name) { return store.value("Software\\Quillmark", name); }
+    void setDword(const QString& name, int v) {
+        platform::Registry reg(store);
+        reg.openKey("Software\\Quillmark", true);
+        reg.writeInteger(name, v);
+    }
+    void restart(const QStringList& args = {}) {
+        form->Memo1->flushPendingChange();
+        form->DocumentChanged = false;
+        ASSERT_TRUE(closeWindow());
+        form.reset();
+        start(args);
+    }
+    QString caption(const char* item) { return form->findChild<QAction*>(QLatin1String(item))->text(); }
+};
+
+TEST_F(SettingsFixture, FirstStartWritesTheDefaults) {
+    start();
+    EXPECT_EQ(value("ShowGutter")->dword, 1u);
+    EXPECT_EQ(value("Version")->text, QStringLiteral("2.21"));
+    EXPECT_EQ(value("Path")->text, app::programFile());
+    EXPECT_EQ(value("print_header")->text, QStringLiteral("$TITLE$$RIGHT$Printed $DATETIME$|$LINE$"));
+    EXPECT_EQ(value("print_fooder")->text, QStringLiteral("$LINE$|$CENTER$Page: $PAGENUM$/$PAGECOUNT$"));
+    EXPECT_EQ(value("Print_Ignore_Highlighter_Colors")->dword, 0u);
+    EXPECT_EQ(value("Print_Use_Highlighter")->dword, 1u);
+    EXPECT_EQ(value("Print_Print_Linenumbers")->dword, 0u);
+    EXPECT_EQ(value("Print_Wordwrap")->dword, 1u);
+    EXPECT_EQ(value("EXT_")->text, QString());
+    EXPECT_FALSE(value("Language").has_value());
+    EXPECT_FALSE(value("Window_Maximized").has_value());
+    EXPECT_EQ(shellIntegration.registrations, 1);
+
+    shellIntegration.registrations = 0;
+    restart();
+    EXPECT_EQ(shellIntegration.registrations, 0) << "same place: no second registration";
+    for (const char* name : {"Window_Height", "Window_Width", "Window_Left", "Window_Top", "MessageHeight",
+                             "Window_Maximized"})
+        EXPECT_TRUE(value(name).has_value()) << name;
+    EXPECT_EQ(value("Language")->text, QStringLiteral("DE")) << "written when found empty at the second start";
+}
+
+TEST_F(SettingsFixture, MovedProgramRegistersAgainButNotForLetterCase) {
+    setSetting("Version", "1.0");
+    setSetting("Path", app::programFile().toLower());
+    start();
+    EXPECT_EQ(shellIntegration.registrations, app::programFile().toLower() == app::programFile().toUpper() ? 1 : 0);
+    form.reset();
+    setSetting("Path", "/somewhere/else/quillmark");
+    shellIntegration.registrations = 0;
+    start();
+    EXPECT_EQ(shellIntegration.registrations, 1);
+    EXPECT_EQ(value("Path")->text, app::programFile());
+}
+
+TEST_F(SettingsFixture, PlacementComesBack) {
+    setDword("Window_Maximized", 0);
+    setDword("Window_Left", 50);
+    setDword("Window_Top", 60);
+    setDword("Window_Width", 800);
+    setDword("Window_Height", 600);
+    setDword("MessageHeight", 124);
+    start();
+    EXPECT_EQ(form->width(), 800);
+    EXPECT_EQ(form->height(), 600);
+    EXPECT_EQ(form->pos(), QPoint(50, 60));
+    EXPECT_EQ(form->Panel1->height(), 124);
+
+    form->showMaximized();
+    QApplication::processEvents();
+    restart();
+    EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized));
+}
+
+TEST_F(SettingsFixture, PrintOptionsSurviveARestartThroughTheDialog) {
+    start();
+    form2->setHeaderLines({"A", "", "B"});
+    form2->cbWordWrap->setChecked(false);
+    form2->cbPrintLineNumbers->setChecked(true);
+    form->WriteReg();
+    EXPECT_EQ(value("print_header")->text, QStringLiteral("A||B"));
+    restart();
+    EXPECT_EQ(form2->headerLines(), (QStringList{"A", "", "B"}));
+    EXPECT_FALSE(form2->cbWordWrap->isChecked());
+    EXPECT_TRUE(form2->cbPrintLineNumbers->isChecked());
+}
+
+TEST_F(SettingsFixture, AMissingPrintValueBringsBackDefaultsAndGerman) {
+    start();
+    setSetting("Language", "US");
+    form2->cbWordWrap->setChecked(false);
+    form->WriteReg();
+    store.deleteValue("Software\\Quillmark", "print_fooder");
+    restart();
+    EXPECT_EQ(form->LanguageCode, QStringLiteral("DE"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    EXPECT_TRUE(form2->cbWordWrap->isChecked());
+    EXPECT_EQ(value("Print_Wordwrap")->dword, 1u);
+    EXPECT_TRUE(value("print_fooder").has_value());
+}
+
+TEST_F(SettingsFixture, AValueOfTheWrongTypeIsReportedAndTheDefaultUsed) {
+    setSetting("ShowGutter", "yes");
+    start();
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Ungültiger Datentyp für 'ShowGutter'"));
+    EXPECT_TRUE(form->Memo1->gutterVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark")) << "start-up went on";
+}
+
+TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
+    start();
+    form->findChild<QAction*>("English1")->trigger();
+    EXPECT_EQ(value("Language")->text, QStringLiteral("US"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("File"));
+    EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("Copy to clipboard as RTF"));
+    EXPECT_EQ(caption("Kein1"), QStringLiteral("(no one)"));
+    EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Hide linenumbers"));
+    EXPECT_EQ(form2->Label3->text(), QStringLiteral("Footer"));
+    EXPECT_EQ(form2->BitBtn3->text(), QStringLiteral("Delete Plugin"));
+    EXPECT_EQ(form2->FlatTabControl1->tabText(0), QStringLiteral("Printing"));
+    EXPECT_EQ(form4->Label2->text(), QStringLiteral("Constant's:"));
+    EXPECT_EQ(form4->CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    EXPECT_EQ(form->Texts.OverwritePrompt, QStringLiteral("File \"%s\" already  exists!\r\n\r\nOverwrite file ?"));
+    restart();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+
+    form->findChild<QAction*>("Deutsch1")->trigger();
+    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("&Datei"));
+    EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("AlS RTF in die Zwischenablage kopieren"));
+    EXPECT_EQ(form2->Label3->text(), QStringLiteral("Fußzeile"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+}
+
+TEST_F(SettingsFixture, UnknownLanguageCodesChangeNoText) {
+    start();  // a first run writes the print values
+    setSetting("Language", "de");
+    restart();
+    EXPECT_EQ(form->LanguageCode, QStringLiteral("de"));
+    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("Datei")) << "design caption kept";
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" - ")) << "no words in the caption";
+    EXPECT_EQ(value("Language")->text, QStringLiteral("de")) << "not corrected";
+}
+
+TEST_F(SettingsFixture, StatusBarFollowsTheEditor) {
+    QByteArray text;
+    for (int i = 1; i <= 20; ++i) text += "line " + QByteArray::number(i) + "\n";
+    const QString file = dir.write("s.txt", text);
+    start({file});
+    form->Memo1->setCaret(12, 5);
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("    12:  5"));
+    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
+    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form->StatusBar1->panelText(3), file);
+    type("x");
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert"));
+    form->Rckgngig1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert")) << "undo back keeps the mark";
+    QTest::keyClick(form->Memo1, Qt::Key_Insert);
+    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Überschreiben"));
+    form->findChild<QAction*>("English1")->trigger();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert")) << "the language does not rewrite it";
+    QTest::keyClick(form->Memo1, Qt::Key_Down);
+    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Changed"));
+    form->Save1Click();
+    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
+}
+
+TEST_F(SettingsFixture, GutterToggleIsRememberedWithItsCaption) {
+    start();
+    form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
+    EXPECT_FALSE(form->Memo1->gutterVisible());
+    EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Zeilennummern anzeigen"));
+    EXPECT_EQ(value("ShowGutter")->dword, 0u);
+    restart();
+    EXPECT_FALSE(form->Memo1->gutterVisible());
+    EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Zeilennummern anzeigen"));
+}
+
+TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
+    start();
+    QAction* menu = form->findChild<QAction*>("Neuffnen1");
+    EXPECT_FALSE(menu->isEnabled()) << "empty list: submenu disabled";
+    const QString a = dir.write("a.txt", "a\n"), b = dir.write("b.txt", "b\n"), c = dir.write("c.txt", "c\n");
+    for (const QString& f : {a, b, c, b}) {
+        form->CurrentFileName = f;
+        form->openfile();
+    }
+    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 4), (QStringList{b, c, a, ""}));
+    EXPECT_TRUE(menu->isEnabled());
+    EXPECT_EQ(form->findChild<QAction*>("File1")->text(), b);
+    EXPECT_FALSE(form->findChild<QAction*>("File4")->isVisible());
+
+    form->ToHistrory(c.toUpper().replace(dir.path().toUpper(), dir.path()));
+    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 3),
+              (QStringList{dir.path() + "/C.TXT", b, a}));
+
+    for (int i = 0; i < 11; ++i) form->ToHistrory(QStringLiteral("/f%1").arg(i));
+    const QStringList ten = app::RecentFiles::read(store, "Software\\Quillmark");
+    EXPECT_EQ(ten.first(), QStringLiteral("/f10"));
+    EXPECT_EQ(ten.last(), QStringLiteral("/f1"));
+
+    form->findChild<QAction*>("Lschen2")->trigger();
+    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark"), QStringList(10, QString()));
+    EXPECT_FALSE(menu->isEnabled());
+    EXPECT_FALSE(form->findChild<QAction*>("File1")->isVisible());
+}
+
+TEST_F(SettingsFixture, RecentEntriesOpenWithTheSaveQuestion) {
+    QDir().mkpath(dir.path("R&D"));
+    const QString amp = dir.write("R&D/notes.txt", "notes\n");
+    const QString gone = dir.write("gone.txt", "x\n");
+    start({gone});
+    form->ToHistrory(amp);
+    QFile::remove(gone);
+    QAction* first = form->findChild<QAction*>("File1");
+    EXPECT_EQ(first->text(), QString(amp).replace("&", "&&"));
+
+    type("changed");
+    prompter.answers = {Answer::Cancel};
+    first->trigger();
+    EXPECT_EQ(form->CurrentFileName, gone) << "Cancel: nothing happens";
+
+    prompter.answers = {Answer::No};
+    first->trigger();
+    EXPECT_EQ(form->CurrentFileName, amp) << "a path with & opens as it is";
+    EXPECT_EQ(form->findChild<QAction*>("File1")->data().toString(), amp);
+
+    form->findChild<QAction*>("File2")->trigger();  // the deleted file
+    EXPECT_EQ(prompter.kinds().last(), QStringLiteral("error"));
+    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{amp, gone}))
+        << "the entry keeps its place";
+}
+
+}  // namespace
