@@ -98,19 +98,19 @@ void BM_JumpToLastLine(benchmark::State& state) {
 }
 BENCHMARK(BM_JumpToLastLine)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Arg 1: highlighted (.c), 0: plain (.txt). The paint is part of the keystroke.
 void BM_KeystrokeLineOne(benchmark::State& state) {
     static const QByteArray text = cText(100 << 20);
-    const QString path = env().write("type.c", text);
+    const QString path = env().write(state.range(0) ? "type.c" : "type.txt", text);
     auto form = env().open(path);
     form->Memo1->repaint();
     for (auto _ : state) {
         QTest::keyClick(form->Memo1, 'x');
         QApplication::processEvents();
-        form->Memo1->repaint();
     }
     form->DocumentChanged = false;
 }
-BENCHMARK(BM_KeystrokeLineOne)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Median time of a keystroke at the end of a 200 KB page, preview render included.
 void BM_TypeInHtmlWithPreview(benchmark::State& state) {

@@ -79,6 +79,12 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setWrapMode(WrapNone);
     setFolding(NoFoldStyle);
 
+    // One lexer for the editor's life, installed while the document is empty.
+    lexer_ = new HighlighterLexer(this);
+    lexer_->setBaseFont(textFont());
+    lexer_->setDefaultFont(textFont());
+    lexer_->setHighlighter(nullptr);
+    setLexer(lexer_);
     applyFonts();
 
     send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
@@ -112,12 +118,6 @@ QFont CodeEditor::textFont() const {
 }
 
 void CodeEditor::applyFonts() {
-    if (!lexer()) {
-        const QByteArray text = textFont().family().toUtf8();
-        SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, text.constData());
-        send(SCI_STYLESETSIZEFRACTIONAL, STYLE_DEFAULT, long(pointsOf(this, 13) * 100 + 0.5));
-        send(SCI_STYLECLEARALL);
-    }
     const QByteArray gutter = firstInstalled({"Terminal", "DejaVu Sans Mono", "Liberation Mono"}, "Monospace").toUtf8();
     SendScintilla(SCI_STYLESETFONT, STYLE_LINENUMBER, gutter.constData());
     send(SCI_STYLESETSIZEFRACTIONAL, STYLE_LINENUMBER, long(pointsOf(this, 11) * 100 + 0.5));
@@ -125,21 +125,9 @@ void CodeEditor::applyFonts() {
     updateGutterWidth();
 }
 
-HighlighterLexer* CodeEditor::highlighterLexer() const { return qobject_cast<HighlighterLexer*>(lexer()); }
-
 void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
-    highlighter_ = highlighter;
-    if (!highlighter) {
-        setLexer(nullptr);
-    } else {
-        HighlighterLexer*& lex = lexers_[highlighter];
-        if (!lex) lex = new HighlighterLexer(highlighter, this);
-        const QFont font = textFont();
-        lex->setBaseFont(font);
-        lex->setDefaultFont(font);
-        setLexer(lex);
-    }
-    applyFonts();
+    if (highlighter == lexer_->highlighter()) return;
+    lexer_->setHighlighter(highlighter);
 }
 
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
@@ -586,8 +574,9 @@ void CodeEditor::executeCommand(EditorCommand command) {
     case C::ecSelEditorBottom: move(0, SCI_DOCUMENTENDEXTEND, 0, true); break;
     case C::ecToggleMode: send(SCI_EDITTOGGLEOVERTYPE); break;
     case C::ecPaste: if (!ro) send(SCI_PASTE); break;
-    case C::ecCopy: send(SCI_COPY); break;
-    case C::ecCut: if (!ro) send(SCI_CUT); break;
+    // Without a selection the clipboard keeps what it has.
+    case C::ecCopy: if (hasSelectedText()) send(SCI_COPY); break;
+    case C::ecCut: if (!ro && hasSelectedText()) send(SCI_CUT); break;
     case C::ecDeleteChar: if (!ro) send(SCI_CLEAR); break;
     case C::ecDeleteLastChar: if (!ro) backspace(); break;
     case C::ecDeleteLastWord: if (!ro) send(SCI_DELWORDLEFT); break;

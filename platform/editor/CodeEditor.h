@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <array>
-#include <unordered_map>
 
 namespace platform {
 
@@ -63,8 +62,8 @@ public:
     // The highlighter the text is shown with; nullptr for plain text. Styling
     // is lazy: only what comes into view is lexed.
     void setHighlighter(SynHighlighter* highlighter);
-    SynHighlighter* highlighter() const { return highlighter_; }
-    HighlighterLexer* highlighterLexer() const;
+    SynHighlighter* highlighter() const { return lexer_->highlighter(); }
+    HighlighterLexer* highlighterLexer() const { return lexer_; }
 
     void setGutterVisible(bool visible);
     bool gutterVisible() const { return gutterVisible_; }
@@ -121,8 +120,7 @@ private:
     static QStringList localFiles(const QMimeData* mime);
 
     CodePage codePage_ = CodePage::Utf8;
-    SynHighlighter* highlighter_ = nullptr;
-    std::unordered_map<SynHighlighter*, HighlighterLexer*> lexers_;
+    HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool changePending_ = false;
     int editedLine_ = -1;

@@ -24,12 +24,31 @@ QColor resolveColor(TColor color, const QColor& fallback) {
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-HighlighterLexer::HighlighterLexer(SynHighlighter* highlighter, QObject* parent)
-    : QsciLexerCustom(parent),
-      highlighter_(highlighter),
-      language_(highlighter->languageName().toUtf8()),
-      attributes_(highlighter->allAttributes()) {
+HighlighterLexer::HighlighterLexer(QObject* parent) : QsciLexerCustom(parent) {
+    attributes_ = plain_.allAttributes();
     for (std::size_t i = 0; i < attributes_.size(); ++i) styleOf_[attributes_[i]] = char(styleFor(i));
+}
+
+void HighlighterLexer::setHighlighter(SynHighlighter* highlighter) {
+    highlighter_ = highlighter ? highlighter : &plain_;
+    attributes_ = highlighter_->allAttributes();
+    styleOf_.clear();
+    for (std::size_t i = 0; i < attributes_.size(); ++i) styleOf_[attributes_[i]] = char(styleFor(i));
+    applyStyles();
+    if (QsciScintilla* ed = editor()) {
+        // Everything is unstyled again; only the screen gets lexed now.
+        ed->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
+        ed->viewport()->update();
+    }
+}
+
+void HighlighterLexer::applyStyles() {
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        const int style = styleFor(i);
+        setColor(defaultColor(style), style);
+        setPaper(defaultPaper(style), style);
+        setFont(defaultFont(style), style);
+    }
 }
 
 const SynHighlighterAttributes* HighlighterLexer::attributeOf(int style) const {

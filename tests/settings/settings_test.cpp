@@ -5,6 +5,7 @@
 #include "settings/PrintOptions.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -209,6 +210,26 @@ TEST_F(SettingsFixture, StatusBarFollowsTheEditor) {
     EXPECT_EQ(form->StatusBar1->panelText(1), QString());
 }
 
+TEST_F(SettingsFixture, EditCommandsWithoutASelectionChangeNothing) {
+    start({dir.write("e.txt", "abc\n")});
+    QApplication::clipboard()->setText("keep");
+    form->Kopieren1Click();
+    form->Ausschneiden1Click();
+    form->Lschen1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep"));
+    EXPECT_FALSE(form->DocumentChanged);
+    form->Allesmarkieren1Click();
+    form->Ausschneiden1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc\n"));
+    form->Einfgen1Click();
+    form->Einfgen1Click();
+    QApplication::processEvents();
+    EXPECT_EQ(QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength()), QByteArray("abc\nabc\n"));
+    EXPECT_TRUE(form->DocumentChanged);
+}
+
 TEST_F(SettingsFixture, GutterToggleIsRememberedWithItsCaption) {
     start();
     form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
@@ -242,6 +263,10 @@ TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
     const QStringList ten = app::RecentFiles::read(store, "Software\\Quillmark");
     EXPECT_EQ(ten.first(), QStringLiteral("/f10"));
     EXPECT_EQ(ten.last(), QStringLiteral("/f1"));
+
+    restart();
+    menu = form->findChild<QAction*>("Neuffnen1");
+    EXPECT_EQ(form->findChild<QAction*>("File1")->text(), QStringLiteral("/f10")) << "the list survives a restart";
 
     form->findChild<QAction*>("Lschen2")->trigger();
     EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark"), QStringList(10, QString()));
