@@ -137,11 +137,3 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
 BENCHMARK(BM_TypeInHtmlWithPreview)->Unit(benchmark::kMillisecond)->Iterations(60);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

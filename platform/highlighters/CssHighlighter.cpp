@@ -69,7 +69,7 @@ void CssHighlighter::scan() {
     }
     const char c = line_[pos_];
     if (isBlank(c)) {
-        while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+        skipWhile(isBlank);
         attr_ = SpaceAttri;
         return;
     }
@@ -97,7 +97,7 @@ void CssHighlighter::scan() {
     }
     if (c == '@') {
         ++pos_;
-        while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+        skipWhile(isNameChar);
         attr_ = AtRuleAttri;
         setPlace(Selector);
         return;
@@ -112,7 +112,7 @@ void CssHighlighter::scan() {
         }
         if (c == '!') {
             ++pos_;
-            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            skipWhile(isNameChar);
             attr_ = ImportantAttri;
             return;
         }
@@ -123,7 +123,7 @@ void CssHighlighter::scan() {
             return;
         }
         if (isNameChar(c)) {
-            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            skipWhile(isNameChar);
             attr_ = ValueAttri;
             return;
         }
@@ -140,7 +140,7 @@ void CssHighlighter::scan() {
         }
         if (isNameChar(c)) {
             // In a nested block a name followed by more than a colon may be a selector.
-            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            skipWhile(isNameChar);
             attr_ = PropertyAttri;
             return;
         }
@@ -174,7 +174,7 @@ IniHighlighter::IniHighlighter() {
 void IniHighlighter::scan() {
     const char c = line_[pos_];
     if (isBlank(c)) {
-        while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+        skipWhile(isBlank);
         attr_ = SpaceAttri;
         return;
     }

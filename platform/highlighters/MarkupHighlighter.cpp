@@ -65,7 +65,7 @@ void MarkupHighlighter::scan() {
     case InTag:
     case AfterEquals:
         if (isBlank(c)) {
-            while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+            skipWhile(isBlank);
             attr_ = SpaceAttri;
             return;
         }
@@ -93,7 +93,7 @@ void MarkupHighlighter::scan() {
             return;
         }
         if (isNameChar(c)) {
-            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            skipWhile(isNameChar);
             attr_ = AttributeNameAttri;
             range_ = InTag;
             return;
@@ -133,7 +133,7 @@ void MarkupHighlighter::scan() {
         const std::size_t next = pos_ + (pos_ + 1 < len_ && line_[pos_ + 1] == '/' ? 2 : 1);
         if (next < len_ && isNameChar(line_[next])) {
             pos_ = next;
-            while (pos_ < len_ && isNameChar(line_[pos_])) ++pos_;
+            skipWhile(isNameChar);
             attr_ = TagAttri;
             range_ = InTag;
             return;
@@ -157,7 +157,7 @@ void MarkupHighlighter::scan() {
         return;
     }
     if (isBlank(c)) {
-        while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+        skipWhile(isBlank);
         attr_ = SpaceAttri;
         return;
     }

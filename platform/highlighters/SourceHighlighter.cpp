@@ -119,7 +119,7 @@ void SourceHighlighter::scanNumber() {
         }
     }
     // Suffixes: 10u, 1.5f, 0FFh.
-    while (pos_ < len_ && isIdentChar(line_[pos_])) ++pos_;
+    skipWhile(isIdentChar);
 }
 
 bool SourceHighlighter::scanVariable() {
@@ -187,7 +187,7 @@ void SourceHighlighter::scan() {
     const char c = line_[pos_];
 
     if (isBlank(c)) {
-        while (pos_ < len_ && isBlank(line_[pos_])) ++pos_;
+        skipWhile(isBlank);
         attr_ = SpaceAttri;
         return;
     }
@@ -287,7 +287,7 @@ void SourceHighlighter::scan() {
         return;
     }
     if (isIdentStart(c)) {
-        while (pos_ < len_ && isIdentChar(line_[pos_])) ++pos_;
+        skipWhile(isIdentChar);
         const std::size_t n = pos_ - start;
         if (lang_.labels && pos_ < len_ && line_[pos_] == ':' && onlyBlanksBefore(start)) {
             ++pos_;

@@ -56,6 +56,11 @@ protected:
     virtual void scan() = 0;
     // Called when the line is set; a highlighter made of parts starts them here.
     virtual void lineStarted() {}
+    // Moves pos_ over the bytes that satisfy pred.
+    template <typename Pred>
+    void skipWhile(Pred pred) {
+        while (pos_ < len_ && pred(line_[pos_])) ++pos_;
+    }
 
     const char* line_ = "";
     std::size_t len_ = 0;

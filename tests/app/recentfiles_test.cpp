@@ -1,3 +1,4 @@
+#include "Processes.h"
 #include "TempDir.h"
 #include "app/RecentFiles.h"
 #include "platform/registry/RegFileStore.h"
@@ -7,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,27 +27,15 @@ TEST(SharedSettings, ConcurrentInstancesLoseNothing) {
     const QString file = dir.path("registry.reg");
     const QString key = QStringLiteral("Software\\Quillmark");
     constexpr int kProcesses = 4;
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            platform::RegFileStore store(file);
-            QElapsedTimer t;
-            t.start();
-            for (int i = 0; t.elapsed() < 2000; ++i) {
-                app::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
-                store.setValue(key, platform::RegValue::dwordValue(QStringLiteral("P%1_%2").arg(p).arg(i), std::uint32_t(i)));
-            }
-            _exit(0);
+    inProcesses(kProcesses, [&](int p) {
+        platform::RegFileStore store(file);
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; t.elapsed() < 2000; ++i) {
+            app::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
+            store.setValue(key, platform::RegValue::dwordValue(QStringLiteral("P%1_%2").arg(p).arg(i), std::uint32_t(i)));
         }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    });
     platform::RegFileStore store(file);
     const QStringList recent = app::RecentFiles::read(store, key);
     EXPECT_EQ(recent.size(), 10);

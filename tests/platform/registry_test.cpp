@@ -1,3 +1,4 @@
+#include "Processes.h"
 #include "TempDir.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
@@ -8,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 using platform::RegFileStore;
 using platform::Registry;
@@ -186,23 +185,11 @@ TEST_F(StoreFixture, DeleteKeyTakesSubkeysAlong) {
 // Several processes write at once: every value written by anyone survives.
 TEST_F(StoreFixture, ConcurrentWritersLoseNothing) {
     constexpr int kWriters = 4, kValues = 25;
-    std::vector<pid_t> children;
-    for (int w = 0; w < kWriters; ++w) {
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            RegFileStore mine(file);
-            for (int i = 0; i < kValues; ++i)
-                mine.setValue(kKey, RegValue::dwordValue(QStringLiteral("w%1_%2").arg(w).arg(i), std::uint32_t(i)));
-            _exit(0);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    inProcesses(kWriters, [&](int w) {
+        RegFileStore mine(file);
+        for (int i = 0; i < kValues; ++i)
+            mine.setValue(kKey, RegValue::dwordValue(QStringLiteral("w%1_%2").arg(w).arg(i), std::uint32_t(i)));
+    });
     EXPECT_EQ(store.valueNames(kKey).size(), kWriters * kValues);
 }
 
