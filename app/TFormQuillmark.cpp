@@ -258,11 +258,11 @@ void TFormQuillmark::showEvent(QShowEvent* e) {
 }
 
 void TFormQuillmark::FormShow() {
-    guarded([&] {
-        ReadReg();
-        SetLanguage(LanguageCode);
-        LoadPlugins();
-    });
+    // Each step on its own: settings that cannot be written (a read-only home)
+    // must not leave the window without its texts.
+    guarded([&] { ReadReg(); });
+    guarded([&] { SetLanguage(LanguageCode.isEmpty() ? QStringLiteral("DE") : LanguageCode); });
+    guarded([&] { LoadPlugins(); });
 }
 
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
@@ -706,7 +706,14 @@ void TFormQuillmark::SetLanguage(const QString& code) {
             form2_->BitBtn4->setText(t->addPlugin);
         }
     }
-    Autofilter();
+    // The caption takes the new texts even when choosing the highlighter fails
+    // on the settings.
+    try {
+        Autofilter();
+    } catch (...) {
+        updatecaption();
+        throw;
+    }
 }
 
 void TFormQuillmark::chooseLanguage(const QString& code) {

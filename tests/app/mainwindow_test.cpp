@@ -5,6 +5,7 @@
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +36,30 @@ TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     setSetting("Language", "US");
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+}
+
+// Settings that cannot be written: errors are shown, the window still gets its texts.
+TEST_F(WindowFixture, UnwritableSettingsLeaveAUsableWindow) {
+    struct ReadOnly : platform::RegFileStore {
+        using RegFileStore::RegFileStore;
+        [[noreturn]] static void fail() {
+            throw platform::RegistryError(platform::RegistryError::Kind::WriteFailed, QStringLiteral("x"));
+        }
+        void createKey(const QString&) override { fail(); }
+        void setValue(const QString&, const platform::RegValue&) override { fail(); }
+        void updateKey(const QString&, const std::function<void(std::vector<platform::RegValue>&)>&) override {
+            fail();
+        }
+    } readOnly(dir.path("ro/registry.reg"));
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&readOnly, &prompter, &launcher}, QStringList{});
+    form->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(prompter.kinds().isEmpty());
+    for (const auto& shown : prompter.shown) EXPECT_EQ(shown.text, QStringLiteral("Konnte Daten für 'x' nicht setzen"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    form->DocumentChanged = false;
+    prompter.shown.clear();
+    form.reset();
 }
 
 TEST_F(WindowFixture, CaptionHasNoWordsBeforeTheWindowIsShown) {
