@@ -140,9 +140,6 @@ public:
     platform::Splitter* dfsSplitter1 = nullptr;
     platform::Splitter* Splitter = nullptr;
 
-    // Line breaks a save writes: those of the last file loaded.
-    bool saveWithCrLf() const { return crlf_; }
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -176,6 +173,7 @@ private:
     void renderPreview();
 
     AppServices services_;
+    // Line breaks a save writes: those of the last file loaded.
     bool crlf_ = true;
     bool shown_ = false;
     settings::TForm2* form2_ = nullptr;
