@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SynCustomExporter.h"
+
+namespace exporter {
+
+enum class THTMLFontSize { fs01, fs02, fs03, fs04, fs05, fs06, fs07, fsDefault };
+
+// A complete HTML page showing the highlighted text in a preformatted block.
+class SynExporterHTML : public SynCustomExporter {
+public:
+    SynExporterHTML();
+
+    THTMLFontSize HTMLFontSize = THTMLFontSize::fs03;
+    bool CreateHTMLFragment = false;
+
+    // "#RRGGBB" in double quotes.
+    static QByteArray htmlColor(TColor color);
+
+protected:
+    void AttributeEnd(bool backgroundChanged, bool foregroundChanged, std::uint8_t stylesOff) override;
+    void AttributeStart(bool backgroundChanged, bool foregroundChanged, std::uint8_t stylesOn) override;
+    void AfterLastAttribute() override;
+    void BeforeFirstAttribute(bool backgroundChanged, bool foregroundChanged, std::uint8_t styles) override;
+    void WriteLineEnd() override { addNewLine(); }
+    QByteArray Footer() override;
+    QByteArray Header() override;
+
+private:
+    void openStyles(std::uint8_t styles);
+    void closeStyles(std::uint8_t styles);
+    bool stylesClosed_ = false;
+};
+
+}  // namespace exporter

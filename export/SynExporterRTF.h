@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SynCustomExporter.h"
+
+#include <vector>
+
+namespace exporter {
+
+// A complete RTF document in one font, with a colour table of the colours used.
+class SynExporterRTF : public SynCustomExporter {
+public:
+    SynExporterRTF();
+
+    // The colours in order of first use; lasts until Reset.
+    const std::vector<TColor>& colors() const { return colors_; }
+
+protected:
+    void AttributeEnd(bool backgroundChanged, bool foregroundChanged, std::uint8_t stylesOff) override;
+    void AttributeStart(bool backgroundChanged, bool foregroundChanged, std::uint8_t stylesOn) override;
+    void AfterLastAttribute() override {}
+    void BeforeFirstAttribute(bool backgroundChanged, bool foregroundChanged, std::uint8_t styles) override {
+        AttributeStart(backgroundChanged, foregroundChanged, styles);
+    }
+    void WriteLineEnd() override { add("\r\n\\par "); }
+    QByteArray Footer() override { return "}"; }
+    QByteArray Header() override;
+    void Reset() override;
+
+private:
+    int colorIndex(TColor color);
+
+    std::vector<TColor> colors_;
+    bool pendingDelimiter_ = false;
+};
+
+}  // namespace exporter
