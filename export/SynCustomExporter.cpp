@@ -39,23 +39,59 @@ void SynCustomExporter::setHighlighter(platform::SynHighlighter* highlighter) {
 }
 
 void SynCustomExporter::Reset() {
-    buffer_.clear();
+    header_.clear();
+    body_.clear();
+    footer_.clear();
     CurrentStyles = 0;
     CurrentBackground = platform::clWindow;
     CurrentForeground = platform::clWindowText;
 }
 
-QByteArray SynCustomExporter::EscapeToken(std::string_view token, bool& blank) const {
-    blank = true;
-    QByteArray out;
-    out.reserve(qsizetype(token.size()));
-    for (const char c : token) {
-        if (c != ' ') blank = false;
-        const QByteArray& r = CharReplacements[static_cast<unsigned char>(c)];
-        if (!r.isEmpty()) out += r;
-        else out += c;
+void SynCustomExporter::appendUtf8(char32_t cp, QByteArray& out) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
     }
-    return out;
+}
+
+void SynCustomExporter::EscapeToken(std::string_view token, QByteArray& out, bool& blank) const {
+    blank = true;
+    out.resize(0);
+    const bool utf8 = codePage == platform::CodePage::Utf8;
+    const auto* p = reinterpret_cast<const unsigned char*>(token.data());
+    const std::size_t n = token.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char b = p[i];
+        if (b != ' ') blank = false;
+        if (b < 0x80 || !utf8) {
+            const QByteArray& r = CharReplacements[b];
+            if (!r.isEmpty()) out += r;
+            else out += char(b);
+            continue;
+        }
+        // A valid sequence is one character; a stray byte is taken as the
+        // Windows-1252 character it would be, so the output stays valid UTF-8.
+        std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+        if (len && i + len <= n && platform::isValidUtf8(token.data() + i, len)) {
+            char32_t cp = b & (0x7F >> len);
+            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+            EncodeCodePoint(cp, out);
+            i += len - 1;
+        } else {
+            EncodeCodePoint(platform::decode1252(QByteArray(1, char(b))).at(0).unicode(), out);
+        }
+    }
 }
 
 void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& a) {
@@ -84,8 +120,8 @@ void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighl
 bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     const std::size_t n = lines.size();
     if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
-    buffer_.clear();
-    buffer_.reserve(qsizetype(std::max<std::size_t>(4096, 128 * (n - 1))));
+    body_.clear();
+    body_.reserve(qsizetype(std::max<std::size_t>(4096, 128 * (n - 1))));
     highlighter_->ResetState();
     AwaitingFirstToken = true;
     int number = 0;
@@ -93,21 +129,23 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
         highlighter_->StartLine(line, ++number);
         for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
             bool blank = true;
-            const QByteArray text = EscapeToken(highlighter_->TokenText(), blank);
+            EscapeToken(highlighter_->TokenText(), scratch_, blank);
             ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
-            WriteToken(text);
+            WriteToken(scratch_);
         }
         WriteLineEnd();
     }
     if (!AwaitingFirstToken) AfterLastAttribute();
-    buffer_.prepend(Header());
-    buffer_ += Footer();
+    // The header comes last: it may list what the walk collected.
+    header_ = Header();
+    footer_ = Footer();
     return true;
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(buffer_) != buffer_.size() || !f.commit())
+    if (!f.open(QIODevice::WriteOnly) || f.write(header_) != header_.size() || f.write(body_) != body_.size() ||
+        f.write(footer_) != footer_.size() || !f.commit())
         throw platform::FileError(platform::FileError::Kind::Create, fileName);
 }
 

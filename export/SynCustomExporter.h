@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"
+#include "platform/textfile/CodePage.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     ExportFont Font;
     bool UseBackground = false;
     QString DefaultFilter;
+    // The document's code page. Windows-1252 writes the bytes as the formats
+    // define them; UTF-8 keeps the output valid UTF-8 (the writers say how).
+    platform::CodePage codePage = platform::CodePage::Windows1252;
     const QString& Title() const { return title_; }
     void setTitle(const QString& title) { title_ = title.isEmpty() ? QStringLiteral("Untitled") : title; }
     platform::SynHighlighter* Highlighter() const { return highlighter_; }
@@ -49,8 +53,15 @@ public:
     // it. False, with the buffer untouched, when there is no highlighter, no
     // line, or only one empty line.
     bool ExportText(const std::vector<std::string_view>& lines);
-    const QByteArray& buffer() const { return buffer_; }
-    // Writes the buffer as the file's whole content. Throws platform::FileError(Create).
+    // The whole export: header, body and footer.
+    QByteArray buffer() const { return header_ + body_ + footer_; }
+    // The parts, so that a big export can be written out without joining them.
+    const QByteArray& header() const { return header_; }
+    const QByteArray& body() const { return body_; }
+    const QByteArray& footer() const { return footer_; }
+    // What a byte is written as, when the writer replaces it.
+    const QByteArray& replacement(unsigned char byte) const { return CharReplacements[byte]; }
+    // Writes the export as the file's whole content. Throws platform::FileError(Create).
     void WriteToFile(const QString& fileName) const;
 
 protected:
@@ -66,14 +77,17 @@ protected:
     virtual QByteArray Footer() = 0;
     virtual QByteArray Header() = 0;
     virtual void Reset();
+    // UTF-8 mode: appends a character outside ASCII.
+    virtual void EncodeCodePoint(char32_t cp, QByteArray& out) const = 0;
 
-    // The escaped text of a token and whether it is made of spaces only.
-    QByteArray EscapeToken(std::string_view token, bool& blank) const;
+    // The escaped text of a token into out, and whether it is made of spaces only.
+    void EscapeToken(std::string_view token, QByteArray& out, bool& blank) const;
+    static void appendUtf8(char32_t cp, QByteArray& out);
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
 
-    void add(const QByteArray& text) { buffer_ += text; }
-    void add(const char* text) { buffer_ += text; }
-    void addNewLine() { buffer_ += "\r\n"; }
+    void add(const QByteArray& text) { body_ += text; }
+    void add(const char* text) { body_ += text; }
+    void addNewLine() { body_ += "\r\n"; }
 
     std::array<QByteArray, 256> CharReplacements;
     TColor CurrentBackground = platform::clWindow;
@@ -91,7 +105,8 @@ private:
 
     QString title_ = QStringLiteral("Untitled");
     platform::SynHighlighter* highlighter_ = nullptr;
-    QByteArray buffer_;
+    QByteArray header_, body_, footer_;
+    QByteArray scratch_;
 };
 
 }  // namespace exporter

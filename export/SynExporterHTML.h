@@ -25,6 +25,7 @@ protected:
     void WriteLineEnd() override { addNewLine(); }
     QByteArray Footer() override;
     QByteArray Header() override;
+    void EncodeCodePoint(char32_t cp, QByteArray& out) const override;
 
 private:
     void openStyles(std::uint8_t styles);

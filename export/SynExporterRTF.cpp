@@ -56,6 +56,18 @@ void SynExporterRTF::AttributeStart(bool, bool foregroundChanged, std::uint8_t s
     }
 }
 
+void SynExporterRTF::EncodeCodePoint(char32_t cp, QByteArray& out) const {
+    // \uN? with N a signed 16-bit number; beyond U+FFFF as a surrogate pair.
+    auto unit = [&out](unsigned u) { out += "\\u" + QByteArray::number(std::int16_t(u)) + "?"; };
+    if (cp > 0xFFFF) {
+        cp -= 0x10000;
+        unit(0xD800 + (cp >> 10));
+        unit(0xDC00 + (cp & 0x3FF));
+    } else {
+        unit(cp);
+    }
+}
+
 QByteArray SynExporterRTF::Header() {
     QByteArray h = "{\\rtf1\\ansi\\deff0\\deftab720";
     h += "{\\fonttbl{\\f0\\fmodern " + Font.name.toLatin1() + ";}}\r\n";

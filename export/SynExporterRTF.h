@@ -25,6 +25,7 @@ protected:
     QByteArray Footer() override { return "}"; }
     QByteArray Header() override;
     void Reset() override;
+    void EncodeCodePoint(char32_t cp, QByteArray& out) const override;
 
 private:
     int colorIndex(TColor color);

@@ -1,10 +1,17 @@
 #include "TempDir.h"
 #include "export/SynExporterHTML.h"
+#include "export/ExportLines.h"
 #include "export/SynExporterRTF.h"
+#include "app/HighlighterCatalogue.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QHash>
+
+#include <cctype>
 #include <random>
 
 using namespace exporter;
@@ -162,6 +169,19 @@ TEST_F(ExportFixture, CharacterReplacements) {
     EXPECT_EQ(exportRtf(), rtf("", "\"&<>'\xF7\xAD\xAC\xA0\xB6\x80\x99\xE4\\\\\\{\\}\r\n\\par "));
 }
 
+TEST_F(ExportFixture, Utf8ModeKeepsTheOutputValid) {
+    htmlExporter.codePage = CodePage::Utf8;
+    rtfExporter.codePage = CodePage::Utf8;
+    // ä (U+00E4), € (U+20AC), ™, Ω, an emoji, then a stray byte E4 and a stray 80.
+    const std::string text = "\xC3\xA4\xE2\x82\xAC\xE2\x84\xA2\xCE\xA9\xF0\x9F\x98\x80\xE4\x80<";
+    h.lines = {{{text, plain}}};
+    const QByteArray out = exportHtml();
+    EXPECT_TRUE(out.contains("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    EXPECT_TRUE(out.contains("&auml;&euro;&trade;\xCE\xA9\xF0\x9F\x98\x80&auml;&euro;&lt;\r\n"));
+    EXPECT_TRUE(isValidUtf8(out.constData(), std::size_t(out.size())));
+    EXPECT_TRUE(exportRtf().contains("\\u228?\\u8364?\\u8482?\\u937?\\u-10179?\\u-8704?\\u228?\\u8364?<\r\n"));
+}
+
 TEST_F(ExportFixture, ColoursOfTheFormAndTheWindow) {
     SynHighlighterAttributes* onYellow = h.make(clNone);
     onYellow->Background = clYellow;
@@ -179,6 +199,7 @@ TEST_F(ExportFixture, WritesTheBufferToAFile) {
     exportRtf();
     rtfExporter.WriteToFile(dir.path("out.rtf"));
     EXPECT_EQ(dir.read("out.rtf"), rtfExporter.buffer());
+    EXPECT_EQ(rtfExporter.buffer(), rtfExporter.header() + rtfExporter.body() + rtfExporter.footer());
     EXPECT_THROW(rtfExporter.WriteToFile(dir.path("missing/out.rtf")), platform::FileError);
 }
 
@@ -216,6 +237,124 @@ TEST(ExportProperties, HtmlTagsNestForRandomAttributeSequences) {
         }
         EXPECT_TRUE(open.empty()) << out.constData();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The text of an HTML export: tags removed, entities decoded.
+QString htmlText(const QByteArray& page, CodePage cp) {
+    const qsizetype start = page.indexOf("face=\"Courier New\">") + 19;
+    const qsizetype end = page.lastIndexOf("</font>\r\n</code></pre>");
+    const QByteArray body = page.mid(start, end - start);
+    SynExporterHTML table;
+    QHash<QByteArray, QChar> entities;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray r = table.replacement(static_cast<unsigned char>(b));
+        if (!r.isEmpty()) entities[r.mid(1, r.size() - 2)] = decode1252(QByteArray(1, char(b))).at(0);
+    }
+    QByteArray raw;  // the bytes between the entities
+    QString text;
+    auto flush = [&] {
+        text += cp == CodePage::Utf8 ? QString::fromUtf8(raw) : decode1252(raw);
+        raw.clear();
+    };
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        if (body[i] == '<') {
+            i = body.indexOf('>', i);
+        } else if (body[i] == '&') {
+            const qsizetype semi = body.indexOf(';', i);
+            flush();
+            text += entities.value(body.mid(i + 1, semi - i - 1), QChar(0xFFFD));
+            i = semi;
+        } else {
+            raw += body[i];
+        }
+    }
+    flush();
+    return text;
+}
+
+// The text of an RTF export, read the way an RTF reader does: groups of the
+// header skipped, control words dropped, \par a line break, \uN? a character.
+QString rtfText(const QByteArray& doc, CodePage cp) {
+    const qsizetype start = doc.indexOf("\\fs20 ") + 6;
+    QString text;
+    QByteArray raw;
+    auto flush = [&] {
+        text += cp == CodePage::Utf8 ? QString::fromUtf8(raw) : decode1252(raw);
+        raw.clear();
+    };
+    int depth = 0;
+    for (qsizetype i = start; i < doc.size(); ++i) {
+        const char c = doc[i];
+        if (c == '{') ++depth;
+        else if (c == '}') --depth;
+        else if (c == '\r' || c == '\n') continue;
+        else if (c != '\\') raw += c;
+        else {
+            const char n = doc[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                raw += n;
+                ++i;
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < doc.size() && std::isalpha(static_cast<unsigned char>(doc[j]))) ++j;
+            const QByteArray word = doc.mid(i + 1, j - i - 1);
+            const qsizetype numStart = j;
+            if (j < doc.size() && (doc[j] == '-' || std::isdigit(static_cast<unsigned char>(doc[j])))) ++j;
+            while (j < doc.size() && std::isdigit(static_cast<unsigned char>(doc[j]))) ++j;
+            const int number = doc.mid(numStart, j - numStart).toInt();
+            if (j < doc.size() && doc[j] == ' ') ++j;  // the delimiter belongs to the word
+            flush();
+            if (word == "par") text += QLatin1Char('\n');
+            if (word == "u") {
+                text += QChar(char16_t(number));
+                if (j < doc.size() && doc[j] == '?') ++j;
+            }
+            i = j - 1;
+        }
+    }
+    flush();
+    EXPECT_EQ(depth, -1) << "the document's own brace closes it";
+    return text;
+}
+
+// Every highlighter on realistic text: the markup, taken off again, gives the text back.
+TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
+    app::HighlighterCatalogue catalogue;
+    const QDir samples(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples"));
+    int checked = 0;
+    for (const auto& row : catalogue.rows()) {
+        for (const QString& name : samples.entryList(QDir::Files)) {
+            QFile f(samples.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            QByteArray bytes = f.readAll() + "\tx \"&<>'{}\\ \xC3\xA4 \xE2\x82\xAC\n";
+            for (CodePage cp : {CodePage::Utf8, CodePage::Windows1252}) {
+                const auto lines = splitDocumentLines(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+                QString expected;
+                for (std::string_view l : lines)
+                    expected += (cp == CodePage::Utf8 ? QString::fromUtf8(l.data(), qsizetype(l.size()))
+                                                      : decode1252(QByteArray(l.data(), qsizetype(l.size())))) +
+                                QLatin1Char('\n');
+                SynExporterHTML html;
+                html.codePage = cp;
+                html.setHighlighter(row.highlighter);
+                ASSERT_TRUE(html.ExportText(lines));
+                EXPECT_EQ(htmlText(html.buffer(), cp), QString(expected).replace(QLatin1String("\n"), QLatin1String("\r\n")))
+                    << row.code.toStdString() << " " << name.toStdString();
+                SynExporterRTF rtf;
+                rtf.codePage = cp;
+                rtf.setHighlighter(row.highlighter);
+                ASSERT_TRUE(rtf.ExportText(lines));
+                EXPECT_EQ(rtfText(rtf.buffer(), cp), expected) << row.code.toStdString() << " " << name.toStdString();
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+// quillmark-export: the editor's HTML and RTF export without a window.
+#include "ExportLines.h"
+#include "SynExporterHTML.h"
+#include "SynExporterRTF.h"
+#include "app/HighlighterCatalogue.h"
+#include "platform/textfile/TextFile.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const char* kUsage =
+    "Usage: quillmark-export [--format html|rtf] [--highlighter CODE] [--codepage auto|utf-8|1252] [-o OUT] FILE\n"
+    "\n"
+    "Writes FILE with syntax highlighting as an HTML page (default) or an RTF document,\n"
+    "exactly as the editor's export does, to OUT or to standard output.\n"
+    "\n"
+    "  --format html|rtf      the output format (default html)\n"
+    "  --highlighter CODE     HTML, XML, CSS, JS, VBS, PHP, PERL, SQL, C, PAS, VB, JAVA, BAT, INI or ASM\n"
+    "                         (any letter case); default: chosen by the file name's extension\n"
+    "  --codepage auto|utf-8|1252\n"
+    "                         how the file's bytes are read; auto (default) takes UTF-8 when\n"
+    "                         they are valid UTF-8, else Windows-1252\n"
+    "  -o OUT                 write to OUT instead of standard output\n"
+    "  -h, --help             show this text\n"
+    "\n"
+    "A file without highlighter, without lines or of one empty line gives no output.\n"
+    "Exit status: 0 on success (also when there is nothing to write), 2 for a usage error,\n"
+    "1 when FILE cannot be read or OUT cannot be written.\n";
+
+int fail(int status, const QString& message) {
+    std::fprintf(stderr, "quillmark-export: %s\n", qPrintable(message));
+    return status;
+}
+
+bool writeAll(std::FILE* f, const QByteArray& bytes) {
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f) == std::size_t(bytes.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+
+    QString format = QStringLiteral("html"), code, codepage = QStringLiteral("auto"), out, file;
+    bool codeGiven = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        auto value = [&](QString& target) {
+            if (i + 1 >= args.size()) return false;
+            target = args[++i];
+            return true;
+        };
+        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (a == QLatin1String("--format")) {
+            if (!value(format)) return fail(2, QStringLiteral("--format needs html or rtf"));
+        } else if (a == QLatin1String("--highlighter")) {
+            if (!value(code)) return fail(2, QStringLiteral("--highlighter needs a code"));
+            codeGiven = true;
+        } else if (a == QLatin1String("--codepage")) {
+            if (!value(codepage)) return fail(2, QStringLiteral("--codepage needs auto, utf-8 or 1252"));
+        } else if (a == QLatin1String("-o")) {
+            if (!value(out)) return fail(2, QStringLiteral("-o needs a file name"));
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            return fail(2, QStringLiteral("unknown option %1 (see --help)").arg(a));
+        } else if (file.isEmpty()) {
+            file = a;
+        } else {
+            return fail(2, QStringLiteral("only one FILE, got %1 and %2").arg(file, a));
+        }
+    }
+    if (file.isEmpty()) return fail(2, QStringLiteral("no FILE given (see --help)"));
+    format = format.toLower();
+    if (format != QLatin1String("html") && format != QLatin1String("rtf"))
+        return fail(2, QStringLiteral("unknown format %1: use html or rtf").arg(format));
+    const QString cp = codepage.toLower();
+    if (cp != QLatin1String("auto") && cp != QLatin1String("utf-8") && cp != QLatin1String("1252"))
+        return fail(2, QStringLiteral("unknown code page %1: use auto, utf-8 or 1252").arg(codepage));
+
+    app::HighlighterCatalogue catalogue;
+    const app::HighlighterCatalogue::Row* row = nullptr;
+    if (codeGiven) {
+        row = catalogue.rowForCode(code);
+        if (!row) return fail(2, QStringLiteral("unknown highlighter %1").arg(code));
+    } else {
+        row = catalogue.rowForCode(catalogue.codeForExtension(app::HighlighterCatalogue::extensionOf(file)));
+    }
+
+    platform::LoadedText text;
+    try {
+        text = platform::loadTextFile(file);
+    } catch (const platform::FileError&) {
+        return fail(1, QStringLiteral("cannot read %1").arg(file));
+    }
+
+    std::unique_ptr<exporter::SynCustomExporter> exporter;
+    if (format == QLatin1String("html")) exporter = std::make_unique<exporter::SynExporterHTML>();
+    else exporter = std::make_unique<exporter::SynExporterRTF>();
+    exporter->codePage = cp == QLatin1String("utf-8")  ? platform::CodePage::Utf8
+                         : cp == QLatin1String("1252") ? platform::CodePage::Windows1252
+                                                       : text.codePage;
+    exporter->setHighlighter(row ? row->highlighter : nullptr);
+
+    const auto lines = exporter::splitDocumentLines(std::string_view(text.bytes.constData(), std::size_t(text.bytes.size())));
+    if (!exporter->ExportText(lines)) {
+        std::fprintf(stderr, "quillmark-export: nothing to write (%s)\n",
+                     !row ? "no highlighter for this file; choose one with --highlighter" : "the file has no text");
+        return 0;
+    }
+    text.bytes.clear();  // the input is not needed any more
+
+    if (!out.isEmpty()) {
+        try {
+            exporter->WriteToFile(out);
+        } catch (const platform::FileError&) {
+            return fail(1, QStringLiteral("cannot write %1").arg(out));
+        }
+        return 0;
+    }
+    if (!writeAll(stdout, exporter->header()) || !writeAll(stdout, exporter->body()) ||
+        !writeAll(stdout, exporter->footer()) || std::fflush(stdout) != 0)
+        return fail(1, QStringLiteral("cannot write to standard output"));
+    return 0;
+}
