@@ -3,6 +3,7 @@
 #include "TFormQuillmark.h"
 #include "Texts.h"
 #include "execute/TForm4.h"
+#include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
 #include "settings/TForm2.h"
 #include "shell/ShellIntegration.h"
@@ -14,6 +15,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    exporter::useApplicationPalette();
 
     app::QtPrompter prompter;
     app::SystemLauncher launcher;

@@ -182,6 +182,14 @@ TEST_F(ExportFixture, Utf8ModeKeepsTheOutputValid) {
     EXPECT_TRUE(exportRtf().contains("\\u228?\\u8364?\\u8482?\\u937?\\u-10179?\\u-8704?\\u228?\\u8364?<\r\n"));
 }
 
+TEST_F(ExportFixture, SystemColoursFollowTheInstalledPalette) {
+    setSystemColorResolver([](TColor) { return rgbColor(1, 2, 3); });
+    EXPECT_EQ(SynExporterHTML::htmlColor(clWindow), QByteArray("\"#010203\""));
+    setSystemColorResolver(nullptr);
+    EXPECT_EQ(SynExporterHTML::htmlColor(clWindow), QByteArray("\"#FFFFFF\""));
+    EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
+}
+
 TEST_F(ExportFixture, ColoursOfTheFormAndTheWindow) {
     SynHighlighterAttributes* onYellow = h.make(clNone);
     onYellow->Background = clYellow;
