@@ -47,7 +47,7 @@ void SynCustomExporter::Reset() {
     CurrentForeground = platform::clWindowText;
 }
 
-void SynCustomExporter::appendUtf8(char32_t cp, QByteArray& out) {
+void SynCustomExporter::appendUtf8(char32_t cp, std::string& out) {
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -65,33 +65,36 @@ void SynCustomExporter::appendUtf8(char32_t cp, QByteArray& out) {
     }
 }
 
-void SynCustomExporter::EscapeToken(std::string_view token, QByteArray& out, bool& blank) const {
-    blank = true;
-    out.resize(0);
+void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bool& blank) const {
+    blank = token.find_first_not_of(' ') == std::string_view::npos;
+    out.clear();
     const bool utf8 = codePage == platform::CodePage::Utf8;
     const auto* p = reinterpret_cast<const unsigned char*>(token.data());
     const std::size_t n = token.size();
+    std::size_t run = 0;  // start of the bytes still to append unchanged
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char b = p[i];
-        if (b != ' ') blank = false;
-        if (b < 0x80 || !utf8) {
-            const QByteArray& r = CharReplacements[b];
-            if (!r.isEmpty()) out += r;
-            else out += char(b);
-            continue;
-        }
-        // A valid sequence is one character; a stray byte is taken as the
-        // Windows-1252 character it would be, so the output stays valid UTF-8.
-        std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
-        if (len && i + len <= n && platform::isValidUtf8(token.data() + i, len)) {
-            char32_t cp = b & (0x7F >> len);
-            for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-            EncodeCodePoint(cp, out);
-            i += len - 1;
+        const bool multiByte = utf8 && b >= 0x80;
+        if (!multiByte && !replaced_[b]) continue;  // stays in the run
+        out.append(token.data() + run, i - run);
+        if (!multiByte) {
+            out += CharReplacements[b];
         } else {
-            EncodeCodePoint(platform::decode1252(QByteArray(1, char(b))).at(0).unicode(), out);
+            // A valid sequence is one character; a stray byte is taken as the
+            // Windows-1252 character it would be, so the output stays valid UTF-8.
+            const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+            if (len && i + len <= n && platform::isValidUtf8(token.data() + i, len)) {
+                char32_t cp = b & (0x7F >> len);
+                for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
+                EncodeCodePoint(cp, out);
+                i += len - 1;
+            } else {
+                EncodeCodePoint(platform::decode1252(QByteArray(1, char(b))).at(0).unicode(), out);
+            }
         }
+        run = i + 1;
     }
+    out.append(token.data() + run, n - run);
 }
 
 void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& a) {
@@ -121,7 +124,8 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     const std::size_t n = lines.size();
     if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
     body_.clear();
-    body_.reserve(qsizetype(std::max<std::size_t>(4096, 128 * (n - 1))));
+    body_.reserve(std::max<std::size_t>(4096, 128 * (n - 1)));
+    for (std::size_t b = 0; b < 256; ++b) replaced_[b] = !CharReplacements[b].empty();
     highlighter_->ResetState();
     AwaitingFirstToken = true;
     int number = 0;
@@ -144,7 +148,8 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(header_) != header_.size() || f.write(body_) != body_.size() ||
+    if (!f.open(QIODevice::WriteOnly) || f.write(header_) != header_.size() ||
+        f.write(body_.data(), qint64(body_.size())) != qint64(body_.size()) ||
         f.write(footer_) != footer_.size() || !f.commit())
         throw platform::FileError(platform::FileError::Kind::Create, fileName);
 }

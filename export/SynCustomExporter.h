@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -54,13 +55,13 @@ public:
     // line, or only one empty line.
     bool ExportText(const std::vector<std::string_view>& lines);
     // The whole export: header, body and footer.
-    QByteArray buffer() const { return header_ + body_ + footer_; }
+    QByteArray buffer() const { return header_ + QByteArray(body_.data(), qsizetype(body_.size())) + footer_; }
     // The parts, so that a big export can be written out without joining them.
     const QByteArray& header() const { return header_; }
-    const QByteArray& body() const { return body_; }
+    std::string_view body() const { return body_; }
     const QByteArray& footer() const { return footer_; }
     // What a byte is written as, when the writer replaces it.
-    const QByteArray& replacement(unsigned char byte) const { return CharReplacements[byte]; }
+    QByteArray replacement(unsigned char byte) const { return QByteArray::fromStdString(CharReplacements[byte]); }
     // Writes the export as the file's whole content. Throws platform::FileError(Create).
     void WriteToFile(const QString& fileName) const;
 
@@ -72,24 +73,25 @@ protected:
     virtual void AttributeStart(bool backgroundChanged, bool foregroundChanged, std::uint8_t stylesOn) = 0;
     virtual void AfterLastAttribute() = 0;
     virtual void BeforeFirstAttribute(bool backgroundChanged, bool foregroundChanged, std::uint8_t styles) = 0;
-    virtual void WriteToken(const QByteArray& token) { add(token); }
+    virtual void WriteToken(std::string_view token) { add(token); }
     virtual void WriteLineEnd() = 0;
     virtual QByteArray Footer() = 0;
     virtual QByteArray Header() = 0;
     virtual void Reset();
     // UTF-8 mode: appends a character outside ASCII.
-    virtual void EncodeCodePoint(char32_t cp, QByteArray& out) const = 0;
+    virtual void EncodeCodePoint(char32_t cp, std::string& out) const = 0;
 
     // The escaped text of a token into out, and whether it is made of spaces only.
-    void EscapeToken(std::string_view token, QByteArray& out, bool& blank) const;
-    static void appendUtf8(char32_t cp, QByteArray& out);
+    void EscapeToken(std::string_view token, std::string& out, bool& blank) const;
+    static void appendUtf8(char32_t cp, std::string& out);
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
 
-    void add(const QByteArray& text) { body_ += text; }
-    void add(const char* text) { body_ += text; }
-    void addNewLine() { body_ += "\r\n"; }
+    void add(std::string_view text) { body_.append(text); }
+    void add(const char* text) { body_.append(text); }
+    void add(const std::string& text) { body_.append(text); }
+    void addNewLine() { body_.append("\r\n", 2); }
 
-    std::array<QByteArray, 256> CharReplacements;
+    std::array<std::string, 256> CharReplacements;
     TColor CurrentBackground = platform::clWindow;
     TColor CurrentForeground = platform::clWindowText;
     std::uint8_t CurrentStyles = 0;
@@ -105,8 +107,10 @@ private:
 
     QString title_ = QStringLiteral("Untitled");
     platform::SynHighlighter* highlighter_ = nullptr;
-    QByteArray header_, body_, footer_;
-    QByteArray scratch_;
+    QByteArray header_, footer_;
+    std::string body_;
+    std::string scratch_;
+    std::array<bool, 256> replaced_{};  // which bytes CharReplacements replaces
 };
 
 }  // namespace exporter

@@ -31,7 +31,7 @@ SynExporterHTML::SynExporterHTML() {
     CharReplacements[128] = "&euro;";
     CharReplacements[153] = "&trade;";
     for (int b = 161; b <= 255; ++b)
-        if (const char* name = kLatin1Entities[b - 161]) CharReplacements[std::size_t(b)] = QByteArray("&") + name + ";";
+        if (const char* name = kLatin1Entities[b - 161]) CharReplacements[std::size_t(b)] = std::string("&") + name + ";";
 }
 
 QByteArray SynExporterHTML::htmlColor(TColor color) {
@@ -55,8 +55,17 @@ void SynExporterHTML::closeStyles(std::uint8_t styles) {
     if (styles & fsBold) add("</b>");
 }
 
+void SynExporterHTML::openColor(TColor color) {
+    // A page has few colours but many colour tags: build each tag once.
+    auto it = colorTags_.find(color);
+    if (it == colorTags_.end())
+        it = colorTags_.emplace(color, ("<font color=" + htmlColor(color) + ">").toStdString()).first;
+    add(it->second);
+}
+
 void SynExporterHTML::BeforeFirstAttribute(bool, bool foregroundChanged, std::uint8_t styles) {
-    if (foregroundChanged) add("<font color=" + htmlColor(CurrentForeground) + ">");
+    colorTags_.clear();  // system colours may have changed since the last export
+    if (foregroundChanged) openColor(CurrentForeground);
     if (styles) openStyles(CurrentStyles);
 }
 
@@ -67,7 +76,7 @@ void SynExporterHTML::AttributeEnd(bool, bool foregroundChanged, std::uint8_t st
 }
 
 void SynExporterHTML::AttributeStart(bool, bool foregroundChanged, std::uint8_t stylesOn) {
-    if (foregroundChanged && CurrentForeground != Font.color) add("<font color=" + htmlColor(CurrentForeground) + ">");
+    if (foregroundChanged && CurrentForeground != Font.color) openColor(CurrentForeground);
     const std::uint8_t stillOpen = CurrentStyles & ~stylesOn;
     if (stylesClosed_) {
         openStyles(CurrentStyles);
@@ -87,9 +96,9 @@ void SynExporterHTML::AfterLastAttribute() {
     if (CurrentForeground != Font.color) add("</font>");
 }
 
-void SynExporterHTML::EncodeCodePoint(char32_t cp, QByteArray& out) const {
+void SynExporterHTML::EncodeCodePoint(char32_t cp, std::string& out) const {
     // The same entities as the single-byte table; everything else as it is.
-    if (cp >= 0xA1 && cp <= 0xFF && !CharReplacements[cp].isEmpty()) out += CharReplacements[cp];
+    if (cp >= 0xA1 && cp <= 0xFF && !CharReplacements[cp].empty()) out += CharReplacements[cp];
     else if (cp == 0x20AC) out += CharReplacements[128];
     else if (cp == 0x2122) out += CharReplacements[153];
     else appendUtf8(cp, out);

@@ -2,6 +2,8 @@
 
 #include "SynCustomExporter.h"
 
+#include <unordered_map>
+
 namespace exporter {
 
 enum class THTMLFontSize { fs01, fs02, fs03, fs04, fs05, fs06, fs07, fsDefault };
@@ -25,12 +27,14 @@ protected:
     void WriteLineEnd() override { addNewLine(); }
     QByteArray Footer() override;
     QByteArray Header() override;
-    void EncodeCodePoint(char32_t cp, QByteArray& out) const override;
+    void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:
+    void openColor(TColor color);
     void openStyles(std::uint8_t styles);
     void closeStyles(std::uint8_t styles);
     bool stylesClosed_ = false;
+    std::unordered_map<TColor, std::string> colorTags_;
 };
 
 }  // namespace exporter

@@ -39,7 +39,7 @@ void SynExporterRTF::AttributeEnd(bool, bool, std::uint8_t stylesOff) {
 
 void SynExporterRTF::AttributeStart(bool, bool foregroundChanged, std::uint8_t stylesOn) {
     if (foregroundChanged) {
-        add("\\cf" + QByteArray::number(colorIndex(CurrentForeground)));
+        add("\\cf" + std::to_string(colorIndex(CurrentForeground)));
         pendingDelimiter_ = true;
     }
     const std::pair<std::uint8_t, const char*> words[] = {
@@ -56,9 +56,9 @@ void SynExporterRTF::AttributeStart(bool, bool foregroundChanged, std::uint8_t s
     }
 }
 
-void SynExporterRTF::EncodeCodePoint(char32_t cp, QByteArray& out) const {
+void SynExporterRTF::EncodeCodePoint(char32_t cp, std::string& out) const {
     // \uN? with N a signed 16-bit number; beyond U+FFFF as a surrogate pair.
-    auto unit = [&out](unsigned u) { out += "\\u" + QByteArray::number(std::int16_t(u)) + "?"; };
+    auto unit = [&out](unsigned u) { out += "\\u" + std::to_string(std::int16_t(u)) + "?"; };
     if (cp > 0xFFFF) {
         cp -= 0x10000;
         unit(0xD800 + (cp >> 10));

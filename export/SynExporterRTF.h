@@ -25,7 +25,7 @@ protected:
     QByteArray Footer() override { return "}"; }
     QByteArray Header() override;
     void Reset() override;
-    void EncodeCodePoint(char32_t cp, QByteArray& out) const override;
+    void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:
     int colorIndex(TColor color);

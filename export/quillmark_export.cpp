@@ -37,8 +37,8 @@ int fail(int status, const QString& message) {
     return status;
 }
 
-bool writeAll(std::FILE* f, const QByteArray& bytes) {
-    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), f) == std::size_t(bytes.size());
+bool writeAll(std::FILE* f, std::string_view bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
 }
 
 }  // namespace
@@ -125,8 +125,9 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (!writeAll(stdout, exporter->header()) || !writeAll(stdout, exporter->body()) ||
-        !writeAll(stdout, exporter->footer()) || std::fflush(stdout) != 0)
+    const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+    if (!writeAll(stdout, view(exporter->header())) || !writeAll(stdout, exporter->body()) ||
+        !writeAll(stdout, view(exporter->footer())) || std::fflush(stdout) != 0)
         return fail(1, QStringLiteral("cannot write to standard output"));
     return 0;
 }

@@ -207,7 +207,7 @@ TEST_F(ExportFixture, WritesTheBufferToAFile) {
     exportRtf();
     rtfExporter.WriteToFile(dir.path("out.rtf"));
     EXPECT_EQ(dir.read("out.rtf"), rtfExporter.buffer());
-    EXPECT_EQ(rtfExporter.buffer(), rtfExporter.header() + rtfExporter.body() + rtfExporter.footer());
+    EXPECT_EQ(rtfExporter.buffer(), rtfExporter.header() + QByteArray::fromStdString(std::string(rtfExporter.body())) + rtfExporter.footer());
     EXPECT_THROW(rtfExporter.WriteToFile(dir.path("missing/out.rtf")), platform::FileError);
 }
 
