@@ -26,30 +26,27 @@ int SynExporterRTF::colorIndex(TColor color) {
     return int(colors_.size()) - 1;
 }
 
-void SynExporterRTF::AttributeEnd(bool, bool, std::uint8_t stylesOff) {
-    const std::pair<std::uint8_t, const char*> words[] = {
-        {fsBold, "\\b0"}, {fsItalic, "\\i0"}, {fsUnderline, "\\ul0"}, {fsStrikeOut, "\\strike0"}};
-    for (const auto& [style, word] : words) {
-        if (stylesOff & style) {
-            add(word);
+void SynExporterRTF::addStyleWords(std::uint8_t styles, bool on) {
+    // Bold, italic, underline, strike-out, in this order.
+    static const char* const onWords[] = {"\\b", "\\i", "\\ul", "\\strike"};
+    static const char* const offWords[] = {"\\b0", "\\i0", "\\ul0", "\\strike0"};
+    const std::uint8_t order[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+    for (int k = 0; k < 4; ++k) {
+        if (styles & order[k]) {
+            add(on ? onWords[k] : offWords[k]);
             pendingDelimiter_ = true;
         }
     }
 }
+
+void SynExporterRTF::AttributeEnd(bool, bool, std::uint8_t stylesOff) { addStyleWords(stylesOff, false); }
 
 void SynExporterRTF::AttributeStart(bool, bool foregroundChanged, std::uint8_t stylesOn) {
     if (foregroundChanged) {
         add("\\cf" + std::to_string(colorIndex(CurrentForeground)));
         pendingDelimiter_ = true;
     }
-    const std::pair<std::uint8_t, const char*> words[] = {
-        {fsBold, "\\b"}, {fsItalic, "\\i"}, {fsUnderline, "\\ul"}, {fsStrikeOut, "\\strike"}};
-    for (const auto& [style, word] : words) {
-        if (stylesOn & style) {
-            add(word);
-            pendingDelimiter_ = true;
-        }
-    }
+    addStyleWords(stylesOn, true);
     if (pendingDelimiter_) {
         add(" ");
         pendingDelimiter_ = false;

@@ -29,6 +29,7 @@ protected:
 
 private:
     int colorIndex(TColor color);
+    void addStyleWords(std::uint8_t styles, bool on);
 
     std::vector<TColor> colors_;
     bool pendingDelimiter_ = false;
