@@ -51,12 +51,7 @@ QStringList pushed(const QStringList& entries, const QString& path) {
 
 QStringList read(platform::SettingsStore& s, const QString& key) {
     if (!s.keyExists(key)) s.createKey(key);
-    QStringList out;
-    for (int n = 1; n <= kCount; ++n) {
-        const auto v = s.value(key, valueName(n));
-        out << (v && v->type == platform::RegType::String ? v->text : QString());
-    }
-    return out;
+    return entriesOf(s.values(key));
 }
 
 void push(platform::SettingsStore& s, const QString& key, const QString& path) {

@@ -423,10 +423,14 @@ std::optional<RegValue> RegFileStore::value(const QString& key, const QString& n
 
 QStringList RegFileStore::valueNames(const QString& key) const {
     QStringList names;
-    const Hive h = load();
-    if (const Key* k = findKey(h, key))
-        for (const auto& v : k->values) names << v.name;
+    for (const auto& v : values(key)) names << v.name;
     return names;
+}
+
+std::vector<RegValue> RegFileStore::values(const QString& key) const {
+    const Hive h = load();
+    const Key* k = findKey(h, key);
+    return k ? k->values : std::vector<RegValue>();
 }
 
 void RegFileStore::setValue(const QString& key, const RegValue& value) {

@@ -38,6 +38,7 @@ public:
     bool deleteKey(const QString& key) override;
     std::optional<RegValue> value(const QString& key, const QString& name) const override;
     QStringList valueNames(const QString& key) const override;
+    std::vector<RegValue> values(const QString& key) const override;
     void setValue(const QString& key, const RegValue& value) override;
     bool deleteValue(const QString& key, const QString& name) override;
     void updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) override;

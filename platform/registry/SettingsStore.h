@@ -26,6 +26,8 @@ public:
     virtual std::optional<RegValue> value(const QString& key, const QString& name) const = 0;
     // In the order the values were created.
     virtual QStringList valueNames(const QString& key) const = 0;
+    // All values of a key in one read, in the order they were created.
+    virtual std::vector<RegValue> values(const QString& key) const = 0;
     // Creates the key when missing; an existing value keeps its place and the
     // case of its name.
     virtual void setValue(const QString& key, const RegValue& value) = 0;
