@@ -29,6 +29,7 @@ measure() {  # measure LABEL FILE -- COMMAND...
     $((kb / 1024)) $(( $(stat -c %s "$work/out") / 1048576 ))
 }
 
+cd "$work"  # highlight leaves a style sheet in the current folder
 for kind in c html; do
   f="$work/input.$kind"
   echo "== $kind input ($(( $(stat -c %s "$f") / 1048576 )) MB)"
