@@ -19,13 +19,6 @@ void cns(H& h) {
 
 }  // namespace
 
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
-    return out;
-}
-
 HighlighterCatalogue::HighlighterCatalogue()
     : SynJScriptSyn1(javaScriptLanguage()),
       SynVBScriptSyn1(vbScriptLanguage()),

@@ -64,7 +64,4 @@ private:
     std::vector<Row> rows_;
 };
 
-// Upper-cases ASCII letters only, as the program compares codes and extensions.
-QString asciiUpper(const QString& s);
-
 }  // namespace app

@@ -18,6 +18,9 @@ QString fileNamePart(const QString& path);
 // The folder of a file, without a trailing "/" except for the root.
 QString folderOf(const QString& path);
 
+// Upper-cases ASCII letters only, as the program compares paths, codes and extensions.
+QString asciiUpper(const QString& s);
+
 // The running program's executable and its folder.
 QString programFile();
 QString programFolder();

@@ -1,6 +1,6 @@
 #include "RecentFiles.h"
 
-#include "HighlighterCatalogue.h"
+#include "Paths.h"
 #include "platform/registry/SettingsStore.h"
 
 namespace app::RecentFiles {

@@ -295,15 +295,18 @@ Prompter::Answer TFormQuillmark::AskSaveChanges() {
 
 QString TFormQuillmark::settingsKey() const { return QStringLiteral("Software\\") + RegistryName; }
 
-void TFormQuillmark::writeLastWorkDir() {
+platform::Registry TFormQuillmark::openSettings() {
     platform::Registry reg(*services_.store);
-    if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("LastWorkDir"), folderOf(CurrentFileName));
+    reg.openKey(settingsKey(), true);  // creates the key or throws
+    return reg;
+}
+
+void TFormQuillmark::writeLastWorkDir() {
+    openSettings().writeString(QStringLiteral("LastWorkDir"), folderOf(CurrentFileName));
 }
 
 QString TFormQuillmark::lastWorkDir() {
-    platform::Registry reg(*services_.store);
-    if (!reg.openKey(settingsKey(), true)) return QString();
-    return reg.readString(QStringLiteral("LastWorkDir"));
+    return openSettings().readString(QStringLiteral("LastWorkDir"));
 }
 
 void TFormQuillmark::openfile() {
@@ -478,8 +481,7 @@ void TFormQuillmark::DeselectAll() {
 void TFormQuillmark::SetHighlighter() {
     const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
     if (RememberHighlighter) {
-        platform::Registry reg(*services_.store);
-        if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("EXT_") + ext, HighlighterCode);
+        openSettings().writeString(QStringLiteral("EXT_") + ext, HighlighterCode);
     }
     const QString test = asciiUpper(HighlighterCode);
     if (test.isEmpty()) {
@@ -511,15 +513,14 @@ void TFormQuillmark::SetHighlighter() {
 }
 
 void TFormQuillmark::Autofilter() {
-    HighlighterCode.clear();
     const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
     HighlighterCode = Highlighters.codeForExtension(ext);
     if (!HighlighterCode.isEmpty()) {
         RememberHighlighter = false;
     } else {
         RememberHighlighter = true;
-        platform::Registry reg(*services_.store);
-        if (reg.openKey(settingsKey(), true) && reg.valueExists(QStringLiteral("EXT_") + ext))
+        const platform::Registry reg = openSettings();
+        if (reg.valueExists(QStringLiteral("EXT_") + ext))
             HighlighterCode = reg.readString(QStringLiteral("EXT_") + ext);
     }
     SetHighlighter();
@@ -606,8 +607,7 @@ void TFormQuillmark::ReadWindowPos() {
 }
 
 void TFormQuillmark::WriteWindowPos() {
-    platform::Registry reg(*services_.store);
-    if (!reg.openKey(settingsKey(), true)) return;
+    platform::Registry reg = openSettings();
     reg.writeInteger(QStringLiteral("Window_Height"), height());
     reg.writeInteger(QStringLiteral("Window_Width"), width());
     reg.writeInteger(QStringLiteral("Window_Left"), x());
@@ -617,8 +617,7 @@ void TFormQuillmark::WriteWindowPos() {
 }
 
 void TFormQuillmark::ReadReg() {
-    platform::Registry reg(*services_.store);
-    reg.openKey(settingsKey(), true);
+    platform::Registry reg = openSettings();
     if (reg.valueExists(QStringLiteral("ShowGutter")))
         Memo1->setGutterVisible(readOr<bool>([&] { return reg.readBool(QStringLiteral("ShowGutter")); }, true));
     else
@@ -664,8 +663,7 @@ void TFormQuillmark::ReadReg() {
 
 void TFormQuillmark::WriteReg() {
     if (!form2_) return;
-    platform::Registry reg(*services_.store);
-    if (!reg.openKey(settingsKey(), true)) return;
+    platform::Registry reg = openSettings();
     reg.writeString(QStringLiteral("print_header"), settings::joinLines(form2_->headerLines()));
     reg.writeString(QStringLiteral("print_fooder"), settings::joinLines(form2_->footerLines()));
     reg.writeBool(QStringLiteral("Print_Ignore_Highlighter_Colors"), form2_->cbPrintBlackAndWhite->isChecked());
@@ -719,8 +717,7 @@ void TFormQuillmark::SetLanguage(const QString& code) {
 void TFormQuillmark::chooseLanguage(const QString& code) {
     guarded([&] {
         LanguageCode = code;
-        platform::Registry reg(*services_.store);
-        if (reg.openKey(settingsKey(), true)) reg.writeString(QStringLiteral("Language"), LanguageCode);
+        openSettings().writeString(QStringLiteral("Language"), LanguageCode);
         SetLanguage(LanguageCode);
     });
 }
@@ -745,8 +742,7 @@ void TFormQuillmark::Zeilennummernanzeigen1Click() {
         Memo1->setGutterVisible(!Memo1->gutterVisible());
         findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
             ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
-        platform::Registry reg(*services_.store);
-        if (reg.openKey(settingsKey(), true)) reg.writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
+        openSettings().writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
     });
 }
 

@@ -4,6 +4,7 @@
 #include "Prompter.h"
 #include "Texts.h"
 #include "platform/editor/CodeEditor.h"
+#include "platform/registry/Registry.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -168,6 +169,8 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     QString settingsKey() const;
+    // The settings key, opened and created when missing.
+    platform::Registry openSettings();
     QAction* highlighterItem(const QString& menuItem) const;
     void markItem(QAction* item);
     void renderPreview();

@@ -1,6 +1,7 @@
 #include "ClipboardHandOver.h"
 
 #include "SynCustomExporter.h"
+#include "platform/editor/HighlighterLexer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,17 +16,8 @@ void CopyToClipboardAsText(const QByteArray& bytes, platform::CodePage codePage)
 
 namespace {
 TColor paletteColor(TColor role) {
-    const QPalette pal = QGuiApplication::palette();
-    QColor c;
-    switch (role & 0xFF) {
-    case 5: c = pal.color(QPalette::Base); break;
-    case 8: c = pal.color(QPalette::Text); break;
-    case 13: c = pal.color(QPalette::Highlight); break;
-    case 14: c = pal.color(QPalette::HighlightedText); break;
-    case 15: c = pal.color(QPalette::Button); break;
-    case 17: c = pal.color(QPalette::PlaceholderText); break;
-    default: c = pal.color(QPalette::WindowText); break;
-    }
+    // The same roles as the editor shows.
+    const QColor c = platform::resolveColor(role, QGuiApplication::palette().color(QPalette::WindowText));
     return platform::rgbColor(c.red(), c.green(), c.blue());
 }
 }  // namespace

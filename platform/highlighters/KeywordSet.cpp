@@ -6,11 +6,6 @@ namespace {
 inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 }  // namespace
 
-KeywordSet::KeywordSet(std::initializer_list<std::string_view> words, bool caseSensitive)
-    : caseSensitive_(caseSensitive) {
-    build(std::vector<std::string_view>(words));
-}
-
 KeywordSet::KeywordSet(const std::vector<std::string_view>& words, bool caseSensitive) : caseSensitive_(caseSensitive) {
     build(words);
 }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,6 @@ namespace platform {
 class KeywordSet {
 public:
     KeywordSet() = default;
-    KeywordSet(std::initializer_list<std::string_view> words, bool caseSensitive);
     KeywordSet(const std::vector<std::string_view>& words, bool caseSensitive);
 
     bool contains(const char* p, std::size_t n) const;

@@ -29,12 +29,6 @@ SynHighlighterAttributes* SynHighlighter::addAttribute(const QString& name, TCol
     return &attributes_.back();
 }
 
-SynHighlighterAttributes* SynHighlighter::attribute(const QString& name) {
-    for (auto& a : attributes_)
-        if (a.Name == name) return &a;
-    return nullptr;
-}
-
 std::vector<const SynHighlighterAttributes*> SynHighlighter::allAttributes() const {
     std::vector<const SynHighlighterAttributes*> out;
     for (const auto& a : attributes_) out.push_back(&a);

@@ -46,7 +46,6 @@ public:
 
     // Every attribute a token of this highlighter can carry, its parts' included.
     virtual std::vector<const SynHighlighterAttributes*> allAttributes() const;
-    SynHighlighterAttributes* attribute(const QString& name);
 
 protected:
     SynHighlighterAttributes* addAttribute(const QString& name, TColor foreground = clNone, std::uint8_t style = 0);

@@ -37,7 +37,6 @@ public:
     void addScheme(const QString& name, const QString& startExpr, const QString& endExpr, bool caseSensitive,
                    SynHighlighter* highlighter, TColor markerForeground, std::uint8_t markerStyle);
     const std::vector<Scheme>& schemes() const { return schemes_; }
-    SynHighlighter* DefaultHighlighter() const { return default_; }
 
     std::uint32_t GetRange() const override;
     void SetRange(std::uint32_t range) override;
