@@ -430,7 +430,8 @@ void TFormQuillmark::Memo1Change() {
 }
 
 void TFormQuillmark::renderPreview() {
-    const QByteArray bytes(Memo1->characterPointer(), Memo1->textLength());
+    // Decoded straight from the editor's buffer, without a copy of the bytes.
+    const QByteArray bytes = QByteArray::fromRawData(Memo1->characterPointer(), Memo1->textLength());
     const QString html = Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
                                                                         : platform::decode1252(bytes);
     // Keep the reader's place: typing at the end of a long page must not jump to its top.
