@@ -1,19 +1,30 @@
 #include "ExportLines.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace exporter {
 
+std::size_t DocumentLines::count() const {
+    if (text_.empty()) return 0;
+    return std::size_t(std::count(text_.begin(), text_.end(), '\n')) + (text_.back() == '\n' ? 0 : 1);
+}
+
+bool DocumentLines::next(std::string_view& line) {
+    if (pos_ >= text_.size()) return false;
+    const char* nl = static_cast<const char*>(std::memchr(text_.data() + pos_, '\n', text_.size() - pos_));
+    const std::size_t end = nl ? std::size_t(nl - text_.data()) : text_.size();
+    const std::size_t cut = (nl && end > pos_ && text_[end - 1] == '\r') ? end - 1 : end;
+    line = text_.substr(pos_, cut - pos_);
+    pos_ = end + 1;
+    return true;
+}
+
 std::vector<std::string_view> splitDocumentLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const char* nl = static_cast<const char*>(std::memchr(text.data() + start, '\n', text.size() - start));
-        const std::size_t end = nl ? std::size_t(nl - text.data()) : text.size();
-        const std::size_t cut = (nl && end > start && text[end - 1] == '\r') ? end - 1 : end;
-        lines.push_back(text.substr(start, cut - start));
-        start = end + 1;
-    }
+    DocumentLines split(text);
+    lines.reserve(split.count());
+    for (std::string_view line; split.next(line);) lines.push_back(line);
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #include "SynCustomExporter.h"
 
+#include "ExportLines.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QSaveFile>
@@ -120,22 +121,39 @@ void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighl
     AttributeStart(backgroundChanged, foregroundChanged, stylesOn);
 }
 
-bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
-    const std::size_t n = lines.size();
-    if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
+template <typename NextLine>
+bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine) {
     body_.clear();
     body_.reserve(std::max<std::size_t>(4096, 128 * (n - 1)));
-    for (std::size_t b = 0; b < 256; ++b) replaced_[b] = !CharReplacements[b].empty();
+    const bool utf8 = codePage == platform::CodePage::Utf8;
+    for (std::size_t b = 0; b < 256; ++b) {
+        replaced_[b] = !CharReplacements[b].empty();
+        special_[b] = replaced_[b] || (utf8 && b >= 0x80);
+    }
     highlighter_->ResetState();
     AwaitingFirstToken = true;
     int number = 0;
-    for (std::string_view line : lines) {
+    for (std::string_view line; nextLine(line);) {
         highlighter_->StartLine(line, ++number);
         for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
-            bool blank = true;
-            EscapeToken(highlighter_->TokenText(), scratch_, blank);
-            ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
-            WriteToken(scratch_);
+            const std::string_view token = highlighter_->TokenText();
+            // Most tokens need no replacement: they are written as they are.
+            bool blank = true, plain = true;
+            for (const char c : token) {
+                blank = blank && c == ' ';
+                if (special_[static_cast<unsigned char>(c)]) {
+                    plain = false;
+                    break;
+                }
+            }
+            if (plain) {
+                ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
+                WriteToken(token);
+            } else {
+                EscapeToken(token, scratch_, blank);
+                ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
+                WriteToken(scratch_);
+            }
         }
         WriteLineEnd();
     }
@@ -144,6 +162,25 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     header_ = Header();
     footer_ = Footer();
     return true;
+}
+
+bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
+    const std::size_t n = lines.size();
+    if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
+    auto it = lines.begin();
+    return exportLines(n, [&](std::string_view& line) {
+        if (it == lines.end()) return false;
+        line = *it++;
+        return true;
+    });
+}
+
+bool SynCustomExporter::ExportText(std::string_view text) {
+    DocumentLines split(text);
+    const std::size_t n = split.count();
+    // One empty line: the text is a lone line break.
+    if (!highlighter_ || n == 0 || (n == 1 && (text == "\n" || text == "\r\n"))) return false;
+    return exportLines(n, [&](std::string_view& line) { return split.next(line); });
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {

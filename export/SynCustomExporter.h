@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"
+#include "platform/textfile/ByteBuffer.h"
 #include "platform/textfile/CodePage.h"
 
 #include <QByteArray>
@@ -54,11 +55,13 @@ public:
     // it. False, with the buffer untouched, when there is no highlighter, no
     // line, or only one empty line.
     bool ExportText(const std::vector<std::string_view>& lines);
+    // The same for a whole text, split into lines as the editor splits it.
+    bool ExportText(std::string_view text);
     // The whole export: header, body and footer.
     QByteArray buffer() const { return header_ + QByteArray(body_.data(), qsizetype(body_.size())) + footer_; }
     // The parts, so that a big export can be written out without joining them.
     const QByteArray& header() const { return header_; }
-    std::string_view body() const { return body_; }
+    std::string_view body() const { return body_.view(); }
     const QByteArray& footer() const { return footer_; }
     // What a byte is written as, when the writer replaces it.
     QByteArray replacement(unsigned char byte) const { return QByteArray::fromStdString(CharReplacements[byte]); }
@@ -87,8 +90,6 @@ protected:
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
 
     void add(std::string_view text) { body_.append(text); }
-    void add(const char* text) { body_.append(text); }
-    void add(const std::string& text) { body_.append(text); }
     void addNewLine() { body_.append("\r\n", 2); }
 
     std::array<std::string, 256> CharReplacements;
@@ -98,6 +99,9 @@ protected:
     bool AwaitingFirstToken = false;
 
 private:
+    template <typename NextLine>
+    bool exportLines(std::size_t n, NextLine nextLine);
+
     TColor bgOf(const platform::SynHighlighterAttributes& a) const {
         return a.Background == platform::clNone ? Color : a.Background;
     }
@@ -108,9 +112,10 @@ private:
     QString title_ = QStringLiteral("Untitled");
     platform::SynHighlighter* highlighter_ = nullptr;
     QByteArray header_, footer_;
-    std::string body_;
+    platform::ByteBuffer body_;
     std::string scratch_;
     std::array<bool, 256> replaced_{};  // which bytes CharReplacements replaces
+    std::array<bool, 256> special_{};   // which bytes EscapeToken changes in this export
 };
 
 }  // namespace exporter

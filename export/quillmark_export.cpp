@@ -1,5 +1,4 @@
 // quillmark-export: the editor's HTML and RTF export without a window.
-#include "ExportLines.h"
 #include "SynExporterHTML.h"
 #include "SynExporterRTF.h"
 #include "app/HighlighterCatalogue.h"
@@ -109,13 +108,12 @@ int main(int argc, char** argv) {
                                                        : text.codePage;
     exporter->setHighlighter(row ? row->highlighter : nullptr);
 
-    const auto lines = exporter::splitDocumentLines(std::string_view(text.bytes.constData(), std::size_t(text.bytes.size())));
-    if (!exporter->ExportText(lines)) {
+    if (!exporter->ExportText(text.bytes.view())) {
         std::fprintf(stderr, "quillmark-export: nothing to write (%s)\n",
                      !row ? "no highlighter for this file; choose one with --highlighter" : "the file has no text");
         return 0;
     }
-    text.bytes.clear();  // the input is not needed any more
+    text.bytes = {};  // the input is not needed any more
 
     if (!out.isEmpty()) {
         try {

@@ -9,7 +9,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace {
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -173,37 +177,49 @@ std::size_t heldBack(const char* buf, std::size_t n) {
 
 }  // namespace
 
+namespace {
+
+// Opens a file for reading; a folder or a missing file is an open error.
+Fd openForReading(const QString& path, struct stat& st) {
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path);
+    return fd;
+}
+
+// Up to n bytes into p; 0 at the end of the file.
+std::size_t readSome(int fd, char* p, std::size_t n, const QString& path) {
+    for (;;) {
+        const ssize_t r = ::read(fd, p, n);
+        if (r >= 0) return std::size_t(r);
+        if (errno != EINTR) throw FileError(FileError::Kind::Open, path);
+    }
+}
+
+}  // namespace
+
 TextFileInfo readTextFile(const QString& path, const std::function<void(const char*, std::size_t)>& sink) {
-    const QByteArray name = QFile::encodeName(path);
-    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(FileError::Kind::Open, path);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path);
+    const Fd fd = openForReading(path, st);
 
     TextFileInfo info;
     bool utf8 = true;
     char prev = 0;  // last byte handed out, for a CR LF split between pieces
-    constexpr std::size_t kPiece = 4 << 20;
-    std::vector<char> buf(kPiece);
+    // Never zero-filled and no bigger than the file needs: small files open fast.
+    const std::size_t piece = std::clamp<std::size_t>(std::size_t(st.st_size) + 4, 64 << 10, 4 << 20);
+    const std::unique_ptr<char[]> buf(new char[piece]);
     std::size_t have = 0;
     auto deliver = [&](std::size_t n) {
         if (n == 0) return;
-        if (utf8) utf8 = isValidUtf8(buf.data(), n);
-        if (!info.crlf) info.crlf = (prev == '\r' && buf[0] == '\n') || containsCrLf(buf.data(), n);
+        if (utf8) utf8 = isValidUtf8(buf.get(), n);
+        if (!info.crlf) info.crlf = (prev == '\r' && buf[0] == '\n') || containsCrLf(buf.get(), n);
         prev = buf[n - 1];
-        sink(buf.data(), n);
+        sink(buf.get(), n);
     };
-    for (;;) {
-        const ssize_t r = ::read(fd.get(), buf.data() + have, kPiece - have);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            throw FileError(FileError::Kind::Open, path);
-        }
-        if (r == 0) break;
-        have += std::size_t(r);
-        const std::size_t keep = heldBack(buf.data(), have);
+    while (const std::size_t r = readSome(fd.get(), buf.get() + have, piece - have, path)) {
+        have += r;
+        const std::size_t keep = heldBack(buf.get(), have);
         deliver(have - keep);
-        std::memmove(buf.data(), buf.data() + have - keep, keep);
+        std::memmove(buf.get(), buf.get() + have - keep, keep);
         have = keep;
     }
     deliver(have);
@@ -212,13 +228,19 @@ TextFileInfo readTextFile(const QString& path, const std::function<void(const ch
 }
 
 LoadedText loadTextFile(const QString& path) {
+    struct stat st {};
+    const Fd fd = openForReading(path, st);
     LoadedText out;
-    const QFileInfo fi(path);
-    if (fi.isFile()) out.bytes.reserve(qsizetype(fi.size()));
-    const TextFileInfo info =
-        readTextFile(path, [&](const char* p, std::size_t n) { out.bytes.append(p, qsizetype(n)); });
-    out.crlf = info.crlf;
-    out.codePage = info.codePage;
+    // Read straight into the final buffer; a file that grows meanwhile is read to its end.
+    const std::size_t expected = std::size_t(st.st_size) + 1;  // the extra byte sees the end
+    for (;;) {
+        const std::size_t want = out.bytes.size() < expected ? expected - out.bytes.size() : 64 << 10;
+        const std::size_t r = readSome(fd.get(), out.bytes.room(want), want, path);
+        if (r == 0) break;
+        out.bytes.commit(r);
+    }
+    out.crlf = containsCrLf(out.bytes.data(), out.bytes.size());
+    out.codePage = isValidUtf8(out.bytes.data(), out.bytes.size()) ? CodePage::Utf8 : CodePage::Windows1252;
     return out;
 }
 

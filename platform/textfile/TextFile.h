@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteBuffer.h"
 #include "CodePage.h"
 
 #include <QByteArray>
@@ -38,7 +39,7 @@ TextFileInfo readTextFile(const QString& path, const std::function<void(const ch
 
 // The whole file at once.
 struct LoadedText {
-    QByteArray bytes;
+    ByteBuffer bytes;
     bool crlf = false;
     CodePage codePage = CodePage::Utf8;
 };

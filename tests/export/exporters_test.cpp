@@ -124,8 +124,11 @@ TEST_F(ExportFixture, NothingToExportWritesNothing) {
     const QByteArray before = htmlExporter.buffer();
     for (const std::vector<std::string_view>& lines : {std::vector<std::string_view>{}, {std::string_view()}})
         EXPECT_FALSE(htmlExporter.ExportText(lines));
+    // The same for whole texts: no text, or a lone line break.
+    for (std::string_view text : {"", "\n", "\r\n"}) EXPECT_FALSE(htmlExporter.ExportText(text)) << text;
     SynExporterHTML none;
-    EXPECT_FALSE(none.ExportText({"text"}));
+    EXPECT_FALSE(none.ExportText(std::vector<std::string_view>{"text"}));
+    EXPECT_FALSE(none.ExportText(std::string_view("text")));
     EXPECT_EQ(htmlExporter.buffer(), before);
 }
 
@@ -340,8 +343,9 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
             QFile f(samples.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             QByteArray bytes = f.readAll() + "\tx \"&<>'{}\\ \xC3\xA4 \xE2\x82\xAC\n";
+            const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
             for (CodePage cp : {CodePage::Utf8, CodePage::Windows1252}) {
-                const auto lines = splitDocumentLines(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+                const auto lines = splitDocumentLines(text);
                 QString expected;
                 for (std::string_view l : lines)
                     expected += (cp == CodePage::Utf8 ? QString::fromUtf8(l.data(), qsizetype(l.size()))
@@ -356,7 +360,7 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
                 SynExporterRTF rtf;
                 rtf.codePage = cp;
                 rtf.setHighlighter(row.highlighter);
-                ASSERT_TRUE(rtf.ExportText(lines));
+                ASSERT_TRUE(rtf.ExportText(text));  // the whole text splits as the lines do
                 EXPECT_EQ(rtfText(rtf.buffer(), cp), expected) << row.code.toStdString() << " " << name.toStdString();
                 ++checked;
             }

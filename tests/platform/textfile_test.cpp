@@ -82,7 +82,7 @@ TEST(TextFile, LoadReportsItsLineBreakStyle) {
     TempDir dir;
     const LoadedText crlf = loadTextFile(dir.write("a.txt", "one\r\ntwo\n"));
     EXPECT_TRUE(crlf.crlf);
-    EXPECT_EQ(crlf.bytes, QByteArray("one\r\ntwo\n"));
+    EXPECT_EQ(crlf.bytes.view(), "one\r\ntwo\n");
     EXPECT_FALSE(loadTextFile(dir.write("b.txt", "one\ntwo")).crlf);
     EXPECT_FALSE(loadTextFile(dir.write("c.txt", "")).crlf);
 }
@@ -227,8 +227,35 @@ TEST(TextFile, ReadingInPiecesFindsStyleAndCodePageAcrossBoundaries) {
             EXPECT_EQ(seen, bytes);
             EXPECT_EQ(info.crlf, c.crlf) << c.tail.toHex().constData() << " offset " << offset;
             EXPECT_EQ(info.codePage, c.page) << c.tail.toHex().constData() << " offset " << offset;
+            // Reading the whole file at once finds the same.
+            const LoadedText whole = loadTextFile(path);
+            EXPECT_TRUE(whole.bytes.view() == std::string_view(bytes.constData(), std::size_t(bytes.size())));
+            EXPECT_EQ(whole.crlf, c.crlf);
+            EXPECT_EQ(whole.codePage, c.page);
         }
     }
+}
+
+TEST(ByteBuffer, KeepsItsBytesWhileGrowingAndMoving) {
+    ByteBuffer buf;
+    EXPECT_TRUE(buf.view().empty());
+    std::string expected;
+    // Small appends and big ones, across many regrowths and the huge-page size.
+    for (int i = 0; buf.size() < (9u << 20); ++i) {
+        const std::string piece = i % 7 == 0 ? std::string(std::size_t(300000 + i), char('a' + i % 26)) : std::to_string(i);
+        buf.append(piece);
+        expected += piece;
+    }
+    buf.push_back('!');
+    expected += '!';
+    ByteBuffer moved(std::move(buf));
+    EXPECT_TRUE(moved.view() == expected);
+    EXPECT_TRUE(buf.empty());
+    buf = std::move(moved);
+    EXPECT_TRUE(buf.view() == expected);
+    buf.clear();
+    buf.append("again");
+    EXPECT_TRUE(buf.view() == "again");
 }
 
 }  // namespace
