@@ -1,13 +1,15 @@
 #include "ExportLines.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace exporter {
 
 std::size_t DocumentLines::count() const {
     if (text_.empty()) return 0;
-    return std::size_t(std::count(text_.begin(), text_.end(), '\n')) + (text_.back() == '\n' ? 0 : 1);
+    std::size_t n = text_.back() == '\n' ? 0 : 1;
+    const char* end = text_.data() + text_.size();
+    for (const char* p = text_.data(); (p = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)))); ++p) ++n;
+    return n;
 }
 
 bool DocumentLines::next(std::string_view& line) {

@@ -75,13 +75,12 @@ void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bo
     std::size_t run = 0;  // start of the bytes still to append unchanged
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char b = p[i];
-        const bool multiByte = utf8 && b >= 0x80;
-        if (!multiByte && !replaced_[b]) continue;  // stays in the run
+        if (!special_[b]) continue;  // stays in the run
         out.append(token.data() + run, i - run);
-        if (!multiByte) {
+        if (!utf8 || b < 0x80) {
             out += CharReplacements[b];
         } else {
-            // A valid sequence is one character; a stray byte is taken as the
+            // UTF-8: a valid sequence is one character; a stray byte is taken as the
             // Windows-1252 character it would be, so the output stays valid UTF-8.
             const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
             if (len && i + len <= n && platform::isValidUtf8(token.data() + i, len)) {
@@ -99,6 +98,9 @@ void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bo
 }
 
 void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& a) {
+    // Tokens in a row with the attribute of the last full change change nothing.
+    if (&a == lastApplied_) return;
+    lastApplied_ = blank ? nullptr : &a;
     if (AwaitingFirstToken) {
         AwaitingFirstToken = false;
         CurrentBackground = bgOf(a);
@@ -122,9 +124,15 @@ void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighl
 }
 
 template <typename NextLine>
-bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine) {
+bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink* sink) {
+    constexpr std::size_t kPiece = 1 << 20;
+    const bool streaming = sink && HeaderKnownBeforeWalk();
     body_.clear();
-    body_.reserve(std::max<std::size_t>(4096, 128 * (n - 1)));
+    body_.reserve(streaming ? 2 * kPiece : std::max<std::size_t>(4096, 128 * (n - 1)));
+    header_.clear();
+    footer_.clear();
+    const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
+    if (streaming) (*sink)(view(Header()));
     const bool utf8 = codePage == platform::CodePage::Utf8;
     for (std::size_t b = 0; b < 256; ++b) {
         replaced_[b] = !CharReplacements[b].empty();
@@ -132,32 +140,40 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine) {
     }
     highlighter_->ResetState();
     AwaitingFirstToken = true;
+    lastApplied_ = nullptr;
     int number = 0;
     for (std::string_view line; nextLine(line);) {
         highlighter_->StartLine(line, ++number);
         for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
             const std::string_view token = highlighter_->TokenText();
+            const platform::SynHighlighterAttributes& attributes = *highlighter_->TokenAttributes();
             // Most tokens need no replacement: they are written as they are.
-            bool blank = true, plain = true;
-            for (const char c : token) {
-                blank = blank && c == ' ';
-                if (special_[static_cast<unsigned char>(c)]) {
-                    plain = false;
-                    break;
-                }
-            }
-            if (plain) {
-                ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
+            std::size_t i = 0;
+            while (i < token.size() && !special_[static_cast<unsigned char>(token[i])]) ++i;
+            bool blank = token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos;
+            if (i == token.size()) {
+                ApplyTokenAttribute(blank, attributes);
                 WriteToken(token);
             } else {
                 EscapeToken(token, scratch_, blank);
-                ApplyTokenAttribute(blank, *highlighter_->TokenAttributes());
+                ApplyTokenAttribute(blank, attributes);
                 WriteToken(scratch_);
             }
         }
         WriteLineEnd();
+        if (streaming && body_.size() >= kPiece) {
+            (*sink)(body_.view());
+            body_.clear();  // the same pages again: no fresh memory for a big export
+        }
     }
     if (!AwaitingFirstToken) AfterLastAttribute();
+    if (sink) {
+        if (!streaming) (*sink)(view(Header()));
+        (*sink)(body_.view());
+        (*sink)(view(Footer()));
+        body_.clear();
+        return true;
+    }
     // The header comes last: it may list what the walk collected.
     header_ = Header();
     footer_ = Footer();
@@ -175,12 +191,14 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     });
 }
 
-bool SynCustomExporter::ExportText(std::string_view text) {
+bool SynCustomExporter::ExportText(std::string_view text) { return ExportText(text, nullptr); }
+
+bool SynCustomExporter::ExportText(std::string_view text, const Sink& sink) {
     DocumentLines split(text);
     const std::size_t n = split.count();
     // One empty line: the text is a lone line break.
     if (!highlighter_ || n == 0 || (n == 1 && (text == "\n" || text == "\r\n"))) return false;
-    return exportLines(n, [&](std::string_view& line) { return split.next(line); });
+    return exportLines(n, [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {

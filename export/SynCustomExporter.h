@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,12 @@ public:
     bool ExportText(const std::vector<std::string_view>& lines);
     // The same for a whole text, split into lines as the editor splits it.
     bool ExportText(std::string_view text);
+    // Hands the export to sink in pieces instead of keeping it: header, body,
+    // footer, in order. A writer whose header does not depend on the walk
+    // streams the body as it grows, so a big export never lies in memory
+    // whole. An exception from sink ends the export. The buffer is left empty.
+    using Sink = std::function<void(std::string_view)>;
+    bool ExportText(std::string_view text, const Sink& sink);
     // The whole export: header, body and footer.
     QByteArray buffer() const { return header_ + QByteArray(body_.data(), qsizetype(body_.size())) + footer_; }
     // The parts, so that a big export can be written out without joining them.
@@ -81,10 +88,13 @@ protected:
     virtual QByteArray Footer() = 0;
     virtual QByteArray Header() = 0;
     virtual void Reset();
+    // Whether Header may be asked before the walk.
+    virtual bool HeaderKnownBeforeWalk() const { return false; }
     // UTF-8 mode: appends a character outside ASCII.
     virtual void EncodeCodePoint(char32_t cp, std::string& out) const = 0;
 
-    // The escaped text of a token into out, and whether it is made of spaces only.
+    // The escaped text of a token into out, and whether it is made of spaces
+    // only. Follows the replacements and code page the export started with.
     void EscapeToken(std::string_view token, std::string& out, bool& blank) const;
     static void appendUtf8(char32_t cp, std::string& out);
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
@@ -100,7 +110,7 @@ protected:
 
 private:
     template <typename NextLine>
-    bool exportLines(std::size_t n, NextLine nextLine);
+    bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
 
     TColor bgOf(const platform::SynHighlighterAttributes& a) const {
         return a.Background == platform::clNone ? Color : a.Background;
@@ -114,6 +124,7 @@ private:
     QByteArray header_, footer_;
     platform::ByteBuffer body_;
     std::string scratch_;
+    const platform::SynHighlighterAttributes* lastApplied_ = nullptr;  // Current* are its colours and styles
     std::array<bool, 256> replaced_{};  // which bytes CharReplacements replaces
     std::array<bool, 256> special_{};   // which bytes EscapeToken changes in this export
 };

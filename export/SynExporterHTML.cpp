@@ -57,10 +57,11 @@ void SynExporterHTML::closeStyles(std::uint8_t styles) {
 
 void SynExporterHTML::openColor(TColor color) {
     // A page has few colours but many colour tags: build each tag once.
-    auto it = colorTags_.find(color);
-    if (it == colorTags_.end())
-        it = colorTags_.emplace(color, ("<font color=" + htmlColor(color) + ">").toStdString()).first;
-    add(it->second);
+    for (const auto& [c, tag] : colorTags_) {
+        if (c == color) return add(tag);
+    }
+    colorTags_.emplace_back(color, ("<font color=" + htmlColor(color) + ">").toStdString());
+    add(colorTags_.back().second);
 }
 
 void SynExporterHTML::BeforeFirstAttribute(bool, bool foregroundChanged, std::uint8_t styles) {

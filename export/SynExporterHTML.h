@@ -2,7 +2,8 @@
 
 #include "SynCustomExporter.h"
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace exporter {
 
@@ -27,6 +28,7 @@ protected:
     void WriteLineEnd() override { addNewLine(); }
     QByteArray Footer() override;
     QByteArray Header() override;
+    bool HeaderKnownBeforeWalk() const override { return true; }
     void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:
@@ -34,7 +36,7 @@ private:
     void openStyles(std::uint8_t styles);
     void closeStyles(std::uint8_t styles);
     bool stylesClosed_ = false;
-    std::unordered_map<TColor, std::string> colorTags_;
+    std::vector<std::pair<TColor, std::string>> colorTags_;
 };
 
 }  // namespace exporter

@@ -36,10 +36,6 @@ int fail(int status, const QString& message) {
     return status;
 }
 
-bool writeAll(std::FILE* f, std::string_view bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,24 +104,26 @@ int main(int argc, char** argv) {
                                                        : text.codePage;
     exporter->setHighlighter(row ? row->highlighter : nullptr);
 
-    if (!exporter->ExportText(text.bytes.view())) {
-        std::fprintf(stderr, "quillmark-export: nothing to write (%s)\n",
-                     !row ? "no highlighter for this file; choose one with --highlighter" : "the file has no text");
-        return 0;
-    }
-    text.bytes = {};  // the input is not needed any more
-
-    if (!out.isEmpty()) {
-        try {
-            exporter->WriteToFile(out);
-        } catch (const platform::FileError&) {
-            return fail(1, QStringLiteral("cannot write %1").arg(out));
+    // Written as it is made; a file given with -o appears only once it is complete.
+    QSaveFile outFile(out);
+    if (!out.isEmpty() && !outFile.open(QIODevice::WriteOnly)) return fail(1, QStringLiteral("cannot write %1").arg(out));
+    struct WriteFailed {};
+    const exporter::SynCustomExporter::Sink sink = [&](std::string_view bytes) {
+        const bool ok = out.isEmpty() ? std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
+                                      : outFile.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+        if (!ok) throw WriteFailed();
+    };
+    const QString writeError =
+        out.isEmpty() ? QStringLiteral("cannot write to standard output") : QStringLiteral("cannot write %1").arg(out);
+    try {
+        if (!exporter->ExportText(text.bytes.view(), sink)) {
+            std::fprintf(stderr, "quillmark-export: nothing to write (%s)\n",
+                         !row ? "no highlighter for this file; choose one with --highlighter" : "the file has no text");
+            return 0;
         }
-        return 0;
+    } catch (const WriteFailed&) {
+        return fail(1, writeError);
     }
-    const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
-    if (!writeAll(stdout, view(exporter->header())) || !writeAll(stdout, exporter->body()) ||
-        !writeAll(stdout, view(exporter->footer())) || std::fflush(stdout) != 0)
-        return fail(1, QStringLiteral("cannot write to standard output"));
+    if (out.isEmpty() ? std::fflush(stdout) != 0 : !outFile.commit()) return fail(1, writeError);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "SynMultiSyn.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -50,15 +51,21 @@ std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::Pattern::find(st
         }
         if (!hit) return std::nullopt;
         i = std::size_t(hit - line.data());
-        std::size_t k = 1;
-        if (caseSensitive_) {
-            while (k < n && line[i + k] == literal_[k]) ++k;
-        } else {
-            while (k < n && lower(line[i + k]) == literal_[k]) ++k;
-        }
-        if (k == n) return std::make_pair(i, n);
+        if (matchesAt(line, i)) return std::make_pair(i, n);
     }
     return std::nullopt;
+}
+
+bool SynMultiSyn::Pattern::matchesAt(std::string_view line, std::size_t pos) const {
+    const std::size_t n = literal_.size();
+    if (pos + n > line.size()) return false;
+    std::size_t k = 0;
+    if (caseSensitive_) {
+        while (k < n && line[pos + k] == literal_[k]) ++k;
+    } else {
+        while (k < n && lower(line[pos + k]) == literal_[k]) ++k;
+    }
+    return k == n;
 }
 
 SynMultiSyn::SynMultiSyn(QString name, SynHighlighter* defaultHighlighter)
@@ -69,6 +76,12 @@ void SynMultiSyn::addScheme(const QString& name, const QString& startExpr, const
     SynHighlighterAttributes* marker = addAttribute(name + QStringLiteral(" Marker"), markerForeground, markerStyle);
     schemes_.push_back({name, startExpr, endExpr, caseSensitive, highlighter, marker});
     compiled_.push_back({Pattern(startExpr, caseSensitive), Pattern(endExpr, caseSensitive)});
+    const char first = compiled_.front().start.firstByte();
+    const bool shared = std::all_of(compiled_.begin(), compiled_.end(), [first](const Compiled& c) {
+        return c.start.isLiteral() && c.start.firstByte() == first;
+    });
+    const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
+    sharedFirst_ = shared && !letter ? first : 0;
 }
 
 std::uint32_t SynMultiSyn::GetRange() const { return (scheme_ << 28) | (subRange_ & kSubMask); }
@@ -94,18 +107,57 @@ std::vector<const SynHighlighterAttributes*> SynMultiSyn::allAttributes() const 
 void SynMultiSyn::lineStarted() {
     inSegment_ = false;
     markerPending_ = false;
-    startHits_.assign(schemes_.size(), Hit{});
-    endHits_.assign(schemes_.size(), Hit{});
+    ++lineSerial_;
+    if (startHits_.size() != schemes_.size()) {
+        startHits_.resize(schemes_.size());
+        endHits_.resize(schemes_.size());
+    }
+}
+
+bool SynMultiSyn::renew(Hit& hit) {
+    // A search from an earlier position stays right as long as its match (or
+    // its "none") lies at or after the current position.
+    if (hit.line == lineSerial_ && hit.from <= pos_ && !(hit.match && hit.match->first < pos_)) return false;
+    hit.line = lineSerial_;
+    hit.from = pos_;
+    return true;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::findStart(std::size_t& scheme) {
+    if (!sharedFirst_) {
+        std::optional<std::pair<std::size_t, std::size_t>> best;
+        for (std::size_t k = 0; k < schemes_.size(); ++k) {
+            auto m = findCached(startHits_[k], compiled_[k].start);
+            if (m && (!best || m->first < best->first)) {
+                best = m;
+                scheme = k;
+            }
+        }
+        return best;
+    }
+    Hit& hit = startHit_;
+    if (renew(hit)) {
+        hit.match.reset();
+        const std::string_view line(line_, len_);
+        for (std::size_t i = pos_; i < len_ && !hit.match; ++i) {
+            const void* at = std::memchr(line_ + i, sharedFirst_, len_ - i);
+            if (!at) break;
+            i = std::size_t(static_cast<const char*>(at) - line_);
+            for (std::size_t k = 0; k < compiled_.size(); ++k) {
+                if (compiled_[k].start.matchesAt(line, i)) {
+                    hit.match = std::make_pair(i, compiled_[k].start.length());
+                    startHitScheme_ = k;
+                    break;
+                }
+            }
+        }
+    }
+    scheme = startHitScheme_;
+    return hit.match;
 }
 
 std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::findCached(Hit& hit, const Pattern& p) {
-    // A search from an earlier position stays right as long as its match (or
-    // its "none") lies at or after the current position.
-    if (!hit.known || hit.from > pos_ || (hit.match && hit.match->first < pos_)) {
-        hit.known = true;
-        hit.from = pos_;
-        hit.match = p.find(std::string_view(line_, len_), pos_);
-    }
+    if (renew(hit)) hit.match = p.find(std::string_view(line_, len_), pos_);
     return hit.match;
 }
 
@@ -124,16 +176,8 @@ void SynMultiSyn::startSegment() {
         }
         sub_ = schemes_[k].Highlighter;
     } else {
-        std::optional<std::pair<std::size_t, std::size_t>> best;
         std::size_t bestScheme = 0;
-        for (std::size_t k = 0; k < schemes_.size(); ++k) {
-            auto m = findCached(startHits_[k], compiled_[k].start);
-            if (m && (!best || m->first < best->first)) {
-                best = m;
-                bestScheme = k;
-            }
-        }
-        if (best) {
+        if (const auto best = findStart(bestScheme)) {
             segEnd = best->first;
             markerStart_ = best->first;
             markerEnd_ = best->first + best->second;

@@ -54,6 +54,12 @@ private:
         Pattern(const QString& expr, bool caseSensitive);
         // First match at or after from: position and length, or nullopt.
         std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view line, std::size_t from) const;
+        // Plain text only: whether it matches at pos.
+        bool matchesAt(std::string_view line, std::size_t pos) const;
+        bool isLiteral() const { return !regex_; }
+        std::size_t length() const { return literal_.size(); }
+        char firstByte() const { return literal_.empty() ? 0 : literal_[0]; }
+        bool caseSensitive() const { return caseSensitive_; }
 
     private:
         std::string literal_;
@@ -65,13 +71,17 @@ private:
     };
     // Cached search result for this line: valid while pos_ <= at.
     struct Hit {
-        bool known = false;
+        std::uint64_t line = 0;  // serial number of the line it was made on
         std::size_t from = 0;
         std::optional<std::pair<std::size_t, std::size_t>> match;
     };
 
     void startSegment();
     std::optional<std::pair<std::size_t, std::size_t>> findCached(Hit& hit, const Pattern& p);
+    // Whether the hit must be searched again from pos_; marks it as searched.
+    bool renew(Hit& hit);
+    // The earliest start marker from pos_ on: its position and length, and its scheme.
+    std::optional<std::pair<std::size_t, std::size_t>> findStart(std::size_t& scheme);
 
     QString name_;
     SynHighlighter* default_;
@@ -88,6 +98,12 @@ private:
     const SynHighlighterAttributes* markerAttr_ = nullptr;
     bool markerPending_ = false;
     std::vector<Hit> startHits_, endHits_;
+    // Set when every start marker is plain text opening with the same
+    // non-letter byte (all built-in schemes): one scan finds them all.
+    char sharedFirst_ = 0;
+    Hit startHit_;
+    std::uint64_t lineSerial_ = 0;  // counts StartLine calls: hits of earlier lines are stale
+    std::size_t startHitScheme_ = 0;
 };
 
 }  // namespace platform
