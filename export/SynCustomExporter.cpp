@@ -66,35 +66,43 @@ void SynCustomExporter::appendUtf8(char32_t cp, std::string& out) {
     }
 }
 
-void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bool& blank) const {
-    blank = token.find_first_not_of(' ') == std::string_view::npos;
-    out.clear();
+template <typename Out>
+void SynCustomExporter::appendEscaped(std::string_view token, std::size_t from, Out& out) const {
     const bool utf8 = codePage == platform::CodePage::Utf8;
     const auto* p = reinterpret_cast<const unsigned char*>(token.data());
     const std::size_t n = token.size();
     std::size_t run = 0;  // start of the bytes still to append unchanged
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = from; i < n; ++i) {
         const unsigned char b = p[i];
         if (!special_[b]) continue;  // stays in the run
         out.append(token.data() + run, i - run);
         if (!utf8 || b < 0x80) {
-            out += CharReplacements[b];
+            out.append(replacements_[b].data(), replacements_[b].size());
         } else {
             // UTF-8: a valid sequence is one character; a stray byte is taken as the
             // Windows-1252 character it would be, so the output stays valid UTF-8.
             const std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 ? 2 : 0;
+            char32_t cp;
             if (len && i + len <= n && platform::isValidUtf8(token.data() + i, len)) {
-                char32_t cp = b & (0x7F >> len);
+                cp = b & (0x7F >> len);
                 for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (p[i + k] & 0x3F);
-                EncodeCodePoint(cp, out);
                 i += len - 1;
             } else {
-                EncodeCodePoint(platform::decode1252(QByteArray(1, char(b))).at(0).unicode(), out);
+                cp = platform::decode1252(QByteArray(1, char(b))).at(0).unicode();
             }
+            std::string encoded;
+            EncodeCodePoint(cp, encoded);
+            out.append(encoded.data(), encoded.size());
         }
         run = i + 1;
     }
     out.append(token.data() + run, n - run);
+}
+
+void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bool& blank) const {
+    blank = token.find_first_not_of(' ') == std::string_view::npos;
+    out.clear();
+    appendEscaped(token, 0, out);
 }
 
 void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& a) {
@@ -135,8 +143,8 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
     if (streaming) (*sink)(view(Header()));
     const bool utf8 = codePage == platform::CodePage::Utf8;
     for (std::size_t b = 0; b < 256; ++b) {
-        replaced_[b] = !CharReplacements[b].empty();
-        special_[b] = replaced_[b] || (utf8 && b >= 0x80);
+        replacements_[b] = CharReplacements[b];
+        special_[b] = !CharReplacements[b].empty() || (utf8 && b >= 0x80);
     }
     highlighter_->ResetState();
     AwaitingFirstToken = true;
@@ -150,14 +158,14 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
             // Most tokens need no replacement: they are written as they are.
             std::size_t i = 0;
             while (i < token.size() && !special_[static_cast<unsigned char>(token[i])]) ++i;
-            bool blank = token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos;
+            const bool blank = token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos;
+            ApplyTokenAttribute(blank, attributes);
             if (i == token.size()) {
-                ApplyTokenAttribute(blank, attributes);
                 WriteToken(token);
             } else {
-                EscapeToken(token, scratch_, blank);
-                ApplyTokenAttribute(blank, attributes);
-                WriteToken(scratch_);
+                scratch_.clear();
+                appendEscaped(token, i, scratch_);
+                WriteToken(scratch_.view());
             }
         }
         WriteLineEnd();

@@ -109,6 +109,9 @@ protected:
     bool AwaitingFirstToken = false;
 
 private:
+    // The escaped token onto out; the bytes before from need no escaping.
+    template <typename Out>
+    void appendEscaped(std::string_view token, std::size_t from, Out& out) const;
     template <typename NextLine>
     bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
 
@@ -123,9 +126,9 @@ private:
     platform::SynHighlighter* highlighter_ = nullptr;
     QByteArray header_, footer_;
     platform::ByteBuffer body_;
-    std::string scratch_;
+    platform::ByteBuffer scratch_;
     const platform::SynHighlighterAttributes* lastApplied_ = nullptr;  // Current* are its colours and styles
-    std::array<bool, 256> replaced_{};  // which bytes CharReplacements replaces
+    std::array<std::string_view, 256> replacements_{};  // CharReplacements as the export started
     std::array<bool, 256> special_{};   // which bytes EscapeToken changes in this export
 };
 

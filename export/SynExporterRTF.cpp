@@ -19,31 +19,32 @@ void SynExporterRTF::Reset() {
     pendingDelimiter_ = false;
 }
 
-int SynExporterRTF::colorIndex(TColor color) {
+const std::string& SynExporterRTF::colorWord(TColor color) {
     const auto it = std::find(colors_.begin(), colors_.end(), color);
-    if (it != colors_.end()) return int(it - colors_.begin());
-    colors_.push_back(color);
-    return int(colors_.size()) - 1;
+    const std::size_t index = std::size_t(it - colors_.begin());
+    if (it == colors_.end()) colors_.push_back(color);
+    // The words outlive Reset: the numbers stay the same.
+    while (colorWords_.size() <= index) colorWords_.push_back("\\cf" + std::to_string(colorWords_.size()));
+    return colorWords_[index];
 }
 
 void SynExporterRTF::addStyleWords(std::uint8_t styles, bool on) {
+    if (!styles) return;
     // Bold, italic, underline, strike-out, in this order.
-    static const char* const onWords[] = {"\\b", "\\i", "\\ul", "\\strike"};
-    static const char* const offWords[] = {"\\b0", "\\i0", "\\ul0", "\\strike0"};
-    const std::uint8_t order[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
+    static constexpr std::string_view onWords[] = {"\\b", "\\i", "\\ul", "\\strike"};
+    static constexpr std::string_view offWords[] = {"\\b0", "\\i0", "\\ul0", "\\strike0"};
+    static constexpr std::uint8_t order[] = {fsBold, fsItalic, fsUnderline, fsStrikeOut};
     for (int k = 0; k < 4; ++k) {
-        if (styles & order[k]) {
-            add(on ? onWords[k] : offWords[k]);
-            pendingDelimiter_ = true;
-        }
+        if (styles & order[k]) add(on ? onWords[k] : offWords[k]);
     }
+    pendingDelimiter_ = true;
 }
 
 void SynExporterRTF::AttributeEnd(bool, bool, std::uint8_t stylesOff) { addStyleWords(stylesOff, false); }
 
 void SynExporterRTF::AttributeStart(bool, bool foregroundChanged, std::uint8_t stylesOn) {
     if (foregroundChanged) {
-        add("\\cf" + std::to_string(colorIndex(CurrentForeground)));
+        add(colorWord(CurrentForeground));
         pendingDelimiter_ = true;
     }
     addStyleWords(stylesOn, true);

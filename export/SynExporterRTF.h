@@ -2,6 +2,7 @@
 
 #include "SynCustomExporter.h"
 
+#include <string>
 #include <vector>
 
 namespace exporter {
@@ -28,10 +29,12 @@ protected:
     void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:
-    int colorIndex(TColor color);
+    // "\cfN" for the colour, which joins the list when it is new.
+    const std::string& colorWord(TColor color);
     void addStyleWords(std::uint8_t styles, bool on);
 
     std::vector<TColor> colors_;
+    std::vector<std::string> colorWords_;  // "\cf0", "\cf1", ...
     bool pendingDelimiter_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "MarkupHighlighter.h"
 
+#include <array>
 #include <cstring>
 
 namespace platform {
@@ -10,6 +11,12 @@ inline bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
            c == ':' || c == '.' || (unsigned char)c >= 0x80;
 }
+// The bytes that end a run of text.
+constexpr std::array<bool, 256> kTextStop = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {'<', '&', ' ', '\t', '\r'}) t[c] = true;
+    return t;
+}();
 }  // namespace
 
 MarkupHighlighter::MarkupHighlighter(bool xml) : xml_(xml) {
@@ -161,7 +168,7 @@ void MarkupHighlighter::scan() {
         attr_ = SpaceAttri;
         return;
     }
-    while (pos_ < len_ && line_[pos_] != '<' && line_[pos_] != '&' && !isBlank(line_[pos_])) ++pos_;
+    skipWhile([](char ch) { return !kTextStop[static_cast<unsigned char>(ch)]; });
     attr_ = TextAttri;
 }
 

@@ -82,6 +82,17 @@ void SynMultiSyn::addScheme(const QString& name, const QString& startExpr, const
     });
     const bool letter = (first | 0x20) >= 'a' && (first | 0x20) <= 'z';
     sharedFirst_ = shared && !letter ? first : 0;
+    secondBytes_.fill(false);
+    for (const Compiled& c : compiled_) {
+        const std::string& lit = c.start.literal();
+        if (lit.size() < 2) {
+            secondBytes_.fill(true);  // a one-byte marker matches whatever follows
+            break;
+        }
+        const auto b = static_cast<unsigned char>(lit[1]);
+        secondBytes_[b] = true;
+        if (!c.start.caseSensitive() && b >= 'a' && b <= 'z') secondBytes_[b - 32] = true;
+    }
 }
 
 std::uint32_t SynMultiSyn::GetRange() const { return (scheme_ << 28) | (subRange_ & kSubMask); }
@@ -143,6 +154,7 @@ std::optional<std::pair<std::size_t, std::size_t>> SynMultiSyn::findStart(std::s
             const void* at = std::memchr(line_ + i, sharedFirst_, len_ - i);
             if (!at) break;
             i = std::size_t(static_cast<const char*>(at) - line_);
+            if (i + 1 < len_ && !secondBytes_[static_cast<unsigned char>(line_[i + 1])]) continue;
             for (std::size_t k = 0; k < compiled_.size(); ++k) {
                 if (compiled_[k].start.matchesAt(line, i)) {
                     hit.match = std::make_pair(i, compiled_[k].start.length());

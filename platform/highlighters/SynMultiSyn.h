@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +60,7 @@ private:
         bool isLiteral() const { return !regex_; }
         std::size_t length() const { return literal_.size(); }
         char firstByte() const { return literal_.empty() ? 0 : literal_[0]; }
+        const std::string& literal() const { return literal_; }
         bool caseSensitive() const { return caseSensitive_; }
 
     private:
@@ -101,6 +103,7 @@ private:
     // Set when every start marker is plain text opening with the same
     // non-letter byte (all built-in schemes): one scan finds them all.
     char sharedFirst_ = 0;
+    std::array<bool, 256> secondBytes_{};  // what may follow it, in both letter cases
     Hit startHit_;
     std::uint64_t lineSerial_ = 0;  // counts StartLine calls: hits of earlier lines are stale
     std::size_t startHitScheme_ = 0;
