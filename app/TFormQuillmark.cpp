@@ -432,13 +432,9 @@ void TFormQuillmark::Memo1Change() {
 void TFormQuillmark::renderPreview() {
     // Decoded straight from the editor's buffer, without a copy of the bytes.
     const QByteArray bytes = QByteArray::fromRawData(Memo1->characterPointer(), Memo1->textLength());
-    const QString html = Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
-                                                                        : platform::decode1252(bytes);
-    // Keep the reader's place: typing at the end of a long page must not jump to its top.
-    QScrollBar* bar = viewer->verticalScrollBar();
-    const int at = bar->value();
-    viewer->setHtml(html);
-    bar->setValue(at);
+    // Parsed on the view's own thread: the keystroke does not wait for it.
+    viewer->showPage(Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
+                                                                    : platform::decode1252(bytes));
 }
 
 // ---- edit commands ---------------------------------------------------------

@@ -1,6 +1,7 @@
 // Highlighting in the window: a 100 MB C file (first screen, jump to the last
 // line, a keystroke in line 1) and typing in a 200 KB HTML page with the
 // preview visible. Run: build/bench/highlight_bench
+#include "platform/htmlview/HtmlView.h"
 #include "app/Launcher.h"
 #include "app/Prompter.h"
 #include "app/TFormQuillmark.h"
@@ -11,10 +12,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -113,6 +116,18 @@ void BM_KeystrokeLineOne(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // Median time of a keystroke at the end of a 200 KB page, preview render included.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Typing in a 200 KB page with the preview visible, one key at a time:
+// "busy" is the window's own thread time per keystroke (the key, the editor,
+// handing the page over, showing the parsed page and painting); "shown" is
+// the time from the key until the preview shows the new text. With a pause
+// after each key (the argument, in ms) the view lays out the rest of the page
+// meanwhile; "longest_stall" is the longest it kept the window from input.
 void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     QByteArray page = "<html><body>\n";
     for (int i = 0; page.size() < 200 * 1024; ++i)
@@ -121,19 +136,38 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     const QString path = env().write("page.html", page);
     auto form = env().open(path);
     form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
-    std::vector<double> times;
+    form->viewer->waitForPage();
+    std::vector<double> busy, shown;
+    double stall = 0;  // the longest the window did not take input while it was laying out
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
+        const double cpu = threadCpuMs();
         QTest::keyClick(form->Memo1, 'x');
         QApplication::processEvents();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        form->viewer->waitForPage();
+        shown.push_back(double(t.nsecsElapsed()) / 1e6);
+        busy.push_back(threadCpuMs() - cpu);
+        // A typist's pause: the view finishes laying out the page meanwhile.
+        if (state.range(0)) {
+            QElapsedTimer gap;
+            gap.start();
+            QTimer ticker;
+            ticker.callOnTimeout([&] { stall = std::max(stall, double(gap.nsecsElapsed()) / 1e6); gap.restart(); });
+            ticker.start(0);
+            QTest::qWait(int(state.range(0)));
+        }
     }
-    std::sort(times.begin(), times.end());
-    state.counters["median_ms"] = times[times.size() / 2];
-    state.counters["p90_ms"] = times[times.size() * 9 / 10];
+    const auto put = [&](const char* name, std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        state.counters[std::string(name) + "_median_ms"] = v[v.size() / 2];
+        state.counters[std::string(name) + "_p90_ms"] = v[v.size() * 9 / 10];
+    };
+    put("busy", busy);
+    put("shown", shown);
+    if (state.range(0)) state.counters["longest_stall_ms"] = stall;
     form->DocumentChanged = false;
 }
-BENCHMARK(BM_TypeInHtmlWithPreview)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_TypeInHtmlWithPreview)->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QTextBrowser>
 
+#include <memory>
+
 namespace platform {
 
 // A light HTML view that never fetches anything: no network, no files from
@@ -10,8 +12,29 @@ class HtmlView : public QTextBrowser {
     Q_OBJECT
 public:
     explicit HtmlView(QWidget* parent = nullptr);
+    ~HtmlView() override;
 
     QVariant loadResource(int type, const QUrl& name) override;
+
+    // Shows a page without holding up the caller: it is parsed on a second
+    // thread and shown as soon as it is ready, at the reader's scroll
+    // position. Pages handed over while one is being parsed fold into the
+    // latest, so fast typing never queues up stale renders.
+    void showPage(const QString& html);
+    // Whether a page handed to showPage is not on screen yet.
+    bool pagePending() const;
+    // Runs events until the last page handed over is shown; false on timeout.
+    bool waitForPage(int timeoutMs = 10000);
+
+signals:
+    void pageShown();
+
+private:
+    void showReadyPage();
+
+    struct Parser;
+    std::unique_ptr<Parser> parser_;
+    QTextDocument* page_ = nullptr;  // the page on screen, when it came from showPage
 };
 
 }  // namespace platform

@@ -44,6 +44,7 @@ TEST_F(HighlightingFixture, HtmlFileGetsTheMultiHighlighterAndThePreview) {
     EXPECT_TRUE(form->viewer->isVisible());
     EXPECT_TRUE(form->Panel2->isVisible());
     EXPECT_TRUE(form->dfsSplitter1->isVisible());
+    ASSERT_TRUE(form->viewer->waitForPage());
     EXPECT_TRUE(form->viewer->toPlainText().contains("hi")) << "the preview is filled when it is shown";
     EXPECT_EQ(ext("EXT_.HTML"), QStringLiteral("<none>"));
 }
@@ -126,12 +127,15 @@ TEST_F(HighlightingFixture, PreviewFollowsTypingAndKeepsItsPlace) {
     for (int i = 0; i < 300; ++i) page += "<p>line " + QByteArray::number(i) + "</p>\n";
     start({dir.write("long.html", page)});
     form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
+    ASSERT_TRUE(form->viewer->waitForPage());
     QScrollBar* bar = form->viewer->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     bar->setValue(bar->maximum() / 2);
     const int place = bar->value();
     type("<b>x</b>");
-    EXPECT_TRUE(form->viewer->toHtml().contains("font-weight:700")) << "a bold x shows at once";
+    EXPECT_TRUE(form->viewer->pagePending()) << "the keystroke does not wait for the page";
+    ASSERT_TRUE(form->viewer->waitForPage());
+    EXPECT_TRUE(form->viewer->toHtml().contains("font-weight:700")) << "the bold x shows as soon as it is parsed";
     EXPECT_EQ(bar->value(), place);
 }
 
