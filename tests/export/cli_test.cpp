@@ -46,7 +46,24 @@ TEST(ExportCommand, NothingToWriteIsNoError) {
         EXPECT_EQ(r.status, 0) << file.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_TRUE(r.err.startsWith("quillmark-export: nothing to write")) << r.err.constData();
+        EXPECT_EQ(run({"-o", dir.path("out.html"), file}).status, 0);
+        EXPECT_FALSE(QFile::exists(dir.path("out.html"))) << "no file for nothing";
     }
+}
+
+// A big page is written while it is made; the file and standard output agree.
+TEST(ExportCommand, BigExportsComeOutWhole) {
+    TempDir dir;
+    QByteArray page;
+    for (int i = 0; page.size() < (3 << 20); ++i)
+        page += "<p class=\"x\">Line " + QByteArray::number(i) + " &amp; <b>more</b></p>\n";
+    const QString html = dir.write("big.html", page);
+    const Result out = run({html});
+    ASSERT_EQ(out.status, 0);
+    EXPECT_TRUE(out.out.endsWith("</body>\r\n</html>"));
+    EXPECT_EQ(out.out.count("Line "), page.count("Line ")) << "every line is there";
+    ASSERT_EQ(run({"-o", dir.path("big.out"), html}).status, 0);
+    EXPECT_TRUE(dir.read("big.out") == out.out);
 }
 
 TEST(ExportCommand, ErrorsAreOneLineWithAStatus) {

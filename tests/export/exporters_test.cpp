@@ -370,3 +370,37 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Handed to a sink, a big export comes out exactly as the buffer would hold
+// it; HTML arrives in pieces while it is made, RTF (whose header lists the
+// walk's colours) as header, body and footer at the end.
+TEST(ExportToSink, GivesTheSameBytesInPieces) {
+    app::HighlighterCatalogue catalogue;
+    QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sample = f.readAll();
+    QByteArray big;
+    while (big.size() < (3 << 20)) big += sample;
+    const std::string_view text(big.constData(), std::size_t(big.size()));
+    SynExporterHTML html;
+    SynExporterRTF rtf;
+    for (SynCustomExporter* e : {static_cast<SynCustomExporter*>(&html), static_cast<SynCustomExporter*>(&rtf)}) {
+        e->setHighlighter(&catalogue.SynMultiSyn2);
+        ASSERT_TRUE(e->ExportText(text));
+        const QByteArray whole = e->buffer();
+        QByteArray streamed;
+        int pieces = 0;
+        ASSERT_TRUE(e->ExportText(text, [&](std::string_view piece) {
+            streamed.append(piece.data(), qsizetype(piece.size()));
+            ++pieces;
+        }));
+        EXPECT_TRUE(streamed == whole) << "pieces: " << pieces;
+        if (e == &html) EXPECT_GT(pieces, 5);
+        else EXPECT_EQ(pieces, 3);
+        EXPECT_TRUE(e->buffer().isEmpty()) << "nothing is kept";
+    }
+}
+
+}  // namespace
