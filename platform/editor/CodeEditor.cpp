@@ -11,6 +11,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -315,8 +317,54 @@ void CodeEditor::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    if (!typeAs1252(e->text())) QsciScintilla::keyPressEvent(e);
     reportStatus();
+}
+
+void CodeEditor::inputMethodEvent(QInputMethodEvent* e) {
+    if (e->preeditString().isEmpty() && e->replacementLength() == 0 && typeAs1252(e->commitString())) {
+        e->accept();
+        reportStatus();
+        return;
+    }
+    QsciScintilla::inputMethodEvent(e);
+}
+
+// Qt's single-byte mode knows only Latin-1: the characters Windows-1252 keeps
+// at 0x80..0x9F (euro, typographic quotes and dashes, ...) would become "?".
+bool CodeEditor::typeAs1252(const QString& text) {
+    if (codePage_ != CodePage::Windows1252 || isReadOnly()) return false;
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) return false;
+    QByteArray bytes = encode1252(text);
+    send(SCI_BEGINUNDOACTION);
+    if (!hasSelectedText()) {
+        const long pos = caretPos();
+        // Typed beyond the line end: the blanks up to the caret come first.
+        bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
+        if (overwriteMode()) {
+            long end = pos;
+            while (end - pos < bytes.size() && end < textLength()) {
+                const char c = char(send(SCI_GETCHARAT, static_cast<unsigned long>(end)));
+                if (c == '\r' || c == '\n') break;
+                ++end;
+            }
+            send(SCI_SETSEL, static_cast<unsigned long>(pos), end);
+        }
+    }
+    SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
+    send(SCI_ENDUNDOACTION);
+    return true;
+}
+
+QByteArray CodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
+    const QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
+    return codePage_ == CodePage::Windows1252 ? encode1252(source->text()) : bytes;
+}
+
+QMimeData* CodeEditor::toMimeData(const QByteArray& text, bool rectangular) const {
+    QMimeData* mime = QsciScintilla::toMimeData(text, rectangular);
+    if (codePage_ == CodePage::Windows1252) mime->setText(decode1252(text));
+    return mime;
 }
 
 void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {

@@ -86,6 +86,9 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -97,6 +100,9 @@ private:
     enum class SelMode { Normal, Column, Line };
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    // Types text that Latin-1 cannot hold into a Windows-1252 document; false
+    // when the editor's own typing does it right.
+    bool typeAs1252(const QString& text);
     void onModified(int pos, int type);
     void reportStatus(StatusChanges forced = {});
     void updateGutterWidth();

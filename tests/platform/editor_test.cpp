@@ -1,6 +1,7 @@
 #include "platform/editor/CodeEditor.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -82,6 +83,38 @@ TEST_F(EditorFixture, LoadTakesEveryByteAndEmptiesUndo) {
     EXPECT_FALSE(editor.isUndoAvailable());
     EXPECT_EQ(editor.caretLine(), 1);
     EXPECT_EQ(editor.caretColumn(), 1);
+}
+
+// Windows-1252 keeps typographic characters at 0x80..0x9F that Latin-1 lacks:
+// typed, pasted and copied, they stay what they are.
+TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
+    const auto type = [&](const char* utf8) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
+        QApplication::sendEvent(&editor, &press);
+        QApplication::processEvents();
+    };
+    editor.loadText("ab\n", 3, CodePage::Windows1252);
+    type("€");
+    type("é");
+    type("™");
+    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n"));
+    key(Qt::Key_Insert);
+    type("“");
+    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99\x93" "b\n")) << "overwrite replaces one character";
+    key(Qt::Key_Insert);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n")) << "one undo step";
+
+    editor.executeCommand(EditorCommand::ecSelectAll);
+    editor.executeCommand(EditorCommand::ecCopy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("€é™ab\n"));
+    QApplication::clipboard()->setText(QString::fromUtf8("—x„"));
+    editor.executeCommand(EditorCommand::ecPaste);
+    EXPECT_EQ(text(), QByteArray("\x97x\x84"));
+
+    editor.loadText("", 0, CodePage::Utf8);  // UTF-8 documents type UTF-8
+    type("€");
+    EXPECT_EQ(text(), QByteArray("\xE2\x82\xAC"));
 }
 
 TEST_F(EditorFixture, EnterKeepsIndentAndTrimsTheLineLeftBehind) {
