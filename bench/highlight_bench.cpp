@@ -107,13 +107,20 @@ void BM_KeystrokeLineOne(benchmark::State& state) {
     const QString path = env().write(state.range(0) ? "type.c" : "type.txt", text);
     auto form = env().open(path);
     form->Memo1->repaint();
+    std::vector<double> times;  // the first keys after a 100 MB load pay for warming up
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         QTest::keyClick(form->Memo1, 'x');
         QApplication::processEvents();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p90_ms"] = times[times.size() * 9 / 10];
     form->DocumentChanged = false;
 }
-BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 // Median time of a keystroke at the end of a 200 KB page, preview render included.
 double threadCpuMs() {
