@@ -105,13 +105,17 @@ int main(int argc, char** argv) {
     exporter->setHighlighter(row ? row->highlighter : nullptr);
 
     // Written as it is made; a file given with -o appears only once it is complete.
+    // Opened with the first bytes, so that nothing to write touches no file.
     QSaveFile outFile(out);
-    if (!out.isEmpty() && !outFile.open(QIODevice::WriteOnly)) return fail(1, QStringLiteral("cannot write %1").arg(out));
     struct WriteFailed {};
     const exporter::SynCustomExporter::Sink sink = [&](std::string_view bytes) {
-        const bool ok = out.isEmpty() ? std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()
-                                      : outFile.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-        if (!ok) throw WriteFailed();
+        if (out.isEmpty()) {
+            if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw WriteFailed();
+            return;
+        }
+        if ((!outFile.isOpen() && !outFile.open(QIODevice::WriteOnly)) ||
+            outFile.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+            throw WriteFailed();
     };
     const QString writeError =
         out.isEmpty() ? QStringLiteral("cannot write to standard output") : QStringLiteral("cannot write %1").arg(out);

@@ -48,6 +48,7 @@ TEST(ExportCommand, NothingToWriteIsNoError) {
         EXPECT_TRUE(r.err.startsWith("quillmark-export: nothing to write")) << r.err.constData();
         EXPECT_EQ(run({"-o", dir.path("out.html"), file}).status, 0);
         EXPECT_FALSE(QFile::exists(dir.path("out.html"))) << "no file for nothing";
+        EXPECT_EQ(run({"-o", dir.path("no/dir/out.html"), file}).status, 0) << "nor a folder looked at";
     }
 }
 
