@@ -30,7 +30,9 @@ public:
 
 }  // namespace
 
-// Parses pages into documents on its own thread, the latest page first.
+// Parses pages into documents on its own thread, the latest page first. The
+// rich-text classes are reentrant; a document is built without a layout (so
+// no timers or images yet) and handed to the GUI thread before it is shown.
 struct HtmlView::Parser {
     explicit Parser(HtmlView* view) : view(view), gui(view->thread()), thread([this] { run(); }) {}
     ~Parser() {
