@@ -112,6 +112,11 @@ TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
     editor.executeCommand(EditorCommand::ecPaste);
     EXPECT_EQ(text(), QByteArray("\x97x\x84"));
 
+    key(Qt::Key_End);  // beyond the line end, as any character would
+    key(Qt::Key_Right);
+    type("…");
+    EXPECT_EQ(text(), QByteArray("\x97x\x84 \x85"));
+
     editor.loadText("", 0, CodePage::Utf8);  // UTF-8 documents type UTF-8
     type("€");
     EXPECT_EQ(text(), QByteArray("\xE2\x82\xAC"));
