@@ -315,7 +315,7 @@ void TFormQuillmark::openfile() {
         // Read whole before the editor is touched: a file that fails halfway
         // leaves the previous text in place.
         platform::LoadedText loaded = platform::loadTextFile(CurrentFileName);
-        Memo1->loadText(loaded.bytes.constData(), loaded.bytes.size(), loaded.codePage);
+        Memo1->loadText(loaded.bytes.data(), loaded.bytes.size(), loaded.codePage);
         crlf_ = loaded.crlf;
         Memo1->setCrLf(crlf_);
     }
@@ -485,9 +485,11 @@ void TFormQuillmark::SetHighlighter() {
         markItem(highlighterItem(QStringLiteral("Kein1")));
         Memo1->setHighlighter(nullptr);
     }
+    if (const HighlighterCatalogue::Row* row = Highlighters.rowForCode(test)) {
+        markItem(highlighterItem(row->menuItem));
+        Memo1->setHighlighter(row->highlighter);
+    }
     if (test == QLatin1String("HTML")) {
-        markItem(highlighterItem(QStringLiteral("HTML1")));
-        Memo1->setHighlighter(&Highlighters.SynMultiSyn2);
         const bool wasHidden = !viewer->isVisible();
         Panel2->show();
         dfsSplitter1->show();
@@ -501,10 +503,6 @@ void TFormQuillmark::SetHighlighter() {
         dfsSplitter1->hide();
         viewer->hide();
         Panel2->hide();
-    }
-    if (const HighlighterCatalogue::Row* row = Highlighters.rowForCode(test); row && row->code != QLatin1String("HTML")) {
-        markItem(highlighterItem(row->menuItem));
-        Memo1->setHighlighter(row->highlighter);
     }
     updatecaption();
 }

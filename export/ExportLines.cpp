@@ -22,12 +22,4 @@ bool DocumentLines::next(std::string_view& line) {
     return true;
 }
 
-std::vector<std::string_view> splitDocumentLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    DocumentLines split(text);
-    lines.reserve(split.count());
-    for (std::string_view line; split.next(line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace exporter

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 namespace exporter {
 
@@ -20,7 +19,5 @@ private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
-
-std::vector<std::string_view> splitDocumentLines(std::string_view text);
 
 }  // namespace exporter

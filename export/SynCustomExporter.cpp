@@ -5,6 +5,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace exporter {
 
 namespace {
@@ -66,18 +68,19 @@ void SynCustomExporter::appendUtf8(char32_t cp, std::string& out) {
     }
 }
 
-template <typename Out>
-void SynCustomExporter::appendEscaped(std::string_view token, std::size_t from, Out& out) const {
+void SynCustomExporter::EscapeToken(std::string_view token, platform::ByteBuffer& out, bool& blank) const {
+    blank = token.find_first_not_of(' ') == std::string_view::npos;
+    out.clear();
     const bool utf8 = codePage == platform::CodePage::Utf8;
     const auto* p = reinterpret_cast<const unsigned char*>(token.data());
     const std::size_t n = token.size();
     std::size_t run = 0;  // start of the bytes still to append unchanged
-    for (std::size_t i = from; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const unsigned char b = p[i];
         if (!special_[b]) continue;  // stays in the run
         out.append(token.data() + run, i - run);
         if (!utf8 || b < 0x80) {
-            out.append(replacements_[b].data(), replacements_[b].size());
+            out.append(CharReplacements[b]);
         } else {
             // UTF-8: a valid sequence is one character; a stray byte is taken as the
             // Windows-1252 character it would be, so the output stays valid UTF-8.
@@ -92,17 +95,11 @@ void SynCustomExporter::appendEscaped(std::string_view token, std::size_t from, 
             }
             std::string encoded;
             EncodeCodePoint(cp, encoded);
-            out.append(encoded.data(), encoded.size());
+            out.append(encoded);
         }
         run = i + 1;
     }
     out.append(token.data() + run, n - run);
-}
-
-void SynCustomExporter::EscapeToken(std::string_view token, std::string& out, bool& blank) const {
-    blank = token.find_first_not_of(' ') == std::string_view::npos;
-    out.clear();
-    appendEscaped(token, 0, out);
 }
 
 void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& a) {
@@ -142,10 +139,7 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
     const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
     if (streaming) (*sink)(view(Header()));
     const bool utf8 = codePage == platform::CodePage::Utf8;
-    for (std::size_t b = 0; b < 256; ++b) {
-        replacements_[b] = CharReplacements[b];
-        special_[b] = !CharReplacements[b].empty() || (utf8 && b >= 0x80);
-    }
+    for (std::size_t b = 0; b < 256; ++b) special_[b] = !CharReplacements[b].empty() || (utf8 && b >= 0x80);
     highlighter_->ResetState();
     AwaitingFirstToken = true;
     lastApplied_ = nullptr;
@@ -156,15 +150,16 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
             const std::string_view token = highlighter_->TokenText();
             const platform::SynHighlighterAttributes& attributes = *highlighter_->TokenAttributes();
             // Most tokens need no replacement: they are written as they are.
-            std::size_t i = 0;
-            while (i < token.size() && !special_[static_cast<unsigned char>(token[i])]) ++i;
-            const bool blank = token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos;
-            ApplyTokenAttribute(blank, attributes);
-            if (i == token.size()) {
+            const bool plain = std::none_of(token.begin(), token.end(),
+                                            [this](char c) { return special_[static_cast<unsigned char>(c)]; });
+            if (plain) {
+                ApplyTokenAttribute(token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos,
+                                    attributes);
                 WriteToken(token);
             } else {
-                scratch_.clear();
-                appendEscaped(token, i, scratch_);
+                bool blank = false;
+                EscapeToken(token, scratch_, blank);
+                ApplyTokenAttribute(blank, attributes);
                 WriteToken(scratch_.view());
             }
         }

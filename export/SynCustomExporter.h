@@ -95,7 +95,7 @@ protected:
 
     // The escaped text of a token into out, and whether it is made of spaces
     // only. Follows the replacements and code page the export started with.
-    void EscapeToken(std::string_view token, std::string& out, bool& blank) const;
+    void EscapeToken(std::string_view token, platform::ByteBuffer& out, bool& blank) const;
     static void appendUtf8(char32_t cp, std::string& out);
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
 
@@ -109,9 +109,6 @@ protected:
     bool AwaitingFirstToken = false;
 
 private:
-    // The escaped token onto out; the bytes before from need no escaping.
-    template <typename Out>
-    void appendEscaped(std::string_view token, std::size_t from, Out& out) const;
     template <typename NextLine>
     bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
 
@@ -128,7 +125,6 @@ private:
     platform::ByteBuffer body_;
     platform::ByteBuffer scratch_;
     const platform::SynHighlighterAttributes* lastApplied_ = nullptr;  // Current* are its colours and styles
-    std::array<std::string_view, 256> replacements_{};  // CharReplacements as the export started
     std::array<bool, 256> special_{};   // which bytes EscapeToken changes in this export
 };
 

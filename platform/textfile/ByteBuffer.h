@@ -25,7 +25,6 @@ public:
     ~ByteBuffer();
 
     const char* data() const { return data_ ? data_ : ""; }
-    const char* constData() const { return data(); }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::string_view view() const { return std::string_view(data(), size_); }

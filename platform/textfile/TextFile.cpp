@@ -9,9 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <functional>
-#include <memory>
 #include <utility>
 #include <string_view>
 #include <vector>
@@ -161,24 +159,6 @@ bool containsCrLf(const char* data, std::size_t len) {
 
 namespace {
 
-// Bytes at the end of buf that must wait for the next piece: an incomplete
-// UTF-8 sequence, or a CR whose LF may follow.
-std::size_t heldBack(const char* buf, std::size_t n) {
-    if (n == 0) return 0;
-    if (buf[n - 1] == '\r') return 1;
-    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
-        const auto c = static_cast<unsigned char>(buf[n - back]);
-        if ((c & 0xC0) == 0x80) continue;  // continuation byte: look further back
-        const std::size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return need > back ? back : 0;
-    }
-    return 0;
-}
-
-}  // namespace
-
-namespace {
-
 // Opens a file for reading; a folder or a missing file is an open error.
 Fd openForReading(const QString& path, struct stat& st) {
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
@@ -197,36 +177,6 @@ std::size_t readSome(int fd, char* p, std::size_t n, const QString& path) {
 
 }  // namespace
 
-TextFileInfo readTextFile(const QString& path, const std::function<void(const char*, std::size_t)>& sink) {
-    struct stat st {};
-    const Fd fd = openForReading(path, st);
-
-    TextFileInfo info;
-    bool utf8 = true;
-    char prev = 0;  // last byte handed out, for a CR LF split between pieces
-    // Never zero-filled and no bigger than the file needs: small files open fast.
-    const std::size_t piece = std::clamp<std::size_t>(std::size_t(st.st_size) + 4, 64 << 10, 4 << 20);
-    const std::unique_ptr<char[]> buf(new char[piece]);
-    std::size_t have = 0;
-    auto deliver = [&](std::size_t n) {
-        if (n == 0) return;
-        if (utf8) utf8 = isValidUtf8(buf.get(), n);
-        if (!info.crlf) info.crlf = (prev == '\r' && buf[0] == '\n') || containsCrLf(buf.get(), n);
-        prev = buf[n - 1];
-        sink(buf.get(), n);
-    };
-    while (const std::size_t r = readSome(fd.get(), buf.get() + have, piece - have, path)) {
-        have += r;
-        const std::size_t keep = heldBack(buf.get(), have);
-        deliver(have - keep);
-        std::memmove(buf.get(), buf.get() + have - keep, keep);
-        have = keep;
-    }
-    deliver(have);
-    info.codePage = utf8 ? CodePage::Utf8 : CodePage::Windows1252;
-    return info;
-}
-
 LoadedText loadTextFile(const QString& path) {
     struct stat st {};
     const Fd fd = openForReading(path, st);
@@ -240,7 +190,7 @@ LoadedText loadTextFile(const QString& path) {
         out.bytes.commit(r);
     }
     out.crlf = containsCrLf(out.bytes.data(), out.bytes.size());
-    out.codePage = isValidUtf8(out.bytes.data(), out.bytes.size()) ? CodePage::Utf8 : CodePage::Windows1252;
+    out.codePage = detectCodePage(out.bytes.data(), out.bytes.size());
     return out;
 }
 

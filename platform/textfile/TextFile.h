@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <cstddef>
-#include <functional>
 #include <stdexcept>
 
 namespace platform {
@@ -26,18 +25,10 @@ private:
 
 // A document file is bytes split into lines at CR LF and LF. A CR not followed
 // by LF is an ordinary byte of its line.
-struct TextFileInfo {
-    bool crlf = false;                   // some line ended in CR LF: save with CR LF
-    CodePage codePage = CodePage::Utf8;  // Windows-1252 unless the bytes are valid UTF-8
-};
 
-// Reads the file in pieces and hands each to sink, in order, so that a big file
-// is never held twice. A piece never ends inside a UTF-8 sequence or between
-// CR and LF. Throws FileError(Open) for a missing file, a folder or no read
-// permission; sink may have seen part of the file then.
-TextFileInfo readTextFile(const QString& path, const std::function<void(const char*, std::size_t)>& sink);
-
-// The whole file at once.
+// The whole file, with what its bytes say: whether some line ended in CR LF
+// (save with CR LF) and its code page. Throws FileError(Open) for a missing
+// file, a folder or no read permission.
 struct LoadedText {
     ByteBuffer bytes;
     bool crlf = false;

@@ -333,6 +333,13 @@ QString rtfText(const QByteArray& doc, CodePage cp) {
     return text;
 }
 
+std::vector<std::string_view> splitDocumentLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    DocumentLines split(text);
+    for (std::string_view line; split.next(line);) lines.push_back(line);
+    return lines;
+}
+
 // Every highlighter on realistic text: the markup, taken off again, gives the text back.
 TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
     app::HighlighterCatalogue catalogue;

@@ -108,7 +108,7 @@ TEST(TextFile, BinaryBytesSurviveLoadAndSave) {
     bytes += "\r\nlast line without break";
     const QString path = dir.write("bin.dat", bytes);
     const LoadedText loaded = loadTextFile(path);
-    saveTextFile(path, loaded.bytes.constData(), std::size_t(loaded.bytes.size()), loaded.crlf);
+    saveTextFile(path, loaded.bytes.data(), std::size_t(loaded.bytes.size()), loaded.crlf);
     // Only the line-end rule applies: LF becomes CR LF and the last line is terminated.
     QByteArray expected = bytes;
     expected.replace(10, 1, "\r\n");
@@ -199,13 +199,13 @@ TEST(TextFile, DanglingLinkCreatesItsTarget) {
 
 namespace {
 
-// Pieces never split a UTF-8 sequence or a CR LF, so the code page and the
-// line-break style come out the same as for the whole file at once.
-TEST(TextFile, ReadingInPiecesFindsStyleAndCodePageAcrossBoundaries) {
+// A big file is read whole, whatever lies near the 4 MB mark: the bytes, the
+// line-break style and the code page come out as for a small one.
+TEST(TextFile, BigFilesKeepStyleAndCodePage) {
     TempDir dir;
-    constexpr int kPiece = 4 << 20;
+    constexpr int kMark = 4 << 20;
     struct Case {
-        QByteArray tail;  // placed to straddle the first piece boundary
+        QByteArray tail;  // placed to straddle the 4 MB mark
         bool crlf;
         CodePage page;
     };
@@ -217,21 +217,13 @@ TEST(TextFile, ReadingInPiecesFindsStyleAndCodePageAcrossBoundaries) {
     };
     for (const Case& c : cases) {
         for (int offset = 1; offset < c.tail.size(); ++offset) {
-            QByteArray bytes(kPiece - offset, 'a');
+            QByteArray bytes(kMark - offset, 'a');
             bytes += c.tail;
             bytes += "\n" + QByteArray(100, 'b');
-            const QString path = dir.write("piece.txt", bytes);
-            QByteArray seen;
-            const TextFileInfo info =
-                readTextFile(path, [&](const char* p, std::size_t n) { seen.append(p, qsizetype(n)); });
-            EXPECT_EQ(seen, bytes);
-            EXPECT_EQ(info.crlf, c.crlf) << c.tail.toHex().constData() << " offset " << offset;
-            EXPECT_EQ(info.codePage, c.page) << c.tail.toHex().constData() << " offset " << offset;
-            // Reading the whole file at once finds the same.
-            const LoadedText whole = loadTextFile(path);
+            const LoadedText whole = loadTextFile(dir.write("big.txt", bytes));
             EXPECT_TRUE(whole.bytes.view() == std::string_view(bytes.constData(), std::size_t(bytes.size())));
-            EXPECT_EQ(whole.crlf, c.crlf);
-            EXPECT_EQ(whole.codePage, c.page);
+            EXPECT_EQ(whole.crlf, c.crlf) << c.tail.toHex().constData() << " offset " << offset;
+            EXPECT_EQ(whole.codePage, c.page) << c.tail.toHex().constData() << " offset " << offset;
         }
     }
 }
