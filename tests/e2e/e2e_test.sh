@@ -6,6 +6,7 @@ program=$1
 tmp=$(mktemp -d)
 trap 'pkill -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
+log=$tmp/program-stderr.log  # shown when a check fails
 unset QT_QPA_PLATFORM
 passed=0
 failed=0
@@ -56,7 +57,7 @@ expect_bytes() { check "$1" "$(printf "$2" | od -An -c)" "$(content "$3")"; }
 
 # 1. A file named on the command line: caption, typing, Ctrl+S, quitting from the menu.
 printf 'line one\nline two\n' > "$tmp/a.txt"
-"$program" "$tmp/a.txt" 2>/dev/null &
+"$program" "$tmp/a.txt" 2>>"$log" &
 pid=$!
 w=$(wait_window '^a.txt - Quillmark$')
 check "window caption shows the file" "a.txt - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
@@ -71,7 +72,7 @@ wait_exit $pid
 check "quitting an unchanged document asks nothing" "gone" "$(kill -0 $pid 2>/dev/null && echo running || echo gone)"
 
 # 2. A file that does not exist yet: one error box, then an editor under that name.
-"$program" "$tmp/new.txt" 2>/dev/null &
+"$program" "$tmp/new.txt" 2>>"$log" &
 pid=$!
 sleep 1.5
 box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
@@ -103,7 +104,7 @@ expect_bytes "the saved text holds the last keystroke" 'xy\r\n' "$tmp/new.txt"
 
 # 4. A damaged settings file is kept aside and the program still starts.
 echo "garbage" > "$tmp/cfg/Quillmark/registry.reg"
-"$program" 2>/dev/null &
+"$program" 2>>"$log" &
 pid=$!
 sleep 1.5
 box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
@@ -118,9 +119,9 @@ kill $pid
 rm -f "$tmp"/cfg/Quillmark/registry.reg*
 printf 'one\n' > "$tmp/one.txt"
 printf 'two\n' > "$tmp/two.txt"
-"$program" "$tmp/one.txt" 2>/dev/null &
+"$program" "$tmp/one.txt" 2>>"$log" &
 pid1=$!
-"$program" "$tmp/two.txt" 2>/dev/null &
+"$program" "$tmp/two.txt" 2>>"$log" &
 pid2=$!
 w1=$(wait_window '^one.txt - Quillmark$')
 w2=$(wait_window '^two.txt - Quillmark$')
@@ -133,4 +134,8 @@ check "both instances' files are in the recent list" "2" "$recent"
 check "the settings file has no leftovers" "registry.reg registry.reg.lock" "$(ls "$tmp/cfg/Quillmark" | tr '\n' ' ' | sed 's/ $//')"
 
 echo "$passed passed, $failed failed"
+if [ "$failed" -ne 0 ]; then
+    echo "--- what the program printed on standard error:"
+    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
+fi
 [ "$failed" -eq 0 ]
