@@ -229,15 +229,23 @@ TEST(TextFile, BigFilesKeepStyleAndCodePage) {
 }
 
 TEST(ByteBuffer, KeepsItsBytesWhileGrowingAndMoving) {
-    ByteBuffer buf;
+    ByteBuffer buf, other;
     EXPECT_TRUE(buf.view().empty());
-    std::string expected;
-    // Small appends and big ones, across many regrowths and the huge-page size.
+    std::string expected, otherExpected;
+    // Small appends and big ones, across many regrowths and the huge-page size;
+    // two buffers growing in turn block each other's room, so they also move.
     for (int i = 0; buf.size() < (9u << 20); ++i) {
         const std::string piece = i % 7 == 0 ? std::string(std::size_t(300000 + i), char('a' + i % 26)) : std::to_string(i);
         buf.append(piece);
         expected += piece;
+        other.append(piece);
+        otherExpected += piece;
     }
+    EXPECT_TRUE(other.view() == otherExpected);
+    // A big buffer starts at a huge-page boundary: unaligned, it gets no huge
+    // pages, and writing it out costs several times as much.
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(buf.data()) % (2u << 20), 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(other.data()) % (2u << 20), 0u);
     buf.push_back('!');
     expected += '!';
     ByteBuffer moved(std::move(buf));
