@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
 
 namespace exporter {
 
@@ -71,7 +72,6 @@ void SynCustomExporter::appendUtf8(char32_t cp, std::string& out) {
 void SynCustomExporter::EscapeToken(std::string_view token, platform::ByteBuffer& out, bool& blank) const {
     blank = token.find_first_not_of(' ') == std::string_view::npos;
     out.clear();
-    const bool utf8 = codePage == platform::CodePage::Utf8;
     const auto* p = reinterpret_cast<const unsigned char*>(token.data());
     const std::size_t n = token.size();
     std::size_t run = 0;  // start of the bytes still to append unchanged
@@ -79,7 +79,7 @@ void SynCustomExporter::EscapeToken(std::string_view token, platform::ByteBuffer
         const unsigned char b = p[i];
         if (!special_[b]) continue;  // stays in the run
         out.append(token.data() + run, i - run);
-        if (!utf8 || b < 0x80) {
+        if (special_[b] == 1) {
             out.append(CharReplacements[b]);
         } else {
             // UTF-8: a valid sequence is one character; a stray byte is taken as the
@@ -128,6 +128,91 @@ void SynCustomExporter::ApplyTokenAttribute(bool blank, const platform::SynHighl
     AttributeStart(backgroundChanged, foregroundChanged, stylesOn);
 }
 
+namespace {
+
+constexpr int kReplayBits = 7;
+constexpr std::size_t kShortToken = 32;
+
+}  // namespace
+
+inline bool SynCustomExporter::replayChange(bool blank, const platform::SynHighlighterAttributes& a) {
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) ^ (std::uint64_t(CurrentForeground) << 24) ^
+                              (std::uint64_t(CurrentBackground) << 40) ^ (std::uint64_t(CurrentStyles) << 1) ^ blank;
+    const Replay& r = replays_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kReplayBits)];
+    if (r.attr != &a || r.blank != blank || r.foreground != CurrentForeground || r.background != CurrentBackground ||
+        r.styles != CurrentStyles)
+        return false;
+    std::memcpy(body_.room(sizeof r.markup), r.markup, sizeof r.markup);  // a fixed size copies without a call
+    body_.commit(r.length);
+    CurrentBackground = r.backgroundAfter;
+    CurrentForeground = r.foregroundAfter;
+    CurrentStyles = r.stylesAfter;
+    lastApplied_ = blank ? nullptr : &a;
+    return true;
+}
+
+void SynCustomExporter::recordChange(bool blank, const platform::SynHighlighterAttributes& a) {
+    if (AwaitingFirstToken) return ApplyTokenAttribute(blank, a);
+    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) ^ (std::uint64_t(CurrentForeground) << 24) ^
+                              (std::uint64_t(CurrentBackground) << 40) ^ (std::uint64_t(CurrentStyles) << 1) ^ blank;
+    Replay& r = replays_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kReplayBits)];
+    Replay next;
+    next.attr = &a;
+    next.blank = blank;
+    next.background = CurrentBackground;
+    next.foreground = CurrentForeground;
+    next.styles = CurrentStyles;
+    const std::size_t before = body_.size();
+    ApplyTokenAttribute(blank, a);
+    const std::size_t length = body_.size() - before;
+    if (length > sizeof next.markup) return;
+    next.length = std::uint8_t(length);
+    std::memcpy(next.markup, body_.data() + before, length);
+    next.backgroundAfter = CurrentBackground;
+    next.foregroundAfter = CurrentForeground;
+    next.stylesAfter = CurrentStyles;
+    r = next;
+}
+
+inline void SynCustomExporter::writeEscaped(std::string_view token) {
+    const std::size_t n = token.size();
+    if (n > kShortToken) return writeEscapedLong(token);
+    char* const start = body_.room(kShortToken * sizeof(Replacement::bytes));
+    char* o = start;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(token[i]);
+        if (!special_[b]) {
+            *o++ = char(b);
+        } else if (special_[b] == 1) {
+            const Replacement& r = padded_[b];
+            std::memcpy(o, r.bytes, sizeof r.bytes);
+            o += r.length;
+        } else {
+            body_.commit(std::size_t(o - start));
+            return writeEscapedLong(token.substr(i));
+        }
+    }
+    body_.commit(std::size_t(o - start));
+}
+
+void SynCustomExporter::writeEscapedLong(std::string_view token) {
+    for (std::size_t i = 0; i < token.size();) {
+        std::size_t j = i;
+        while (j < token.size() && !special_[static_cast<unsigned char>(token[j])]) ++j;
+        body_.append(token.data() + i, j - i);
+        if (j == token.size()) return;
+        const auto b = static_cast<unsigned char>(token[j]);
+        if (special_[b] == 2) {  // a UTF-8 character: the rest goes the general way
+            bool blank = false;
+            EscapeToken(token.substr(j), scratch_, blank);
+            body_.append(scratch_.view());
+            return;
+        }
+        body_.append(CharReplacements[b]);
+        i = j + 1;
+    }
+}
+
 template <typename NextLine>
 bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink* sink) {
     constexpr std::size_t kPiece = 1 << 20;
@@ -139,7 +224,19 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
     const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
     if (streaming) (*sink)(view(Header()));
     const bool utf8 = codePage == platform::CodePage::Utf8;
-    for (std::size_t b = 0; b < 256; ++b) special_[b] = !CharReplacements[b].empty() || (utf8 && b >= 0x80);
+    longestReplacement_ = 1;
+    padded_.assign(256, Replacement{});
+    for (std::size_t b = 0; b < 256; ++b) {
+        const std::string& r = CharReplacements[b];
+        special_[b] = utf8 && b >= 0x80 ? 2 : !r.empty();
+        longestReplacement_ = std::max(longestReplacement_, r.size());
+        padded_[b].length = std::min(r.size(), sizeof padded_[b].bytes);
+        std::memcpy(padded_[b].bytes, r.data(), padded_[b].length);
+    }
+    // Writers with replayable hooks go the fast way: changes replayed, tokens
+    // escaped in place (same bytes as the hooks, EscapeToken and WriteToken).
+    const bool replay = HooksReplayable() && longestReplacement_ <= sizeof(Replacement::bytes);
+    if (replay) replays_.assign(std::size_t(1) << kReplayBits, Replay{});
     highlighter_->ResetState();
     AwaitingFirstToken = true;
     lastApplied_ = nullptr;
@@ -149,6 +246,14 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
         for (; !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
             const std::string_view token = highlighter_->TokenText();
             const platform::SynHighlighterAttributes& attributes = *highlighter_->TokenAttributes();
+            if (replay) {
+                if (&attributes != lastApplied_) {
+                    const bool blank = token[0] == ' ' && token.find_first_not_of(' ') == std::string_view::npos;
+                    if (!replayChange(blank, attributes)) recordChange(blank, attributes);
+                }
+                writeEscaped(token);
+                continue;
+            }
             // Most tokens need no replacement: they are written as they are.
             const bool plain = std::none_of(token.begin(), token.end(),
                                             [this](char c) { return special_[static_cast<unsigned char>(c)]; });
@@ -172,7 +277,8 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
     if (!AwaitingFirstToken) AfterLastAttribute();
     if (sink) {
         if (!streaming) (*sink)(view(Header()));
-        (*sink)(body_.view());
+        for (std::string_view rest = body_.view(); !rest.empty(); rest.remove_prefix(std::min(rest.size(), kPiece)))
+            (*sink)(rest.substr(0, kPiece));
         (*sink)(view(Footer()));
         body_.clear();
         return true;

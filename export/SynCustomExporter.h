@@ -90,6 +90,12 @@ protected:
     virtual void Reset();
     // Whether Header may be asked before the walk.
     virtual bool HeaderKnownBeforeWalk() const { return false; }
+    // Whether the attribute hooks write only to the body, and only what follows
+    // from the Current* values and what they wrote before in the same export,
+    // and WriteToken is the base one. The walk may then replay the markup of an
+    // attribute change it has seen before instead of calling the hooks, and
+    // write tokens straight into the body.
+    virtual bool HooksReplayable() const { return false; }
     // UTF-8 mode: appends a character outside ASCII.
     virtual void EncodeCodePoint(char32_t cp, std::string& out) const = 0;
 
@@ -111,6 +117,14 @@ protected:
 private:
     template <typename NextLine>
     bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
+    // Replays the markup of an attribute change seen before in this export;
+    // false when it is new.
+    bool replayChange(bool blank, const platform::SynHighlighterAttributes& attr);
+    // ApplyTokenAttribute, remembering the change for replayChange.
+    void recordChange(bool blank, const platform::SynHighlighterAttributes& attr);
+    // EscapeToken and WriteToken in one pass straight into the body.
+    void writeEscaped(std::string_view token);
+    void writeEscapedLong(std::string_view token);
 
     TColor bgOf(const platform::SynHighlighterAttributes& a) const {
         return a.Background == platform::clNone ? Color : a.Background;
@@ -125,7 +139,29 @@ private:
     platform::ByteBuffer body_;
     platform::ByteBuffer scratch_;
     const platform::SynHighlighterAttributes* lastApplied_ = nullptr;  // Current* are its colours and styles
-    std::array<bool, 256> special_{};   // which bytes EscapeToken changes in this export
+    // What EscapeToken does with a byte in this export: 0 keeps it, 1 writes its
+    // replacement, 2 starts a UTF-8 character.
+    std::array<std::uint8_t, 256> special_{};
+    std::size_t longestReplacement_ = 1;
+    // The replacements again, padded, so that short ones copy without a call.
+    struct Replacement {
+        char bytes[16];
+        std::size_t length;
+    };
+    std::vector<Replacement> padded_;
+
+    // An attribute change seen before in this export: the state it starts
+    // from (with the token's blankness), the state it leaves and the markup
+    // it wrote.
+    struct Replay {
+        const platform::SynHighlighterAttributes* attr = nullptr;
+        TColor background = 0, foreground = 0;
+        TColor backgroundAfter = 0, foregroundAfter = 0;
+        std::uint8_t styles = 0, stylesAfter = 0, length = 0;
+        bool blank = false;
+        char markup[64];
+    };
+    std::vector<Replay> replays_;  // indexed by a hash of the state it starts from
 };
 
 }  // namespace exporter

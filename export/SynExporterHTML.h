@@ -29,6 +29,7 @@ protected:
     QByteArray Footer() override;
     QByteArray Header() override;
     bool HeaderKnownBeforeWalk() const override { return true; }
+    bool HooksReplayable() const override { return true; }
     void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:

@@ -26,6 +26,7 @@ protected:
     QByteArray Footer() override { return "}"; }
     QByteArray Header() override;
     void Reset() override;
+    bool HooksReplayable() const override { return true; }
     void EncodeCodePoint(char32_t cp, std::string& out) const override;
 
 private:

@@ -382,7 +382,7 @@ namespace {
 
 // Handed to a sink, a big export comes out exactly as the buffer would hold
 // it; HTML arrives in pieces while it is made, RTF (whose header lists the
-// walk's colours) as header, body and footer at the end.
+// walk's colours) all at the end, the body in pieces too.
 TEST(ExportToSink, GivesTheSameBytesInPieces) {
     app::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
@@ -404,9 +404,79 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
             ++pieces;
         }));
         EXPECT_TRUE(streamed == whole) << "pieces: " << pieces;
-        if (e == &html) EXPECT_GT(pieces, 5);
-        else EXPECT_EQ(pieces, 3);
+        EXPECT_GT(pieces, 5);
         EXPECT_TRUE(e->buffer().isEmpty()) << "nothing is kept";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The same writer with the hooks called for every change, as a reference for
+// the replaying walk.
+template <typename Writer>
+struct HookedWriter : Writer {
+    bool HooksReplayable() const override { return false; }
+};
+
+// Replayed changes and tokens escaped in place give exactly the bytes of the
+// hooks, EscapeToken and WriteToken: random token streams over attributes with
+// and without background, blank tokens, replaced bytes, long tokens and UTF-8.
+TEST(ExportReplay, GivesTheBytesOfTheHooks) {
+    ScriptedHighlighter h;
+    std::vector<SynHighlighterAttributes*> attrs;
+    for (TColor c : {clNone, clBlack, clRed, clNavy, clWindowText})
+        for (int s : {0, 1, 3, 6, 15}) attrs.push_back(h.make(c, std::uint8_t(s)));
+    attrs[3]->Background = clYellow;
+    attrs[7]->Background = clNone;
+    attrs[12]->Background = clWindow;
+    const std::string pieces[] = {"x", "  ", " ", "\t", "<a href=\"x\">", "&amp;", "{\\}", "\xC3\xA4", "\x80\x99",
+                                  "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", std::string(40, 'w'),
+                                  std::string(50, ' '), std::string(45, '<')};
+    SynExporterHTML html;
+    HookedWriter<SynExporterHTML> hookedHtml;
+    SynExporterRTF rtf;
+    HookedWriter<SynExporterRTF> hookedRtf;
+    const std::pair<SynCustomExporter*, SynCustomExporter*> pairs[] = {{&html, &hookedHtml}, {&rtf, &hookedRtf}};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 400; ++round) {
+        h.lines.assign(1 + rng() % 5, {});
+        for (auto& line : h.lines) {
+            for (int t = int(rng() % 12); t > 0; --t) {
+                std::string text;
+                for (int k = 1 + int(rng() % 3); k > 0; --k) text += pieces[rng() % std::size(pieces)];
+                line.push_back({text, attrs[rng() % attrs.size()]});
+            }
+        }
+        const CodePage cp = round % 2 ? CodePage::Utf8 : CodePage::Windows1252;
+        const bool background = round % 3 == 0;
+        for (auto [fast, hooked] : pairs) {
+            for (SynCustomExporter* e : {fast, hooked}) {
+                e->setHighlighter(&h);
+                e->codePage = cp;
+                e->UseBackground = background;
+            }
+            ASSERT_EQ(fast->ExportText(h.texts()), hooked->ExportText(h.texts()));
+            ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round;
+        }
+    }
+    // Realistic text through every highlighter.
+    app::HighlighterCatalogue catalogue;
+    QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sample = f.readAll() + "\tx \"&<>'{}\\ \xC3\xA4 \xE2\x82\xAC\n";
+    const std::string_view text(sample.constData(), std::size_t(sample.size()));
+    for (const auto& row : catalogue.rows()) {
+        for (auto [fast, hooked] : pairs) {
+            for (SynCustomExporter* e : {fast, hooked}) {
+                e->setHighlighter(row.highlighter);
+                e->codePage = CodePage::Utf8;
+            }
+            ASSERT_TRUE(fast->ExportText(text));
+            ASSERT_TRUE(hooked->ExportText(text));
+            EXPECT_EQ(fast->buffer(), hooked->buffer()) << row.code.toStdString();
+        }
     }
 }
 
