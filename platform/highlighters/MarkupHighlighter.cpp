@@ -7,10 +7,15 @@ namespace platform {
 
 namespace {
 inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-inline bool isNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-           c == ':' || c == '.' || (unsigned char)c >= 0x80;
-}
+// Tag, attribute and entity names: letters, digits, _ - : . and every byte above ASCII.
+constexpr std::array<bool, 256> kNameChar = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[std::size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                            c == '-' || c == ':' || c == '.' || c >= 0x80;
+    return t;
+}();
+inline bool isNameChar(char c) { return kNameChar[static_cast<unsigned char>(c)]; }
 // The bytes that end a run of text.
 constexpr std::array<bool, 256> kTextStop = [] {
     std::array<bool, 256> t{};
