@@ -135,10 +135,14 @@ constexpr std::size_t kShortToken = 32;
 
 }  // namespace
 
-inline bool SynCustomExporter::replayChange(bool blank, const platform::SynHighlighterAttributes& a) {
+SynCustomExporter::Replay& SynCustomExporter::replaySlot(bool blank, const platform::SynHighlighterAttributes& a) {
     const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) ^ (std::uint64_t(CurrentForeground) << 24) ^
                               (std::uint64_t(CurrentBackground) << 40) ^ (std::uint64_t(CurrentStyles) << 1) ^ blank;
-    const Replay& r = replays_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kReplayBits)];
+    return replays_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kReplayBits)];
+}
+
+inline bool SynCustomExporter::replayChange(bool blank, const platform::SynHighlighterAttributes& a) {
+    const Replay& r = replaySlot(blank, a);
     if (r.attr != &a || r.blank != blank || r.foreground != CurrentForeground || r.background != CurrentBackground ||
         r.styles != CurrentStyles)
         return false;
@@ -153,9 +157,7 @@ inline bool SynCustomExporter::replayChange(bool blank, const platform::SynHighl
 
 void SynCustomExporter::recordChange(bool blank, const platform::SynHighlighterAttributes& a) {
     if (AwaitingFirstToken) return ApplyTokenAttribute(blank, a);
-    const std::uint64_t key = reinterpret_cast<std::uintptr_t>(&a) ^ (std::uint64_t(CurrentForeground) << 24) ^
-                              (std::uint64_t(CurrentBackground) << 40) ^ (std::uint64_t(CurrentStyles) << 1) ^ blank;
-    Replay& r = replays_[(key * 0x9E3779B97F4A7C15ull) >> (64 - kReplayBits)];
+    Replay& r = replaySlot(blank, a);
     Replay next;
     next.attr = &a;
     next.blank = blank;
@@ -224,18 +226,18 @@ bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink
     const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
     if (streaming) (*sink)(view(Header()));
     const bool utf8 = codePage == platform::CodePage::Utf8;
-    longestReplacement_ = 1;
+    std::size_t longest = 0;
     padded_.assign(256, Replacement{});
     for (std::size_t b = 0; b < 256; ++b) {
         const std::string& r = CharReplacements[b];
         special_[b] = utf8 && b >= 0x80 ? 2 : !r.empty();
-        longestReplacement_ = std::max(longestReplacement_, r.size());
+        longest = std::max(longest, r.size());
         padded_[b].length = std::min(r.size(), sizeof padded_[b].bytes);
         std::memcpy(padded_[b].bytes, r.data(), padded_[b].length);
     }
     // Writers with replayable hooks go the fast way: changes replayed, tokens
     // escaped in place (same bytes as the hooks, EscapeToken and WriteToken).
-    const bool replay = HooksReplayable() && longestReplacement_ <= sizeof(Replacement::bytes);
+    const bool replay = HooksReplayable() && longest <= sizeof(Replacement::bytes);
     if (replay) replays_.assign(std::size_t(1) << kReplayBits, Replay{});
     highlighter_->ResetState();
     AwaitingFirstToken = true;

@@ -117,6 +117,9 @@ protected:
 private:
     template <typename NextLine>
     bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
+    struct Replay;
+    // Where the change from the current state to attr is kept.
+    Replay& replaySlot(bool blank, const platform::SynHighlighterAttributes& attr);
     // Replays the markup of an attribute change seen before in this export;
     // false when it is new.
     bool replayChange(bool blank, const platform::SynHighlighterAttributes& attr);
@@ -142,7 +145,6 @@ private:
     // What EscapeToken does with a byte in this export: 0 keeps it, 1 writes its
     // replacement, 2 starts a UTF-8 character.
     std::array<std::uint8_t, 256> special_{};
-    std::size_t longestReplacement_ = 1;
     // The replacements again, padded, so that short ones copy without a call.
     struct Replacement {
         char bytes[16];

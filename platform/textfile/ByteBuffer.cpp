@@ -43,9 +43,10 @@ void ByteBuffer::grow(std::size_t need) {
     cap = (cap + unit - 1) & ~(unit - 1);
     void* p = MAP_FAILED;
     if (data_) {
-        // In place where the addresses behind are free; otherwise the pages
-        // move (not copied) to a fresh aligned place.
-        p = ::mremap(data_, cap_, cap, 0);
+        // In place where the addresses behind are free and the start suits
+        // huge pages; otherwise the pages move (not copied) to a fresh aligned place.
+        const bool aligned = reinterpret_cast<std::uintptr_t>(data_) % kHugePage == 0;
+        if (cap < kHugePage || aligned) p = ::mremap(data_, cap_, cap, 0);
         if (p == MAP_FAILED) {
             void* to = mapFresh(cap);
             if (to == MAP_FAILED) throw std::bad_alloc();

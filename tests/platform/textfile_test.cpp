@@ -232,14 +232,21 @@ TEST(ByteBuffer, KeepsItsBytesWhileGrowingAndMoving) {
     ByteBuffer buf, other;
     EXPECT_TRUE(buf.view().empty());
     std::string expected, otherExpected;
-    // Small appends and big ones, across many regrowths and the huge-page size;
-    // two buffers growing in turn block each other's room, so they also move.
+    // Small appends and big ones, across many regrowths and the huge-page size:
+    // first one buffer alone, then two growing in turn, which block each
+    // other's room and so move.
+    auto piece = [](int i) {
+        return i % 7 == 0 ? std::string(std::size_t(300000 + i), char('a' + i % 26)) : std::to_string(i);
+    };
     for (int i = 0; buf.size() < (9u << 20); ++i) {
-        const std::string piece = i % 7 == 0 ? std::string(std::size_t(300000 + i), char('a' + i % 26)) : std::to_string(i);
-        buf.append(piece);
-        expected += piece;
-        other.append(piece);
-        otherExpected += piece;
+        buf.append(piece(i));
+        expected += piece(i);
+    }
+    for (int i = 0; other.size() < (9u << 20); ++i) {
+        other.append(piece(i));
+        otherExpected += piece(i);
+        buf.append(piece(i));
+        expected += piece(i);
     }
     EXPECT_TRUE(other.view() == otherExpected);
     // A big buffer starts at a huge-page boundary: unaligned, it gets no huge
