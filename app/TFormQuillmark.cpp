@@ -674,8 +674,7 @@ void TFormQuillmark::LoadPlugins() {}
 void TFormQuillmark::SetLanguage(const QString& code) {
     if (const LanguageTexts* t = languageTexts(code)) {
         Texts = t->messages;
-        findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
-            ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
+        updateGutterItemText();
         for (const auto& [item, caption] : t->menuCaptions)
             if (QAction* a = findChild<QAction*>(item)) a->setText(caption);
         if (form4_) {
@@ -732,11 +731,15 @@ void TFormQuillmark::Memo1StatusChange(platform::CodeEditor::StatusChanges Chang
         StatusBar1->setPanelText(2, Memo1->insertMode() ? Texts.InsertModeText : Texts.OverwriteModeText);
 }
 
+void TFormQuillmark::updateGutterItemText() {
+    findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
+        ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
+}
+
 void TFormQuillmark::Zeilennummernanzeigen1Click() {
     guarded([&] {
         Memo1->setGutterVisible(!Memo1->gutterVisible());
-        findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
-            ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
+        updateGutterItemText();
         openSettings().writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
     });
 }

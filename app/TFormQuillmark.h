@@ -110,6 +110,8 @@ public:
     void Lschen1Click();
     void Allesmarkieren1Click();
     void Zeilennummernanzeigen1Click();
+    // The line-number item offers what a click would do, in the current language.
+    void updateGutterItemText();
     void Deutsch1Click();
     void English1Click();
     void Memo1Change();

@@ -72,6 +72,10 @@ void SynCustomExporter::appendUtf8(char32_t cp, std::string& out) {
 void SynCustomExporter::EscapeToken(std::string_view token, platform::ByteBuffer& out, bool& blank) const {
     blank = token.find_first_not_of(' ') == std::string_view::npos;
     out.clear();
+    appendEscaped(token, out);
+}
+
+void SynCustomExporter::appendEscaped(std::string_view token, platform::ByteBuffer& out) const {
     const auto* p = reinterpret_cast<const unsigned char*>(token.data());
     const std::size_t n = token.size();
     std::size_t run = 0;  // start of the bytes still to append unchanged
@@ -178,7 +182,7 @@ void SynCustomExporter::recordChange(bool blank, const platform::SynHighlighterA
 
 inline void SynCustomExporter::writeEscaped(std::string_view token) {
     const std::size_t n = token.size();
-    if (n > kShortToken) return writeEscapedLong(token);
+    if (n > kShortToken) return appendEscaped(token, body_);
     char* const start = body_.room(kShortToken * sizeof(Replacement::bytes));
     char* o = start;
     for (std::size_t i = 0; i < n; ++i) {
@@ -191,28 +195,10 @@ inline void SynCustomExporter::writeEscaped(std::string_view token) {
             o += r.length;
         } else {
             body_.commit(std::size_t(o - start));
-            return writeEscapedLong(token.substr(i));
+            return appendEscaped(token.substr(i), body_);  // a UTF-8 character
         }
     }
     body_.commit(std::size_t(o - start));
-}
-
-void SynCustomExporter::writeEscapedLong(std::string_view token) {
-    for (std::size_t i = 0; i < token.size();) {
-        std::size_t j = i;
-        while (j < token.size() && !special_[static_cast<unsigned char>(token[j])]) ++j;
-        body_.append(token.data() + i, j - i);
-        if (j == token.size()) return;
-        const auto b = static_cast<unsigned char>(token[j]);
-        if (special_[b] == 2) {  // a UTF-8 character: the rest goes the general way
-            bool blank = false;
-            EscapeToken(token.substr(j), scratch_, blank);
-            body_.append(scratch_.view());
-            return;
-        }
-        body_.append(CharReplacements[b]);
-        i = j + 1;
-    }
 }
 
 template <typename NextLine>

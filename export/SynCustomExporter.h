@@ -102,6 +102,8 @@ protected:
     // The escaped text of a token into out, and whether it is made of spaces
     // only. Follows the replacements and code page the export started with.
     void EscapeToken(std::string_view token, platform::ByteBuffer& out, bool& blank) const;
+    // The escaped text of a token, appended to out.
+    void appendEscaped(std::string_view token, platform::ByteBuffer& out) const;
     static void appendUtf8(char32_t cp, std::string& out);
     void ApplyTokenAttribute(bool blank, const platform::SynHighlighterAttributes& attr);
 
@@ -127,7 +129,6 @@ private:
     void recordChange(bool blank, const platform::SynHighlighterAttributes& attr);
     // EscapeToken and WriteToken in one pass straight into the body.
     void writeEscaped(std::string_view token);
-    void writeEscapedLong(std::string_view token);
 
     TColor bgOf(const platform::SynHighlighterAttributes& a) const {
         return a.Background == platform::clNone ? Color : a.Background;
