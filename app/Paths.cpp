@@ -49,13 +49,6 @@ QString folderOf(const QString& path) {
     return path.left(slash);
 }
 
-QString asciiUpper(const QString& s) {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 32);
-    return out;
-}
-
 QString programFile() { return QCoreApplication::applicationFilePath(); }
 
 QString programFolder() { return folderOf(programFile()); }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/strings/AsciiCase.h"
+
 #include <QString>
 
 namespace app {
+
+using platform::asciiUpper;
 
 // Absolute form of a path with "." and ".." resolved and each existing
 // component as the file system stores it; a missing tail is kept as typed.
@@ -17,9 +21,6 @@ QString fileNamePart(const QString& path);
 
 // The folder of a file, without a trailing "/" except for the root.
 QString folderOf(const QString& path);
-
-// Upper-cases ASCII letters only, as the program compares paths, codes and extensions.
-QString asciiUpper(const QString& s);
 
 // The running program's executable and its folder.
 QString programFile();

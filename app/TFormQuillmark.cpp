@@ -476,7 +476,7 @@ void TFormQuillmark::DeselectAll() {
 }
 
 void TFormQuillmark::SetHighlighter() {
-    const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
+    const QString ext = exporter::HighlighterCatalogue::extensionOf(CurrentFileName);
     if (RememberHighlighter) {
         openSettings().writeString(QStringLiteral("EXT_") + ext, HighlighterCode);
     }
@@ -485,7 +485,7 @@ void TFormQuillmark::SetHighlighter() {
         markItem(highlighterItem(QStringLiteral("Kein1")));
         Memo1->setHighlighter(nullptr);
     }
-    if (const HighlighterCatalogue::Row* row = Highlighters.rowForCode(test)) {
+    if (const exporter::HighlighterCatalogue::Row* row = Highlighters.rowForCode(test)) {
         markItem(highlighterItem(row->menuItem));
         Memo1->setHighlighter(row->highlighter);
     }
@@ -508,7 +508,7 @@ void TFormQuillmark::SetHighlighter() {
 }
 
 void TFormQuillmark::Autofilter() {
-    const QString ext = HighlighterCatalogue::extensionOf(CurrentFileName);
+    const QString ext = exporter::HighlighterCatalogue::extensionOf(CurrentFileName);
     HighlighterCode = Highlighters.codeForExtension(ext);
     if (!HighlighterCode.isEmpty()) {
         RememberHighlighter = false;

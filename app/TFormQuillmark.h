@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 #include "Prompter.h"
 #include "Texts.h"
 #include "platform/editor/CodeEditor.h"
@@ -127,7 +127,7 @@ public:
     QString HighlighterCode;
     bool RememberHighlighter = false;
     MessageTexts Texts;
-    HighlighterCatalogue Highlighters;
+    exporter::HighlighterCatalogue Highlighters;
 
     // Fields of the form.
     bool ContinueFromCaret = false;

@@ -1,6 +1,6 @@
 // Lexing throughput of every highlighter over bench/corpora/lex.<CODE>
 // (bench/make_lexer_corpora.sh makes them). Run: build/bench/lexer_bench [corpora-dir]
-#include "app/HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 
 #include <QFile>
 
@@ -28,7 +28,7 @@ void BM_Lex(benchmark::State& state, const QString& code) {
         lines.emplace_back(text.constData() + start, std::size_t(end - start));
         start = nl + 1;
     }
-    app::HighlighterCatalogue catalogue;
+    exporter::HighlighterCatalogue catalogue;
     platform::SynHighlighter* h = catalogue.rowForCode(code)->highlighter;
     std::size_t tokens = 0;
     for (auto _ : state) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"
-#include "platform/textfile/ByteBuffer.h"
+#include "platform/buffer/ByteBuffer.h"
 #include "platform/textfile/CodePage.h"
 
 #include <QByteArray>

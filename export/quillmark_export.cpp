@@ -1,7 +1,7 @@
 // quillmark-export: the editor's HTML and RTF export without a window.
 #include "SynExporterHTML.h"
 #include "SynExporterRTF.h"
-#include "app/HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QCoreApplication>
@@ -80,13 +80,13 @@ int main(int argc, char** argv) {
     if (cp != QLatin1String("auto") && cp != QLatin1String("utf-8") && cp != QLatin1String("1252"))
         return fail(2, QStringLiteral("unknown code page %1: use auto, utf-8 or 1252").arg(codepage));
 
-    app::HighlighterCatalogue catalogue;
-    const app::HighlighterCatalogue::Row* row = nullptr;
+    exporter::HighlighterCatalogue catalogue;
+    const exporter::HighlighterCatalogue::Row* row = nullptr;
     if (codeGiven) {
         row = catalogue.rowForCode(code);
         if (!row) return fail(2, QStringLiteral("unknown highlighter %1").arg(code));
     } else {
-        row = catalogue.rowForCode(catalogue.codeForExtension(app::HighlighterCatalogue::extensionOf(file)));
+        row = catalogue.rowForCode(catalogue.codeForExtension(exporter::HighlighterCatalogue::extensionOf(file)));
     }
 
     platform::LoadedText text;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ByteBuffer.h"
+#include "platform/buffer/ByteBuffer.h"
 #include "CodePage.h"
 
 #include <QByteArray>

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QScrollBar>
 
-using app::HighlighterCatalogue;
+using exporter::HighlighterCatalogue;
 
 namespace {
 

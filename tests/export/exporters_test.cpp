@@ -2,7 +2,7 @@
 #include "export/SynExporterHTML.h"
 #include "export/ExportLines.h"
 #include "export/SynExporterRTF.h"
-#include "app/HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -342,7 +342,7 @@ std::vector<std::string_view> splitDocumentLines(std::string_view text) {
 
 // Every highlighter on realistic text: the markup, taken off again, gives the text back.
 TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
-    app::HighlighterCatalogue catalogue;
+    exporter::HighlighterCatalogue catalogue;
     const QDir samples(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples"));
     int checked = 0;
     for (const auto& row : catalogue.rows()) {
@@ -384,7 +384,7 @@ namespace {
 // it; HTML arrives in pieces while it is made, RTF (whose header lists the
 // walk's colours) all at the end, the body in pieces too.
 TEST(ExportToSink, GivesTheSameBytesInPieces) {
-    app::HighlighterCatalogue catalogue;
+    exporter::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sample = f.readAll();
@@ -462,7 +462,7 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
         }
     }
     // Realistic text through every highlighter.
-    app::HighlighterCatalogue catalogue;
+    exporter::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sample = f.readAll() + "\tx \"&<>'{}\\ \xC3\xA4 \xE2\x82\xAC\n";

@@ -2,7 +2,7 @@
 // (or QUILLMARK_FUZZ_CODE=C pins it); the rest is the text. Checks that the
 // tokens of each line give the line, that no token is empty, and that lexing
 // from a stored line state gives the same tokens as lexing from the top.
-#include "app/HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +41,7 @@ std::vector<Token> lexLine(platform::SynHighlighter& h, std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static app::HighlighterCatalogue catalogue;
+    static exporter::HighlighterCatalogue catalogue;
     if (size == 0) return 0;
     const auto& rows = catalogue.rows();
     std::size_t pick = data[0] % rows.size();

@@ -1,4 +1,4 @@
-#include "app/HighlighterCatalogue.h"
+#include "export/HighlighterCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ std::string randomText(std::mt19937& rng, std::size_t n) {
 
 class EveryHighlighter : public ::testing::TestWithParam<int> {
 protected:
-    app::HighlighterCatalogue catalogue;
+    exporter::HighlighterCatalogue catalogue;
     SynHighlighter& highlighter() { return *catalogue.rows()[std::size_t(GetParam())].highlighter; }
 };
 
@@ -133,7 +133,7 @@ std::string describe(SynHighlighter& h, const std::string& text) {
 }
 
 TEST(Languages, TokenKindsProgrammersExpect) {
-    app::HighlighterCatalogue c;
+    exporter::HighlighterCatalogue c;
     struct Case {
         SynHighlighter* h;
         std::string text;
@@ -171,7 +171,7 @@ TEST(Languages, TokenKindsProgrammersExpect) {
 }
 
 TEST(Languages, CatalogueSettings) {
-    app::HighlighterCatalogue c;
+    exporter::HighlighterCatalogue c;
     EXPECT_EQ(c.SynCppSyn1.CommentAttri->Foreground, clNavy);
     EXPECT_EQ(c.SynCppSyn1.NumberAttri->Foreground, clBlue);
     EXPECT_EQ(c.SynCppSyn1.StringAttri->Foreground, clRed);
@@ -182,7 +182,7 @@ TEST(Languages, CatalogueSettings) {
 }
 
 TEST(MultiSyn, SchemesNestLanguagesAcrossLines) {
-    app::HighlighterCatalogue c;
+    exporter::HighlighterCatalogue c;
     const std::string page = "<p>x</p><STYLE>\nh1 { color: red }\n</style><script>var a = 1;</script>";
     const std::string d = describe(c.SynMultiSyn2, page);
     EXPECT_EQ(d,
@@ -196,7 +196,7 @@ TEST(MultiSyn, SchemesNestLanguagesAcrossLines) {
 }
 
 TEST(MultiSyn, PhpMarkersFollowTheSchemeTable) {
-    app::HighlighterCatalogue c;
+    exporter::HighlighterCatalogue c;
     EXPECT_EQ(describe(c.SynMultiSyn1, "<b><?PHP echo $x; ?></b>"),
               "<b:Tag >:Tag <?PHP: Marker echo:Reserved Word $x:Variable ;:Symbol ?>: Marker </b:Tag >:Tag");
     const auto& s = c.SynMultiSyn1.schemes();
@@ -208,7 +208,7 @@ TEST(MultiSyn, PhpMarkersFollowTheSchemeTable) {
 }
 
 TEST(Catalogue, ExtensionsAndCodes) {
-    app::HighlighterCatalogue c;
+    exporter::HighlighterCatalogue c;
     struct Case {
         const char* path;
         const char* code;
@@ -219,10 +219,10 @@ TEST(Catalogue, ExtensionsAndCodes) {
         {"/x/m.vb", ""},           {"", ""},
     };
     for (const Case& k : cases)
-        EXPECT_EQ(c.codeForExtension(app::HighlighterCatalogue::extensionOf(k.path)), QString::fromLatin1(k.code))
+        EXPECT_EQ(c.codeForExtension(exporter::HighlighterCatalogue::extensionOf(k.path)), QString::fromLatin1(k.code))
             << k.path;
-    EXPECT_EQ(app::HighlighterCatalogue::extensionOf("/x/my.folder/makefile"), QString());
-    EXPECT_EQ(app::HighlighterCatalogue::extensionOf("/x/notes.txt"), QStringLiteral(".TXT"));
+    EXPECT_EQ(exporter::HighlighterCatalogue::extensionOf("/x/my.folder/makefile"), QString());
+    EXPECT_EQ(exporter::HighlighterCatalogue::extensionOf("/x/notes.txt"), QStringLiteral(".TXT"));
     ASSERT_NE(c.rowForCode("ini"), nullptr);
     EXPECT_EQ(c.rowForCode("ini")->code, QStringLiteral("INI"));
     EXPECT_EQ(c.rowForCode("FOO"), nullptr);

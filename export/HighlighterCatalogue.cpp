@@ -1,9 +1,9 @@
 #include "HighlighterCatalogue.h"
 
-#include "Paths.h"
+#include "platform/strings/AsciiCase.h"
 #include "platform/highlighters/Languages.h"
 
-namespace app {
+namespace exporter {
 
 using namespace platform;
 
@@ -98,9 +98,9 @@ QString HighlighterCatalogue::codeForExtension(const QString& ext) const {
 }
 
 QString HighlighterCatalogue::extensionOf(const QString& path) {
-    const QString name = fileNamePart(path);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : asciiUpper(name.mid(dot));
 }
 
-}  // namespace app
+}  // namespace exporter

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace app {
+namespace exporter {
 
 // The highlighters the main window offers, with their settings, and the rule
 // that picks one by a file name's extension.
@@ -64,4 +64,4 @@ private:
     std::vector<Row> rows_;
 };
 
-}  // namespace app
+}  // namespace exporter
