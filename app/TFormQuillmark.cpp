@@ -1,40 +1,133 @@
+// The main window: its layout, the menu table and the wiring of editor, document, settings and dialogs.
 #include "TFormQuillmark.h"
 
+#include "DocumentEditor.h"
+#include "ErrorTexts.h"
+#include "HighlighterChoice.h"
 #include "Launcher.h"
-#include "RecentFiles.h"
-#include "execute/TForm4.h"
-#include "settings/PrintOptions.h"
-#include "settings/TForm2.h"
-#include "shell/ShellIntegration.h"
 #include "Paths.h"
-#include "Prompter.h"
+#include "RecentFiles.h"
 #include "StatusPanels.h"
+#include "execute/TForm4.h"
 #include "platform/htmlview/HtmlView.h"
-#include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
-#include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
-#include "platform/textfile/TextFile.h"
+#include "settings/SettingsAccess.h"
+#include "settings/TForm2.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QTabBar>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QMenuBar>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace app {
 
+// The editor as the document commands see it.
+class TFormQuillmark::EditorDocument : public DocumentEditor {
+public:
+    explicit EditorDocument(platform::CodeEditor* editor) : e_(editor) {}
+    void loadText(const char* data, qsizetype len, platform::CodePage cp) override { e_->loadText(data, len, cp); }
+    void clearText() override { e_->clearText(); }
+    void setCrLf(bool crlf) override { e_->setCrLf(crlf); }
+    void flushPendingChange() override { e_->flushPendingChange(); }
+    void prepareSave() override { e_->prepareSave(); }
+    const char* characterPointer() override { return e_->characterPointer(); }
+    qsizetype textLength() override { return e_->textLength(); }
+
+private:
+    platform::CodeEditor* e_;
+};
+
 namespace {
-constexpr int kHistorySize = RecentFiles::kCount;
-const QString kVersion = QStringLiteral("2.21");
+
+using Handler = void (TFormQuillmark::*)();
+
+// The menu tree with the designed (German) captions. A menu row opens a
+// submenu under its parent (none: the menu bar); a row without a name is a
+// separator. Rows without a handler are wired by the part that owns them.
+struct MenuRow {
+    enum Kind { Item, Menu, Separator } kind;
+    const char* parent;
+    const char* name;
+    const char* caption;
+    QKeyCombination key;
+    Handler handler;
+};
+
+constexpr QKeyCombination kNoKey{};
+
+const MenuRow kMenuRows[] = {
+    {MenuRow::Menu, nullptr, "Menue_File1", "Datei", kNoKey, nullptr},
+    {MenuRow::Item, "Menue_File1", "New1", "Neu", kNoKey, &TFormQuillmark::New1Click},
+    {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Menue_File1", "open1", "Öffnen ...", Qt::CTRL | Qt::Key_O, &TFormQuillmark::open1Click},
+    {MenuRow::Menu, "Menue_File1", "Neuffnen1", "Neu öffnen", kNoKey, nullptr},
+    {MenuRow::Item, "Neuffnen1", "Lschen2", "Löschen", kNoKey, &TFormQuillmark::Lschen2Click},
+    {MenuRow::Separator, "Neuffnen1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Menue_File1", "Save1", "Speichern...", Qt::CTRL | Qt::Key_S, &TFormQuillmark::Save1Click},
+    {MenuRow::Item, "Menue_File1", "SaveAs1", "Speichern unter", kNoKey, &TFormQuillmark::SaveAs1Click},
+    {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Menue_File1", "Print1", "Drucken", Qt::CTRL | Qt::Key_P, nullptr},
+    {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Menue_File1", "Close1", "Beenden", kNoKey, &TFormQuillmark::Close1Click},
+
+    {MenuRow::Menu, nullptr, "Edit1", "Bearbeiten", kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Rckgngig1", "Rückgängig", Qt::CTRL | Qt::Key_Z, &TFormQuillmark::Rckgngig1Click},
+    {MenuRow::Item, "Edit1", "Wiederherstellen1", "Wiederherstellen", Qt::CTRL | Qt::Key_Y,
+     &TFormQuillmark::Wiederherstellen1Click},
+    {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Ausschneiden1", "Ausschneiden", kNoKey, &TFormQuillmark::Ausschneiden1Click},
+    {MenuRow::Item, "Edit1", "Kopieren1", "Kopieren", kNoKey, &TFormQuillmark::Kopieren1Click},
+    {MenuRow::Item, "Edit1", "Einfgen1", "Einfügen", kNoKey, &TFormQuillmark::Einfgen1Click},
+    {MenuRow::Item, "Edit1", "Lschen1", "Löschen", kNoKey, &TFormQuillmark::Lschen1Click},
+    {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Suchen1", "Suchen", kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Ersetzen1", "Ersetzen", kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Weitersuchen1", "Suche wiederholen", QKeyCombination(Qt::Key_F3), nullptr},
+    {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Edit1", "Allesmarkieren1", "Alles markieren", kNoKey, &TFormQuillmark::Allesmarkieren1Click},
+    {MenuRow::Item, "Edit1", "UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", QKeyCombination(Qt::Key_F5), nullptr},
+
+    {MenuRow::Menu, nullptr, "Ansicht1", "Highlighter", kNoKey, nullptr},
+    {MenuRow::Menu, "Ansicht1", "Highlighter1", "Typ", kNoKey, nullptr},
+    {MenuRow::Separator, "Ansicht1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Ansicht1", "ExportierennachRTF1", "Exportieren nach *.RTF", kNoKey, nullptr},
+    {MenuRow::Item, "Ansicht1", "ExportierennachHTML1", "Exportieren nach *.HTML", kNoKey, nullptr},
+    {MenuRow::Separator, "Ansicht1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Ansicht1", "AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren", kNoKey,
+     nullptr},
+    {MenuRow::Item, "Ansicht1", "AlsRTFindieZwischenablagekopieren1", "Als RTF in die Zwischenablage kopieren", kNoKey,
+     nullptr},
+
+    {MenuRow::Menu, nullptr, "Extras1", "Extras", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "HTMLFarbwerteinfgen1", "HTML Farbwert einfügen", kNoKey, nullptr},
+    {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Menu, "Extras1", "Sprache1", "Sprache", kNoKey, nullptr},
+    {MenuRow::Item, "Sprache1", "Deutsch1", "Deutsch", kNoKey, &TFormQuillmark::Deutsch1Click},
+    {MenuRow::Item, "Sprache1", "English1", "English", kNoKey, &TFormQuillmark::English1Click},
+    {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Optionen1", "Optionen", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Zeilennummernanzeigen1", "Zeilennummern anzeigen", kNoKey,
+     &TFormQuillmark::Zeilennummernanzeigen1Click},
+    {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Aussfhren1", "Aussführen !", Qt::CTRL | Qt::Key_F9, nullptr},
+    {MenuRow::Item, "Extras1", "EinstellungenfrAusfhren1", "Einstellungen für \"Ausführen\"", kNoKey, nullptr},
+    {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Menueintrgedeinstallieren1", "Menueeinträge deinstallieren", kNoKey, nullptr},
+
+    {MenuRow::Item, nullptr, "Hife1", "Info", kNoKey, nullptr},
+};
+
+// The "Typ" submenu: separators before these codes.
+bool startsHighlighterGroup(const QString& code) {
+    return code == QLatin1String("HTML") || code == QLatin1String("JS") || code == QLatin1String("PHP") ||
+           code == QLatin1String("C") || code == QLatin1String("BAT");
 }
+
+}  // namespace
 
 TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& args, QWidget* parent)
     : QMainWindow(parent), services_(services) {
@@ -46,6 +139,14 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
     resize(766, 586);
     move(91, 100);
     buildLayout();
+    editorDocument_ = std::make_unique<EditorDocument>(Memo1);
+    document_ = std::make_unique<Document>(
+        *editorDocument_, *services_.prompter, *services_.store, Texts,
+        Document::Hooks{[this] {
+                            StatusBar1->setPanelText(1, QString());
+                            Autofilter();
+                        },
+                        [this](const QString& path) { ToHistrory(path); }});
     buildMenus();
     FormCreate(args);
 }
@@ -119,125 +220,77 @@ void TFormQuillmark::buildLayout() {
     Memo1->setFocus();
 }
 
-QMenu* TFormQuillmark::addMenu(QMenu* parent, const char* name, const QString& caption) {
-    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    menu->setObjectName(QLatin1String(name));
-    menu->menuAction()->setObjectName(QLatin1String(name));
-    return menu;
-}
-
-QAction* TFormQuillmark::addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(QLatin1String(name));
-    action->setParent(this);
-    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-    return action;
-}
-
 void TFormQuillmark::buildMenus() {
-    auto on = [this](QAction* a, void (TFormQuillmark::*handler)()) {
-        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    QHash<QString, QMenu*> menus;
+    const auto named = [](auto* object, const QString& name) {
+        object->setObjectName(name);
+        return object;
     };
+    for (const MenuRow& row : kMenuRows) {
+        QMenu* parent = row.parent ? menus.value(QLatin1String(row.parent)) : nullptr;
+        const QString caption = QString::fromUtf8(row.caption);
+        const QString name = QLatin1String(row.name);
+        switch (row.kind) {
+        case MenuRow::Separator: parent->addSeparator(); break;
+        case MenuRow::Menu: {
+            QMenu* menu = named(parent ? parent->addMenu(caption) : menuBar()->addMenu(caption), name);
+            named(menu->menuAction(), name);
+            menus.insert(name, menu);
+            break;
+        }
+        case MenuRow::Item: {
+            QAction* item = named(parent ? parent->addAction(caption) : menuBar()->addAction(caption), name);
+            item->setParent(this);
+            if (row.key != kNoKey) item->setShortcut(QKeySequence(row.key));
+            if (const Handler handler = row.handler)
+                connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            break;
+        }
+        }
+    }
 
-    QMenu* file = addMenu(nullptr, "Menue_File1", QStringLiteral("Datei"));
-    on(addItem(file, "New1", QStringLiteral("Neu")), &TFormQuillmark::New1Click);
-    file->addSeparator();
-    on(addItem(file, "open1", QStringLiteral("Öffnen ..."), QKeySequence(Qt::CTRL | Qt::Key_O)),
-       &TFormQuillmark::open1Click);
-    QMenu* history = addMenu(file, "Neuffnen1", QStringLiteral("Neu öffnen"));
-    on(addItem(history, "Lschen2", QStringLiteral("Löschen")), &TFormQuillmark::Lschen2Click);
-    history->addSeparator();
-    for (int i = 1; i <= kHistorySize; ++i) {
-        const QByteArray name = "File" + QByteArray::number(i);
-        QAction* item = addItem(history, name.constData(), QString());
+    QMenu* history = menus.value(QStringLiteral("Neuffnen1"));
+    for (int i = 1; i <= RecentFiles::kCount; ++i) {
+        QAction* item = named(history->addAction(QString()), QStringLiteral("File%1").arg(i));
+        item->setParent(this);
         item->setVisible(false);
         connect(item, &QAction::triggered, this, [this, item] { FileHistoryClick(item); });
     }
-    file->addSeparator();
-    on(addItem(file, "Save1", QStringLiteral("Speichern..."), QKeySequence(Qt::CTRL | Qt::Key_S)),
-       &TFormQuillmark::Save1Click);
-    on(addItem(file, "SaveAs1", QStringLiteral("Speichern unter")), &TFormQuillmark::SaveAs1Click);
-    file->addSeparator();
-    addItem(file, "Print1", QStringLiteral("Drucken"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    file->addSeparator();
-    on(addItem(file, "Close1", QStringLiteral("Beenden")), &TFormQuillmark::Close1Click);
 
-    QMenu* edit = addMenu(nullptr, "Edit1", QStringLiteral("Bearbeiten"));
-    on(addItem(edit, "Rckgngig1", QStringLiteral("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z)),
-       &TFormQuillmark::Rckgngig1Click);
-    on(addItem(edit, "Wiederherstellen1", QStringLiteral("Wiederherstellen"), QKeySequence(Qt::CTRL | Qt::Key_Y)),
-       &TFormQuillmark::Wiederherstellen1Click);
-    edit->addSeparator();
-    on(addItem(edit, "Ausschneiden1", QStringLiteral("Ausschneiden")), &TFormQuillmark::Ausschneiden1Click);
-    on(addItem(edit, "Kopieren1", QStringLiteral("Kopieren")), &TFormQuillmark::Kopieren1Click);
-    on(addItem(edit, "Einfgen1", QStringLiteral("Einfügen")), &TFormQuillmark::Einfgen1Click);
-    on(addItem(edit, "Lschen1", QStringLiteral("Löschen")), &TFormQuillmark::Lschen1Click);
-    edit->addSeparator();
-    addItem(edit, "Suchen1", QStringLiteral("Suchen"));
-    addItem(edit, "Ersetzen1", QStringLiteral("Ersetzen"));
-    addItem(edit, "Weitersuchen1", QStringLiteral("Suche wiederholen"), QKeySequence(Qt::Key_F3));
-    edit->addSeparator();
-    on(addItem(edit, "Allesmarkieren1", QStringLiteral("Alles markieren")), &TFormQuillmark::Allesmarkieren1Click);
-    addItem(edit, "UhrzeitDatumeinfgen1", QStringLiteral("Uhrzeit/Datum einfügen"), QKeySequence(Qt::Key_F5));
-
-    QMenu* view = addMenu(nullptr, "Ansicht1", QStringLiteral("Highlighter"));
-    QMenu* type = addMenu(view, "Highlighter1", QStringLiteral("Typ"));
-    auto typeItem = [&](const QString& code, const QString& name, const QString& caption) {
-        QAction* a = addItem(type, name.toLatin1().constData(), caption);
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, code] { HighlighterItemClick(code); });
+    QMenu* type = menus.value(QStringLiteral("Highlighter1"));
+    const auto typeItem = [&](const QString& code, const QString& name, const QString& caption) {
+        QAction* item = named(type->addAction(caption), name);
+        item->setParent(this);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, code] { HighlighterItemClick(code); });
     };
     typeItem(QString(), QStringLiteral("Kein1"), QStringLiteral("(Kein)"));
     for (const auto& row : Highlighters.rows()) {
-        // Separators between the groups of the menu.
-        if (row.code == QLatin1String("HTML") || row.code == QLatin1String("JS") || row.code == QLatin1String("PHP") ||
-            row.code == QLatin1String("C") || row.code == QLatin1String("BAT"))
-            type->addSeparator();
+        if (startsHighlighterGroup(row.code)) type->addSeparator();
         typeItem(row.code, row.menuItem, row.caption);
     }
-    view->addSeparator();
-    addItem(view, "ExportierennachRTF1", QStringLiteral("Exportieren nach *.RTF"));
-    addItem(view, "ExportierennachHTML1", QStringLiteral("Exportieren nach *.HTML"));
-    view->addSeparator();
-    addItem(view, "AlsHTMLindieZwischenablagekopieren1", QStringLiteral("Als HTML in die Zwischenablage kopieren"));
-    addItem(view, "AlsRTFindieZwischenablagekopieren1", QStringLiteral("Als RTF in die Zwischenablage kopieren"));
-
-    QMenu* extras = addMenu(nullptr, "Extras1", QStringLiteral("Extras"));
-    addItem(extras, "HTMLFarbwerteinfgen1", QStringLiteral("HTML Farbwert einfügen"));
-    extras->addSeparator();
-    QMenu* language = addMenu(extras, "Sprache1", QStringLiteral("Sprache"));
-    on(addItem(language, "Deutsch1", QStringLiteral("Deutsch")), &TFormQuillmark::Deutsch1Click);
-    on(addItem(language, "English1", QStringLiteral("English")), &TFormQuillmark::English1Click);
-    extras->addSeparator();
-    addItem(extras, "Optionen1", QStringLiteral("Optionen"));
-    on(addItem(extras, "Zeilennummernanzeigen1", QStringLiteral("Zeilennummern anzeigen")),
-       &TFormQuillmark::Zeilennummernanzeigen1Click);
-    extras->addSeparator();
-    addItem(extras, "Aussfhren1", QStringLiteral("Aussführen !"), QKeySequence(Qt::CTRL | Qt::Key_F9));
-    addItem(extras, "EinstellungenfrAusfhren1", QStringLiteral("Einstellungen für \"Ausführen\""));
-    extras->addSeparator();
-    addItem(extras, "Menueintrgedeinstallieren1", QStringLiteral("Menueeinträge deinstallieren"));
-
-    QAction* info = menuBar()->addAction(QStringLiteral("Info"));
-    info->setObjectName(QStringLiteral("Hife1"));
 }
+
+QAction* TFormQuillmark::action(const QString& name) const { return findChild<QAction*>(name); }
 
 // ---- lifecycle -------------------------------------------------------------
 
 void TFormQuillmark::FormCreate(const QStringList& args) {
     guarded([&] {
         RegistryName = QStringLiteral("Quillmark");
+        document_->setSettingsKey(settingsKey());
         ReadWindowPos();
-        DocumentChanged = false;
+        document_->DocumentChanged = false;
         StatusBar1->setPanelText(1, QString());
         Memo1->clearText();
         ShowHistory();
         if (args.isEmpty()) {
-            CurrentFileName.clear();
+            document_->CurrentFileName.clear();
             SetHighlighter();
             return;
         }
-        CurrentFileName = args.first();
+        // A file that cannot be read leaves an empty editor already named after it.
+        document_->CurrentFileName = args.first();
         openfile();
         for (qsizetype i = 1; i < args.size(); ++i)
             services_.prompter->showPlain(programFile() + QLatin1Char(' ') + args[i]);
@@ -268,7 +321,7 @@ void TFormQuillmark::FormShow() {
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
     // A failed save, or a cancelled Save As after Yes, keeps the window open.
     CanClose = false;
-    guarded([&] { CanClose = mayGiveUpDocument(); });
+    guarded([&] { CanClose = document_->mayGiveUp(); });
 }
 
 void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }
@@ -284,146 +337,47 @@ void TFormQuillmark::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void TFormQuillmark::Close1Click() { close(); }
-
-Prompter::Answer TFormQuillmark::AskSaveChanges() {
-    const QString name = displayNameOf(CurrentFileName, Texts.UnnamedDocumentName);
-    return services_.prompter->askYesNoCancel(formatS(Texts.SaveChangesPrompt, name));
-}
-
 // ---- document --------------------------------------------------------------
 
 QString TFormQuillmark::settingsKey() const { return QStringLiteral("Software\\") + RegistryName; }
 
-platform::Registry TFormQuillmark::openSettings() {
-    platform::Registry reg(*services_.store);
-    reg.openKey(settingsKey(), true);  // creates the key or throws
-    return reg;
-}
-
-void TFormQuillmark::writeLastWorkDir() {
-    openSettings().writeString(QStringLiteral("LastWorkDir"), folderOf(CurrentFileName));
-}
-
-QString TFormQuillmark::lastWorkDir() {
-    return openSettings().readString(QStringLiteral("LastWorkDir"));
-}
-
-void TFormQuillmark::openfile() {
-    CurrentFileName = LongPathOf(CurrentFileName);
-    {
-        // Read whole before the editor is touched: a file that fails halfway
-        // leaves the previous text in place.
-        platform::LoadedText loaded = platform::loadTextFile(CurrentFileName);
-        Memo1->loadText(loaded.bytes.data(), loaded.bytes.size(), loaded.codePage);
-        crlf_ = loaded.crlf;
-        Memo1->setCrLf(crlf_);
-    }
-    writeLastWorkDir();
-    DocumentChanged = false;
-    StatusBar1->setPanelText(1, QString());
-    Autofilter();
-    ToHistrory(CurrentFileName);
-}
-
-void TFormQuillmark::newfile() {
-    Memo1->clearText();
-    Memo1->setCrLf(crlf_);
-    DocumentChanged = false;
-    StatusBar1->setPanelText(1, QString());
-    CurrentFileName.clear();
-    Autofilter();
-}
-
-void TFormQuillmark::savefile() {
-    writeLastWorkDir();
-    // An edit still queued belongs to what is written now.
-    Memo1->flushPendingChange();
-    platform::saveTextFile(CurrentFileName, Memo1->characterPointer(), std::size_t(Memo1->textLength()), crlf_);
-    DocumentChanged = false;
-    StatusBar1->setPanelText(1, QString());
-    Autofilter();
-    ToHistrory(CurrentFileName);
-}
-
 void TFormQuillmark::updatecaption() {
-    const QString caption =
-        displayNameOf(CurrentFileName, Texts.UnnamedDocumentName) + QStringLiteral(" - ") + Texts.TitleSuffix;
+    const QString caption = document_->displayName() + QStringLiteral(" - ") + Texts.TitleSuffix;
     // The application title first: the platform appends it to window titles
     // that do not already end with it.
     QGuiApplication::setApplicationDisplayName(caption);
     setWindowTitle(caption);
 }
 
-bool TFormQuillmark::saveCommand() {
-    if (CurrentFileName.isEmpty()) return saveAsCommand();
-    savefile();
-    return true;
-}
-
-bool TFormQuillmark::saveAsCommand() {
-    const QString preset = fileNamePart(CurrentFileName);
-    const QString startDir = CurrentFileName.isEmpty() ? lastWorkDir() : folderOf(CurrentFileName);
-    const std::optional<QString> chosen = services_.prompter->chooseSaveFile(startDir, preset);
-    if (!chosen) return false;
-    const QFileInfo target(*chosen);
-    if (target.exists() || target.isSymLink()) {
-        if (services_.prompter->askYesNo(formatS(Texts.OverwritePrompt, *chosen)) != Prompter::Answer::Yes)
-            return false;
-    }
-    CurrentFileName = *chosen;
-    savefile();
-    return true;
-}
-
-bool TFormQuillmark::mayGiveUpDocument() {
-    Memo1->flushPendingChange();
-    if (!DocumentChanged) return true;
-    switch (AskSaveChanges()) {
-    case Prompter::Answer::Cancel: return false;
-    case Prompter::Answer::No: return true;
-    case Prompter::Answer::Yes: return saveCommand();
-    }
-    return false;
-}
-
 void TFormQuillmark::New1Click() {
     guarded([&] {
-        if (mayGiveUpDocument()) newfile();
+        if (document_->mayGiveUp()) newfile();
     });
 }
 
 void TFormQuillmark::open1Click() {
-    guarded([&] {
-        const std::optional<QString> chosen = services_.prompter->chooseOpenFile(lastWorkDir(), openDialogFilters());
-        if (!chosen || !mayGiveUpDocument()) return;
-        CurrentFileName = *chosen;
-        openfile();
-    });
+    guarded([&] { document_->openCommand(openDialogFilters()); });
 }
 
 void TFormQuillmark::Save1Click() {
-    guarded([&] { saveCommand(); });
+    guarded([&] { document_->saveCommand(); });
 }
 
 void TFormQuillmark::SaveAs1Click() {
-    guarded([&] { saveAsCommand(); });
+    guarded([&] { document_->saveAsCommand(); });
 }
 
 void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
     guarded([&] {
-        if (files.isEmpty() || !mayGiveUpDocument()) return;
-        CurrentFileName = files.first();
-        openfile();
+        if (files.isEmpty() || !document_->mayGiveUp()) return;
+        document_->openPath(files.first());
         for (qsizetype i = 1; i < files.size(); ++i)
             services_.launcher->startDetached(programFile(), {ShortPathOf(files[i])}, QDir::currentPath());
     });
 }
 
-void TFormQuillmark::Memo1DragOver(bool& accept) { accept = true; }
-
 void TFormQuillmark::Memo1Change() {
-    DocumentChanged = true;
+    document_->markChanged();
     // The editor raises one change per event-loop turn however many edits it
     // held, so a burst of keystrokes renders once.
     if (viewer->isVisible()) renderPreview();
@@ -437,23 +391,11 @@ void TFormQuillmark::renderPreview() {
                                                                     : platform::decode1252(bytes));
 }
 
-// ---- edit commands ---------------------------------------------------------
-
-void TFormQuillmark::Rckgngig1Click() { Memo1->executeCommand(platform::EditorCommand::ecUndo); }
-void TFormQuillmark::Wiederherstellen1Click() { Memo1->executeCommand(platform::EditorCommand::ecRedo); }
-void TFormQuillmark::Ausschneiden1Click() { Memo1->executeCommand(platform::EditorCommand::ecCut); }
-void TFormQuillmark::Kopieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecCopy); }
-void TFormQuillmark::Einfgen1Click() { Memo1->executeCommand(platform::EditorCommand::ecPaste); }
 void TFormQuillmark::Lschen1Click() {
     if (Memo1->hasSelectedText()) Memo1->removeSelectedText();
 }
-void TFormQuillmark::Allesmarkieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecSelectAll); }
 
-// ---- parts that grow in later steps ----------------------------------------
-
-QAction* TFormQuillmark::highlighterItem(const QString& menuItem) const {
-    return findChild<QAction*>(menuItem);
-}
+// ---- highlighter -----------------------------------------------------------
 
 void TFormQuillmark::markItem(QAction* item) {
     DeselectAll();
@@ -467,7 +409,7 @@ void TFormQuillmark::DeselectAll() {
     QStringList items{QStringLiteral("Kein1")};
     for (const auto& row : Highlighters.rows()) items << row.menuItem;
     for (const QString& name : items) {
-        QAction* item = highlighterItem(name);
+        QAction* item = action(name);
         item->setChecked(false);
         QFont plain = item->font();
         plain.setBold(false);
@@ -476,17 +418,15 @@ void TFormQuillmark::DeselectAll() {
 }
 
 void TFormQuillmark::SetHighlighter() {
-    const QString ext = exporter::HighlighterCatalogue::extensionOf(CurrentFileName);
-    if (RememberHighlighter) {
-        openSettings().writeString(QStringLiteral("EXT_") + ext, HighlighterCode);
-    }
+    if (RememberHighlighter)
+        rememberHighlighter(*services_.store, settingsKey(), document_->CurrentFileName, HighlighterCode);
     const QString test = asciiUpper(HighlighterCode);
     if (test.isEmpty()) {
-        markItem(highlighterItem(QStringLiteral("Kein1")));
+        markItem(action(QStringLiteral("Kein1")));
         Memo1->setHighlighter(nullptr);
     }
     if (const exporter::HighlighterCatalogue::Row* row = Highlighters.rowForCode(test)) {
-        markItem(highlighterItem(row->menuItem));
+        markItem(action(row->menuItem));
         Memo1->setHighlighter(row->highlighter);
     }
     if (test == QLatin1String("HTML")) {
@@ -508,16 +448,10 @@ void TFormQuillmark::SetHighlighter() {
 }
 
 void TFormQuillmark::Autofilter() {
-    const QString ext = exporter::HighlighterCatalogue::extensionOf(CurrentFileName);
-    HighlighterCode = Highlighters.codeForExtension(ext);
-    if (!HighlighterCode.isEmpty()) {
-        RememberHighlighter = false;
-    } else {
-        RememberHighlighter = true;
-        const platform::Registry reg = openSettings();
-        if (reg.valueExists(QStringLiteral("EXT_") + ext))
-            HighlighterCode = reg.readString(QStringLiteral("EXT_") + ext);
-    }
+    const HighlighterChoice choice =
+        chooseHighlighter(Highlighters, *services_.store, settingsKey(), document_->CurrentFileName);
+    HighlighterCode = choice.code;
+    RememberHighlighter = choice.remember;
     SetHighlighter();
 }
 
@@ -539,8 +473,8 @@ void TFormQuillmark::ShowHistory() {
     // The first settings access of a run: it creates the key.
     const QStringList entries = RecentFiles::read(*services_.store, settingsKey());
     bool any = false;
-    for (int n = 1; n <= kHistorySize; ++n) {
-        QAction* item = findChild<QAction*>(QStringLiteral("File%1").arg(n));
+    for (int n = 1; n <= RecentFiles::kCount; ++n) {
+        QAction* item = action(QStringLiteral("File%1").arg(n));
         const QString path = entries.value(n - 1);
         // The path itself travels with the item; "&" in the caption is doubled
         // so that it shows as it is instead of marking an accelerator.
@@ -549,15 +483,12 @@ void TFormQuillmark::ShowHistory() {
         item->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
     }
-    findChild<QAction*>(QStringLiteral("Neuffnen1"))->setEnabled(any);
+    action(QStringLiteral("Neuffnen1"))->setEnabled(any);
 }
 
 void TFormQuillmark::FileHistoryClick(QAction* Sender) {
     guarded([&] {
-        const QString path = Sender->data().toString();
-        if (!mayGiveUpDocument()) return;
-        CurrentFileName = path;
-        openfile();
+        if (document_->mayGiveUp()) document_->openPath(Sender->data().toString());
     });
 }
 
@@ -572,99 +503,42 @@ void TFormQuillmark::Lschen2Click() {
 
 // ---- settings ----------------------------------------------------------------
 
-template <typename T>
-T TFormQuillmark::readOr(const std::function<T()>& read, T fallback) {
-    try {
-        return read();
-    } catch (const platform::RegistryError& e) {
-        // A value edited by hand into the wrong type: say so, go on with the default.
-        services_.prompter->showError(errorText(e));
-        return fallback;
-    }
+settings::SettingsAccess TFormQuillmark::settingsAccess() {
+    return settings::SettingsAccess(*services_.store, settingsKey(), [this](const std::exception& e) { showError(e); });
 }
 
 void TFormQuillmark::ReadWindowPos() {
-    platform::Registry reg(*services_.store);
-    if (!reg.openKey(settingsKey(), false) || !reg.valueExists(QStringLiteral("Window_Maximized"))) return;
-    const auto integer = [&](const char* name, int fallback) {
-        if (!reg.valueExists(QLatin1String(name))) return fallback;
-        return readOr<int>([&] { return reg.readInteger(QLatin1String(name)); }, fallback);
-    };
-    if (readOr<bool>([&] { return reg.readBool(QStringLiteral("Window_Maximized")); }, false)) {
+    const settings::WindowPlacement current{false, x(), y(), width(), height(), Panel1->height()};
+    const std::optional<settings::WindowPlacement> stored = settingsAccess().ReadWindowPos(current);
+    if (!stored) return;
+    if (stored->maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {
-        // Taken as stored, even off the screen.
-        resize(integer("Window_Width", width()), integer("Window_Height", height()));
-        move(integer("Window_Left", x()), integer("Window_Top", y()));
+        resize(stored->width, stored->height);
+        move(stored->left, stored->top);
     }
-    if (reg.valueExists(QStringLiteral("MessageHeight")))
-        Panel1->setFixedHeight(std::max(StatusBar1->height(), integer("MessageHeight", Panel1->height())));
+    if (stored->messageHeight) Panel1->setFixedHeight(std::max(StatusBar1->height(), *stored->messageHeight));
 }
 
 void TFormQuillmark::WriteWindowPos() {
-    platform::Registry reg = openSettings();
-    reg.writeInteger(QStringLiteral("Window_Height"), height());
-    reg.writeInteger(QStringLiteral("Window_Width"), width());
-    reg.writeInteger(QStringLiteral("Window_Left"), x());
-    reg.writeInteger(QStringLiteral("Window_Top"), y());
-    reg.writeInteger(QStringLiteral("MessageHeight"), Panel1->height());
-    reg.writeBool(QStringLiteral("Window_Maximized"), isMaximized());
+    settingsAccess().WriteWindowPos({isMaximized(), x(), y(), width(), height(), Panel1->height()});
 }
 
 void TFormQuillmark::ReadReg() {
-    platform::Registry reg = openSettings();
-    if (reg.valueExists(QStringLiteral("ShowGutter")))
-        Memo1->setGutterVisible(readOr<bool>([&] { return reg.readBool(QStringLiteral("ShowGutter")); }, true));
-    else
-        reg.writeBool(QStringLiteral("ShowGutter"), true);
-
-    const QString header = readOr<QString>([&] { return reg.readString(QStringLiteral("print_header")); },
-                                           form2_ ? settings::joinLines(form2_->headerLines()) : QString());
-
-    const QString storedPath = readOr<QString>([&] { return reg.readString(QStringLiteral("Path")); }, QString());
-    if (!reg.valueExists(QStringLiteral("Version")) || asciiUpper(storedPath) != asciiUpper(programFile())) {
-        reg.writeString(QStringLiteral("Version"), kVersion);
-        reg.writeString(QStringLiteral("Path"), programFile());
-        if (services_.shell) services_.shell->RegisterShellVerbs();
-    }
-
-    const char* printValues[] = {"print_header", "print_fooder", "Print_Ignore_Highlighter_Colors",
-                                 "Print_Use_Highlighter", "Print_Print_Linenumbers", "Print_Wordwrap"};
-    bool allPrintValues = true;
-    for (const char* name : printValues) allPrintValues = allPrintValues && reg.valueExists(QLatin1String(name));
-    if (!allPrintValues) {
-        LanguageCode = QStringLiteral("DE");
-        WriteReg();
-        return;
-    }
-    if (form2_) {
-        const auto flag = [&](const char* name, QCheckBox* box) {
-            box->setChecked(readOr<bool>([&] { return reg.readBool(QLatin1String(name)); }, box->isChecked()));
-        };
-        form2_->setHeaderLines(settings::splitLines(header));
-        form2_->setFooterLines(settings::splitLines(readOr<QString>(
-            [&] { return reg.readString(QStringLiteral("print_fooder")); }, settings::joinLines(form2_->footerLines()))));
-        flag("Print_Ignore_Highlighter_Colors", form2_->cbPrintBlackAndWhite);
-        flag("Print_Use_Highlighter", form2_->cbUseHighlighter);
-        flag("Print_Print_Linenumbers", form2_->cbPrintLineNumbers);
-        flag("Print_Wordwrap", form2_->cbWordWrap);
-    }
-    LanguageCode = readOr<QString>([&] { return reg.readString(QStringLiteral("Language")); }, QString());
-    if (LanguageCode.isEmpty()) {
-        LanguageCode = QStringLiteral("DE");
-        reg.writeString(QStringLiteral("Language"), LanguageCode);
-    }
+    // Without the settings dialog (never in the program) the designed options stand in.
+    struct Designed : settings::PrintOptionHolder {
+        settings::PrintOptions options;
+        settings::PrintOptions printOptions() const override { return options; }
+        void setPrintOptions(const settings::PrintOptions& o) override { options = o; }
+    } designed;
+    settings::PrintOptionHolder& holder = form2_ ? static_cast<settings::PrintOptionHolder&>(*form2_) : designed;
+    const settings::GeneralSettings read = settingsAccess().ReadReg(holder, programFile(), services_.shell);
+    if (read.showGutter) Memo1->setGutterVisible(*read.showGutter);
+    LanguageCode = read.languageCode;
 }
 
 void TFormQuillmark::WriteReg() {
-    if (!form2_) return;
-    platform::Registry reg = openSettings();
-    reg.writeString(QStringLiteral("print_header"), settings::joinLines(form2_->headerLines()));
-    reg.writeString(QStringLiteral("print_fooder"), settings::joinLines(form2_->footerLines()));
-    reg.writeBool(QStringLiteral("Print_Ignore_Highlighter_Colors"), form2_->cbPrintBlackAndWhite->isChecked());
-    reg.writeBool(QStringLiteral("Print_Use_Highlighter"), form2_->cbUseHighlighter->isChecked());
-    reg.writeBool(QStringLiteral("Print_Print_Linenumbers"), form2_->cbPrintLineNumbers->isChecked());
-    reg.writeBool(QStringLiteral("Print_Wordwrap"), form2_->cbWordWrap->isChecked());
+    if (form2_) settingsAccess().WriteReg(form2_->printOptions());
 }
 
 void TFormQuillmark::LoadPlugins() {}
@@ -676,27 +550,9 @@ void TFormQuillmark::SetLanguage(const QString& code) {
         Texts = t->messages;
         updateGutterItemText();
         for (const auto& [item, caption] : t->menuCaptions)
-            if (QAction* a = findChild<QAction*>(item)) a->setText(caption);
-        if (form4_) {
-            form4_->Label1->setText(t->commandLabel);
-            form4_->Label2->setText(t->constantsLabel);
-            form4_->CheckBox1->setText(t->saveBeforeExecuting);
-        }
-        if (form2_) {
-            form2_->FlatTabControl1->setTabText(0, t->printTab);
-            form2_->FlatTabControl1->setTabText(1, t->pluginTab);
-            form2_->BitBtn2->setText(t->cancelButton);
-            form2_->BitBtn1->setText(t->okButton);
-            form2_->Label2->setText(t->headerLabel);
-            form2_->Label3->setText(t->footerLabel);
-            form2_->cbPrintBlackAndWhite->setText(t->blackAndWhite);
-            form2_->cbUseHighlighter->setText(t->useHighlighter);
-            form2_->cbPrintLineNumbers->setText(t->printLineNumbers);
-            form2_->cbWordWrap->setText(t->wordWrap);
-            form2_->btnHeaderFooterFont->setText(t->headerFooterFont);
-            form2_->BitBtn3->setText(t->removePlugin);
-            form2_->BitBtn4->setText(t->addPlugin);
-        }
+            if (QAction* a = action(item)) a->setText(caption);
+        if (form4_) form4_->applyTexts(*t);
+        if (form2_) form2_->applyTexts(*t);
     }
     // The caption takes the new texts even when choosing the highlighter fails
     // on the settings.
@@ -711,28 +567,27 @@ void TFormQuillmark::SetLanguage(const QString& code) {
 void TFormQuillmark::chooseLanguage(const QString& code) {
     guarded([&] {
         LanguageCode = code;
-        openSettings().writeString(QStringLiteral("Language"), LanguageCode);
+        platform::Registry reg(*services_.store);
+        reg.openKey(settingsKey(), true);
+        reg.writeString(QStringLiteral("Language"), LanguageCode);
         SetLanguage(LanguageCode);
     });
 }
-
-void TFormQuillmark::Deutsch1Click() { chooseLanguage(QStringLiteral("DE")); }
-void TFormQuillmark::English1Click() { chooseLanguage(QStringLiteral("US")); }
 
 // ---- status bar and gutter ---------------------------------------------------
 
 void TFormQuillmark::Memo1StatusChange(platform::CodeEditor::StatusChanges Changes) {
     using E = platform::CodeEditor;
-    StatusBar1->setPanelText(3, CurrentFileName);
+    StatusBar1->setPanelText(3, document_->CurrentFileName);
     if (Changes & (E::scAll | E::scCaretX | E::scCaretY))
         StatusBar1->setPanelText(0, QString::asprintf("%6d:%3d", Memo1->caretLine(), Memo1->caretColumn()));
-    if (DocumentChanged) StatusBar1->setPanelText(1, Texts.ModifiedText);
+    if (document_->DocumentChanged) StatusBar1->setPanelText(1, Texts.ModifiedText);
     if (Changes & (E::scAll | E::scInsertMode | E::scReadOnly))
         StatusBar1->setPanelText(2, Memo1->insertMode() ? Texts.InsertModeText : Texts.OverwriteModeText);
 }
 
 void TFormQuillmark::updateGutterItemText() {
-    findChild<QAction*>(QStringLiteral("Zeilennummernanzeigen1"))
+    action(QStringLiteral("Zeilennummernanzeigen1"))
         ->setText(Memo1->gutterVisible() ? Texts.HideLineNumbersText : Texts.ShowLineNumbersText);
 }
 
@@ -740,46 +595,23 @@ void TFormQuillmark::Zeilennummernanzeigen1Click() {
     guarded([&] {
         Memo1->setGutterVisible(!Memo1->gutterVisible());
         updateGutterItemText();
-        openSettings().writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
+        platform::Registry reg(*services_.store);
+        reg.openKey(settingsKey(), true);
+        reg.writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());
     });
 }
 
 // ---- errors ----------------------------------------------------------------
 
-const LanguageTexts& TFormQuillmark::errorLanguage() const {
-    if (const LanguageTexts* t = languageTexts(LanguageCode)) return *t;
-    // Before the settings are read (a command-line file) take the stored choice.
-    try {
-        platform::Registry reg(*services_.store);
-        if (reg.openKey(settingsKey(), false))
-            if (const LanguageTexts* t = languageTexts(reg.readString(QStringLiteral("Language")))) return *t;
-    } catch (const std::exception&) {
-    }
-    return *languageTexts(QStringLiteral("DE"));
-}
-
-QString TFormQuillmark::errorText(const std::exception& e) const {
-    const LanguageTexts& t = errorLanguage();
-    if (const auto* fe = dynamic_cast<const platform::FileError*>(&e)) {
-        const QString path = QDir::toNativeSeparators(fe->path());
-        return formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
-    }
-    if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e)) {
-        switch (re->kind()) {
-        case platform::RegistryError::Kind::ReadFailed: return formatS(t.registryReadError, re->valueName());
-        case platform::RegistryError::Kind::WriteFailed: return formatS(t.registryWriteError, re->valueName());
-        case platform::RegistryError::Kind::InvalidType: return formatS(t.registryTypeError, re->valueName());
-        }
-    }
-    if (const auto* ie = dynamic_cast<const platform::IniWriteError*>(&e)) return formatS(t.fileCreateError, ie->path());
-    return QString::fromLocal8Bit(e.what());
+void TFormQuillmark::showError(const std::exception& e) {
+    services_.prompter->showError(errorText(e, errorLanguage(LanguageCode, *services_.store, settingsKey())));
 }
 
 void TFormQuillmark::guarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& e) {
-        services_.prompter->showError(errorText(e));
+        showError(e);
     }
 }
 

@@ -1,15 +1,17 @@
+// The main window: layout, menu table, error guard and the handlers that delegate to the parts.
 #pragma once
 
-#include "export/HighlighterCatalogue.h"
+#include "Document.h"
 #include "Prompter.h"
 #include "Texts.h"
+#include "export/HighlighterCatalogue.h"
 #include "platform/editor/CodeEditor.h"
-#include "platform/registry/Registry.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -22,8 +24,9 @@ class Splitter;
 }  // namespace platform
 
 namespace settings {
+class SettingsAccess;
 class TForm2;
-}
+}  // namespace settings
 namespace execute {
 class TForm4;
 }
@@ -37,7 +40,6 @@ class ShellIntegration;
 namespace app {
 
 class Launcher;
-class Prompter;
 class StatusPanels;
 
 // What the main window needs from outside; tests pass their own.
@@ -48,8 +50,9 @@ struct AppServices {
     shell::ShellIntegration* shell = nullptr;
 };
 
-// The main window: one document in the editor Memo1, the menus, the preview
-// and output panes and the status bar.
+// One document in the editor Memo1, the menus, the preview and output panes
+// and the status bar. The parts' logic lives in their own classes; the window
+// wires them and keeps the published names as short delegations.
 class TFormQuillmark : public QMainWindow {
     Q_OBJECT
 public:
@@ -61,11 +64,14 @@ public:
     // The dialogs that live for the whole run; created after the main window.
     void attachDialogs(settings::TForm2* form2, execute::TForm4* form4, tools::TEditor_Info* info);
 
+    // The document: CurrentFileName, DocumentChanged and the file commands.
+    Document& document() { return *document_; }
+
     // Document operations.
-    void openfile();
-    void newfile();
+    void openfile() { document_->openfile(); }
+    void newfile() { document_->newfile(); }
     void updatecaption();
-    void savefile();
+    void savefile() { document_->savefile(); }
 
     // Highlighter selection.
     void DeselectAll();
@@ -101,29 +107,27 @@ public:
     void open1Click();
     void Save1Click();
     void SaveAs1Click();
-    void Close1Click();
-    void Rckgngig1Click();
-    void Wiederherstellen1Click();
-    void Ausschneiden1Click();
-    void Kopieren1Click();
-    void Einfgen1Click();
+    void Close1Click() { close(); }
+    void Rckgngig1Click() { Memo1->executeCommand(platform::EditorCommand::ecUndo); }
+    void Wiederherstellen1Click() { Memo1->executeCommand(platform::EditorCommand::ecRedo); }
+    void Ausschneiden1Click() { Memo1->executeCommand(platform::EditorCommand::ecCut); }
+    void Kopieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecCopy); }
+    void Einfgen1Click() { Memo1->executeCommand(platform::EditorCommand::ecPaste); }
     void Lschen1Click();
-    void Allesmarkieren1Click();
+    void Allesmarkieren1Click() { Memo1->executeCommand(platform::EditorCommand::ecSelectAll); }
     void Zeilennummernanzeigen1Click();
     // The line-number item offers what a click would do, in the current language.
     void updateGutterItemText();
-    void Deutsch1Click();
-    void English1Click();
+    void Deutsch1Click() { chooseLanguage(QStringLiteral("DE")); }
+    void English1Click() { chooseLanguage(QStringLiteral("US")); }
     void Memo1Change();
     void Memo1StatusChange(platform::CodeEditor::StatusChanges Changes);
     void Memo1DropFiles(const QPoint& pos, const QStringList& files);
-    void Memo1DragOver(bool& accept);
+    void Memo1DragOver(bool& accept) { accept = true; }
 
-    Prompter::Answer AskSaveChanges();
+    Prompter::Answer AskSaveChanges() { return document_->AskSaveChanges(); }
 
-    // Unit-level state of the document and the interface.
-    QString CurrentFileName;
-    bool DocumentChanged = false;
+    // Unit-level state of the interface.
     QString HighlighterCode;
     bool RememberHighlighter = false;
     MessageTexts Texts;
@@ -149,37 +153,24 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    class EditorDocument;
+
     void buildLayout();
     void buildMenus();
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut = {});
-    QMenu* addMenu(QMenu* parent, const char* name, const QString& caption);
+    QAction* action(const QString& name) const;
 
-    // The Save command; false when nothing was written (dialog cancelled, No
-    // to overwriting). A failed write throws.
-    bool saveCommand();
-    bool saveAsCommand();
-    // Asks before the modified document is given up; false stops the command.
-    bool mayGiveUpDocument();
     // Runs a command; an error ends it and is shown, as the platform would.
     void guarded(const std::function<void()>& command);
-    QString errorText(const std::exception& e) const;
-    const LanguageTexts& errorLanguage() const;
-    // A typed read that shows its error and falls back to the designed value.
-    template <typename T>
-    T readOr(const std::function<T()>& read, T fallback);
+    void showError(const std::exception& e);
     void chooseLanguage(const QString& code);
-    QString lastWorkDir();
-    void writeLastWorkDir();
     QString settingsKey() const;
-    // The settings key, opened and created when missing.
-    platform::Registry openSettings();
-    QAction* highlighterItem(const QString& menuItem) const;
+    settings::SettingsAccess settingsAccess();
     void markItem(QAction* item);
     void renderPreview();
 
     AppServices services_;
-    // Line breaks a save writes: those of the last file loaded.
-    bool crlf_ = true;
+    std::unique_ptr<EditorDocument> editorDocument_;
+    std::unique_ptr<Document> document_;
     bool shown_ = false;
     settings::TForm2* form2_ = nullptr;
     execute::TForm4* form4_ = nullptr;

@@ -76,7 +76,7 @@ void BM_OpenFirstScreen(benchmark::State& state) {
         auto form = env().open(path);
         form->Memo1->repaint();
         state.PauseTiming();
-        form->DocumentChanged = false;
+        form->document().DocumentChanged = false;
         form.reset();
         state.ResumeTiming();
     }
@@ -118,7 +118,7 @@ void BM_KeystrokeLineOne(benchmark::State& state) {
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["p90_ms"] = times[times.size() * 9 / 10];
-    form->DocumentChanged = false;
+    form->document().DocumentChanged = false;
 }
 BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -173,7 +173,7 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     put("busy", busy);
     put("shown", shown);
     if (state.range(0)) state.counters["longest_stall_ms"] = stall;
-    form->DocumentChanged = false;
+    form->document().DocumentChanged = false;
 }
 BENCHMARK(BM_TypeInHtmlWithPreview)->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -1,4 +1,7 @@
+// The execute-settings dialog.
 #pragma once
+
+#include "app/Texts.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -16,6 +19,13 @@ public:
         Label2 = named(new QLabel(this), "Label2");
         CheckBox1 = named(new QCheckBox(this), "CheckBox1");
         CheckBox2 = named(new QCheckBox(QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"), this), "CheckBox2");
+    }
+
+    // The captions of the interface language; the second box keeps its designed one.
+    void applyTexts(const app::LanguageTexts& t) {
+        Label1->setText(t.commandLabel);
+        Label2->setText(t.constantsLabel);
+        CheckBox1->setText(t.saveBeforeExecuting);
     }
 
     QLabel* Label1;

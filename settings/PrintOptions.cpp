@@ -1,3 +1,4 @@
+// Joining and splitting of the stored header and footer lines.
 #include "PrintOptions.h"
 
 namespace settings {

@@ -1,4 +1,7 @@
+// The settings dialog's controls, their texts and the print options they hold.
 #include "TForm2.h"
+
+#include "app/Texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -62,10 +65,43 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     });
 
     // The designed print options, in force until the settings hold all six.
-    setHeaderLines({QStringLiteral("$TITLE$$RIGHT$Printed $DATETIME$"), QStringLiteral("$LINE$")});
-    setFooterLines({QStringLiteral("$LINE$"), QStringLiteral("$CENTER$Page: $PAGENUM$/$PAGECOUNT$")});
-    cbUseHighlighter->setChecked(true);
-    cbWordWrap->setChecked(true);
+    setPrintOptions(PrintOptions{});
+}
+
+void TForm2::applyTexts(const app::LanguageTexts& t) {
+    FlatTabControl1->setTabText(0, t.printTab);
+    FlatTabControl1->setTabText(1, t.pluginTab);
+    BitBtn2->setText(t.cancelButton);
+    BitBtn1->setText(t.okButton);
+    Label2->setText(t.headerLabel);
+    Label3->setText(t.footerLabel);
+    cbPrintBlackAndWhite->setText(t.blackAndWhite);
+    cbUseHighlighter->setText(t.useHighlighter);
+    cbPrintLineNumbers->setText(t.printLineNumbers);
+    cbWordWrap->setText(t.wordWrap);
+    btnHeaderFooterFont->setText(t.headerFooterFont);
+    BitBtn3->setText(t.removePlugin);
+    BitBtn4->setText(t.addPlugin);
+}
+
+PrintOptions TForm2::printOptions() const {
+    PrintOptions o;
+    o.header = headerLines();
+    o.footer = footerLines();
+    o.blackAndWhite = cbPrintBlackAndWhite->isChecked();
+    o.useHighlighter = cbUseHighlighter->isChecked();
+    o.lineNumbers = cbPrintLineNumbers->isChecked();
+    o.wordWrap = cbWordWrap->isChecked();
+    return o;
+}
+
+void TForm2::setPrintOptions(const PrintOptions& o) {
+    setHeaderLines(o.header);
+    setFooterLines(o.footer);
+    cbPrintBlackAndWhite->setChecked(o.blackAndWhite);
+    cbUseHighlighter->setChecked(o.useHighlighter);
+    cbPrintLineNumbers->setChecked(o.lineNumbers);
+    cbWordWrap->setChecked(o.wordWrap);
 }
 
 QStringList TForm2::headerLines() const { return linesOf(memoHeader); }

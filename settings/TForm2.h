@@ -1,4 +1,7 @@
+// The settings dialog: print options and the list of plug-in files.
 #pragma once
+
+#include "PrintOptions.h"
 
 #include <QDialog>
 
@@ -10,14 +13,25 @@ class QPushButton;
 class QTabBar;
 class QWidget;
 
+namespace app {
+struct LanguageTexts;
+}
+
 namespace settings {
 
 // The settings dialog (print options and plug-ins); created at start-up and
 // kept for the whole run, since its controls hold the print options.
-class TForm2 : public QDialog {
+class TForm2 : public QDialog, public PrintOptionHolder {
     Q_OBJECT
 public:
     explicit TForm2(QWidget* parent = nullptr);
+
+    // The captions of the interface language.
+    void applyTexts(const app::LanguageTexts& t);
+
+    // The controls hold the print options for the run.
+    PrintOptions printOptions() const override;
+    void setPrintOptions(const PrintOptions& options) override;
 
     // The header and footer as lines.
     QStringList headerLines() const;

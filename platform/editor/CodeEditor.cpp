@@ -1,4 +1,7 @@
+// The document editor control: options, key table, typing rules and events on top of Scintilla.
 #include "CodeEditor.h"
+
+#include "EditRules.h"
 
 #include <Qsci/qscicommandset.h>
 
@@ -22,8 +25,10 @@ constexpr int kBookmarkMargin = 1;
 constexpr int kBookmarkMarginWidth = 14;
 constexpr int kMinGutterWidth = 20;
 constexpr int kGutterLeftOffset = 2;
+// Marks lines edited since the last save; shown in no margin.
+constexpr int kEditedMarker = 20;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+using editrules::isBlank;
 
 QString firstInstalled(const QStringList& families, const QString& fallback) {
     const QStringList have = QFontDatabase::families();
@@ -70,7 +75,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     send(SCI_SETTABWIDTH, kTabWidth);
     send(SCI_SETUSETABS, 0);
-    send(SCI_SETINDENT, kBlockIndent);
+    send(SCI_SETINDENT, editrules::kBlockIndent);
     send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -99,6 +104,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
         send(SCI_MARKERSETFORE, n, 0xFFFFFF);
         send(SCI_MARKERSETBACK, n, 0x800000);
     }
+    send(SCI_MARKERDEFINE, kEditedMarker, SC_MARK_EMPTY);
     for (int m = 2; m < 5; ++m) send(SCI_SETMARGINWIDTHN, m, 0);
     setGutterVisible(true);
 }
@@ -135,9 +141,9 @@ void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
     loading_ = true;
     changePending_ = false;
-    editedLine_ = -1;
     send(SCI_SETUNDOCOLLECTION, 0);
     send(SCI_CLEARALL);
+    send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
     codePage_ = codePage;
     setUtf8(codePage == CodePage::Utf8);
     if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);
@@ -165,9 +171,11 @@ void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : 
 
 void CodeEditor::onModified(int pos, int type) {
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
-    // Undo and redo restore text exactly; trimming after them would also cut
-    // off the rest of the redo history.
-    if (!(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) editedLine_ = int(send(SCI_LINEFROMPOSITION, pos));
+    // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
+    if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {
+        const long line = send(SCI_LINEFROMPOSITION, pos);
+        if (!(send(SCI_MARKERGET, line) & (1 << kEditedMarker))) send(SCI_MARKERADD, line, kEditedMarker);
+    }
     if (changePending_) return;
     changePending_ = true;
     QMetaObject::invokeMethod(this, &CodeEditor::flushPendingChange, Qt::QueuedConnection);
@@ -205,12 +213,11 @@ void CodeEditor::setCaret(int line, int column) {
     reportStatus();
 }
 
-QByteArray CodeEditor::lineBytes(int line) const {
+QByteArrayView CodeEditor::lineView(int line) const {
     const long start = send(SCI_POSITIONFROMLINE, line);
     const long end = send(SCI_GETLINEENDPOSITION, line);
-    if (end <= start) return QByteArray();
-    const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, end - start));
-    return QByteArray(p, end - start);
+    if (end <= start) return {};
+    return {reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, start, end - start)), qsizetype(end - start)};
 }
 
 void CodeEditor::reportStatus(StatusChanges forced) {
@@ -234,25 +241,31 @@ void CodeEditor::reportStatus(StatusChanges forced) {
     lastInsert_ = ins;
     lastSelStart_ = selStart;
     lastSelEnd_ = selEnd;
-
-    // A line the caret has left keeps no trailing blanks from its edit.
-    if (editedLine_ >= 0 && editedLine_ != line - 1 && !loading_ && !changePending_) {
-        const int edited = editedLine_;
-        editedLine_ = -1;
-        QMetaObject::invokeMethod(this, [this, edited] { trimTrailingBlanks(edited); }, Qt::QueuedConnection);
-    }
     if (changes) emit StatusChanged(changes);
 }
 
-void CodeEditor::trimTrailingBlanks(int line) {
-    if (line < 0 || line >= send(SCI_GETLINECOUNT) || line == caretLine() - 1) return;
-    const QByteArray text = lineBytes(line);
-    qsizetype keep = text.size();
-    while (keep > 0 && isBlank(text[keep - 1])) --keep;
-    if (keep == text.size()) return;
-    const long start = send(SCI_POSITIONFROMLINE, line);
-    send(SCI_DELETERANGE, start + keep, text.size() - keep);
-    editedLine_ = -1;
+void CodeEditor::prepareSave() {
+    flushPendingChange();
+    const long caret = caretPos();
+    const long caretLine = send(SCI_LINEFROMPOSITION, caret);
+    const int caretColumn = this->caretColumn() - 1;
+    const bool emptySelection = send(SCI_GETSELECTIONEMPTY) != 0;
+    trimming_ = true;
+    send(SCI_BEGINUNDOACTION);
+    for (long line = send(SCI_MARKERNEXT, 0, 1 << kEditedMarker); line >= 0;
+         line = send(SCI_MARKERNEXT, line + 1, 1 << kEditedMarker)) {
+        const QByteArrayView text = lineView(int(line));
+        const qsizetype keep = editrules::trimmedLength(text);
+        if (keep == text.size()) continue;
+        const long start = send(SCI_POSITIONFROMLINE, line);
+        send(SCI_DELETERANGE, start + keep, text.size() - keep);
+    }
+    send(SCI_ENDUNDOACTION);
+    trimming_ = false;
+    send(SCI_MARKERDELETEALL, kEditedMarker);
+    // The caret stays where the user sees it, in the space beyond the line end.
+    if (emptySelection && caretColumn > columnOf(caretPos())) setCaret(int(caretLine) + 1, caretColumn + 1);
+    flushPendingChange();
 }
 
 void CodeEditor::updateGutterWidth() {
@@ -456,21 +469,17 @@ void CodeEditor::lineBreak(bool moveCaret) {
     long pos = caretPos();
     const int line = int(send(SCI_LINEFROMPOSITION, pos));
     const long lineStart = send(SCI_POSITIONFROMLINE, line);
-    const QByteArray text = lineBytes(line);
+    const qsizetype cut = pos - lineStart;
+    const QByteArray text = lineView(line).toByteArray();
     // The part left behind is a rewritten line: it loses its trailing blanks.
-    qsizetype cut = pos - lineStart;
-    qsizetype keep = cut;
-    while (keep > 0 && isBlank(text[keep - 1])) --keep;
-    if (keep < cut) {
-        send(SCI_DELETERANGE, lineStart + keep, cut - keep);
-        pos = lineStart + keep;
+    const editrules::LineBreak plan = editrules::lineBreak(text, cut);
+    if (plan.keep < cut) {
+        send(SCI_DELETERANGE, lineStart + plan.keep, cut - plan.keep);
+        pos = lineStart + plan.keep;
     }
-    qsizetype indent = 0;
-    while (indent < text.size() && isBlank(text[indent])) ++indent;
-    indent = std::min(indent, keep == 0 ? cut : keep);
     const bool crlf = send(SCI_GETEOLMODE) == SC_EOL_CRLF;
     QByteArray insert = crlf ? QByteArray("\r\n") : QByteArray("\n");
-    insert += text.left(indent);
+    insert += text.left(plan.indent);
     SendScintilla(SCI_INSERTTEXT, static_cast<unsigned long>(pos), insert.constData());
     if (moveCaret) send(SCI_GOTOPOS, pos + insert.size());
     else send(SCI_GOTOPOS, pos);
@@ -482,28 +491,7 @@ void CodeEditor::tab() {
     send(SCI_BEGINUNDOACTION);
     if (send(SCI_GETSELECTIONEMPTY) == 0) send(SCI_REPLACESEL, 0, reinterpret_cast<long>(""));
     const int column = caretColumn() - 1;
-    const int line = caretLine() - 1;
-    int target = -1;
-    // Smart tab: the next word start of the nearest non-empty line above.
-    for (int l = line - 1; l >= 0 && target < 0; --l) {
-        const QByteArray above = lineBytes(l);
-        if (above.trimmed().isEmpty()) continue;
-        int col = 0;
-        qsizetype i = 0;
-        // Walk to the caret's column, counting tabs as the view does.
-        while (i < above.size() && col < column) {
-            col = above[i] == '\t' ? (col / kTabWidth + 1) * kTabWidth : col + 1;
-            ++i;
-        }
-        while (i < above.size() && !isBlank(above[i])) { ++i; ++col; }
-        while (i < above.size() && isBlank(above[i])) {
-            col = above[i] == '\t' ? (col / kTabWidth + 1) * kTabWidth : col + 1;
-            ++i;
-        }
-        if (i < above.size() && col > column) target = col;
-        break;
-    }
-    if (target < 0) target = (column / kTabWidth + 1) * kTabWidth;
+    const int target = editrules::tabTarget([this](int l) { return lineView(l); }, caretLine() - 1, column);
     const QByteArray blanks(target - column, ' ');
     // Virtual space is filled by the insertion itself.
     send(SCI_REPLACESEL, 0, reinterpret_cast<long>(blanks.constData()));
@@ -519,24 +507,18 @@ void CodeEditor::backspace() {
     const long pos = caretPos();
     const int line = int(send(SCI_LINEFROMPOSITION, pos));
     const long lineStart = send(SCI_POSITIONFROMLINE, line);
-    const QByteArray before = lineBytes(line).left(pos - lineStart);
-    const bool inIndent = !before.isEmpty() && before.trimmed().isEmpty();
-    if (!inIndent) {
+    if (!editrules::inIndentation(lineView(line).first(pos - lineStart))) {
         send(SCI_DELETEBACK);
         return;
     }
     // Smart tab delete: back to the indentation of a line above that is less indented.
     const int column = columnOf(pos);
-    int target = 0;
-    for (int l = line - 1; l >= 0; --l) {
-        const long indentPos = send(SCI_GETLINEINDENTPOSITION, l);
-        if (indentPos == send(SCI_GETLINEENDPOSITION, l)) continue;  // blank line
-        const int ind = int(send(SCI_GETLINEINDENTATION, l));
-        if (ind < column) {
-            target = ind;
-            break;
-        }
-    }
+    const int target = editrules::backspaceTarget(
+        [this](int l) -> std::optional<int> {
+            if (send(SCI_GETLINEINDENTPOSITION, l) == send(SCI_GETLINEENDPOSITION, l)) return std::nullopt;
+            return int(send(SCI_GETLINEINDENTATION, l));
+        },
+        line, column);
     const long to = send(SCI_FINDCOLUMN, line, target);
     send(SCI_BEGINUNDOACTION);
     send(SCI_DELETERANGE, to, pos - to);
@@ -557,7 +539,7 @@ void CodeEditor::blockIndent(bool indent) {
     send(SCI_BEGINUNDOACTION);
     for (long l = first; l <= last; ++l) {
         const int ind = int(send(SCI_GETLINEINDENTATION, l));
-        send(SCI_SETLINEINDENTATION, l, indent ? ind + kBlockIndent : std::max(0, ind - kBlockIndent));
+        send(SCI_SETLINEINDENTATION, l, editrules::blockIndented(ind, indent));
     }
     send(SCI_ENDUNDOACTION);
 }

@@ -1,5 +1,7 @@
+// The document editor control: a Scintilla view with this program's options, key table and events.
 #pragma once
 
+#include "EditRules.h"
 #include "EditorCommands.h"
 #include "HighlighterLexer.h"
 #include "platform/textfile/CodePage.h"
@@ -33,8 +35,7 @@ public:
     };
     Q_DECLARE_FLAGS(StatusChanges, StatusChange)
 
-    static constexpr int kTabWidth = 8;
-    static constexpr int kBlockIndent = 2;
+    static constexpr int kTabWidth = editrules::kTabWidth;
 
     explicit CodeEditor(QWidget* parent = nullptr);
 
@@ -74,6 +75,10 @@ public:
     // Raises a Change that is still queued for the last edit. Paths that give
     // up or write the document call it so they never miss the latest keystroke.
     void flushPendingChange();
+    // Trims the trailing blanks of the lines edited since the last save, so
+    // that the bytes a save takes are what the user sees; the caret keeps its
+    // column in the space beyond the line end. Raises the resulting Change.
+    void prepareSave();
 
 signals:
     // Every edit, undo and redo; never a load or clear. Raised once per
@@ -110,8 +115,8 @@ private:
     void applyFonts();
     long caretPos() const;
     int columnOf(long pos) const;
-    QByteArray lineBytes(int line) const;
-    void trimTrailingBlanks(int line);
+    // Line bytes without their break; valid until the next edit.
+    QByteArrayView lineView(int line) const;
     void move(unsigned plain, unsigned extend, unsigned rectExtend, bool select);
     void pageEdge(bool bottom, bool select);
     void lineBreak(bool moveCaret);
@@ -129,7 +134,7 @@ private:
     HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool changePending_ = false;
-    int editedLine_ = -1;
+    bool trimming_ = false;
     bool gutterVisible_ = true;
     int gutterDigits_ = 0;
     SelMode selMode_ = SelMode::Normal;

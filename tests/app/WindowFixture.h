@@ -68,7 +68,7 @@ struct WindowFixture : ::testing::Test {
         EXPECT_TRUE(prompter.done()) << "scripted answers left over";
         if (form) {
             form->Memo1->flushPendingChange();
-            form->DocumentChanged = false;  // no questions while tearing down
+            form->document().DocumentChanged = false;  // no questions while tearing down
             form->close();
         }
     }

@@ -27,7 +27,7 @@ struct HighlightingFixture : WindowFixture {
         return reg.valueExists(name) ? reg.readString(name) : QStringLiteral("<none>");
     }
     void open(const QString& path) {
-        form->CurrentFileName = path;
+        form->document().CurrentFileName = path;
         form->openfile();
     }
     void choose(const char* item) {

@@ -10,11 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using app::Prompter;
@@ -28,7 +30,7 @@ TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(form->Memo1->textLength(), 0);
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_NE(setting("LastWorkDir"), QStringLiteral("<no key>")) << "the first run creates the key";
 
@@ -57,7 +59,7 @@ TEST_F(WindowFixture, UnwritableSettingsLeaveAUsableWindow) {
     EXPECT_FALSE(prompter.kinds().isEmpty());
     for (const auto& shown : prompter.shown) EXPECT_EQ(shown.text, QStringLiteral("Konnte Daten für 'x' nicht setzen"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
-    form->DocumentChanged = false;
+    form->document().DocumentChanged = false;
     prompter.shown.clear();
     form.reset();
 }
@@ -74,10 +76,10 @@ TEST_F(WindowFixture, StartWithAFileLoadsItUnderItsLongName) {
     QDir::setCurrent(dir.path("docs"));
     start({"./../docs/readme.txt"});
     QDir::setCurrent(old);
-    EXPECT_EQ(form->CurrentFileName, dir.path("docs/readme.txt"));
+    EXPECT_EQ(form->document().CurrentFileName, dir.path("docs/readme.txt"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("readme.txt - Quillmark"));
     EXPECT_EQ(editorText(), QByteArray("hello\r\nworld"));
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
     EXPECT_EQ(setting("LastWorkDir"), dir.path("docs"));
 }
 
@@ -101,18 +103,18 @@ TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
     ASSERT_EQ(prompter.kinds(), (QStringList{"plain", "plain"}));
     EXPECT_EQ(prompter.shown[0].text, app::programFile() + " second");
     EXPECT_EQ(prompter.shown[1].text, app::programFile() + " third arg");
-    EXPECT_EQ(form->CurrentFileName, dir.path("a.txt"));
+    EXPECT_EQ(form->document().CurrentFileName, dir.path("a.txt"));
 }
 
 TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
     dir.write("a.txt", "A\n");
     start({dir.path("a.txt")});
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
     type("b");
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
     form->Rckgngig1Click();
     EXPECT_EQ(editorText(), QByteArray("A\n"));
-    EXPECT_TRUE(form->DocumentChanged) << "undoing back to the saved text does not clear it";
+    EXPECT_TRUE(form->document().DocumentChanged) << "undoing back to the saved text does not clear it";
 }
 
 TEST_F(WindowFixture, CloseAsksOnlyForChangesAndFollowsTheAnswer) {
@@ -147,7 +149,7 @@ TEST_F(WindowFixture, CloseOfAnUnnamedDocumentGoesThroughSaveAs) {
     prompter.files = {std::nullopt};
     EXPECT_FALSE(closeWindow()) << "a cancelled Save As keeps the text";
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "save"}));
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
 
     prompter.answers = {Answer::Yes};
     prompter.files = {dir.path("kept.txt")};
@@ -163,7 +165,7 @@ TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "error"}));
     EXPECT_EQ(prompter.shown[1].text, "Datei " + dir.path("gone/a.txt") + " kann nicht erstellt werden");
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
 }
 
 TEST_F(WindowFixture, NewFollowsTheAnswer) {
@@ -173,15 +175,15 @@ TEST_F(WindowFixture, NewFollowsTheAnswer) {
 
     prompter.answers = {Answer::Cancel};
     form->New1Click();
-    EXPECT_EQ(form->CurrentFileName, file);
+    EXPECT_EQ(form->document().CurrentFileName, file);
     EXPECT_EQ(editorText(), QByteArray("xold\n"));
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
 
     prompter.answers = {Answer::No};
     form->New1Click();
-    EXPECT_EQ(form->CurrentFileName, QString());
+    EXPECT_EQ(form->document().CurrentFileName, QString());
     EXPECT_EQ(form->Memo1->textLength(), 0);
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
 
@@ -204,39 +206,75 @@ TEST_F(WindowFixture, OpenStartsInTheLastFolderAndRespectsCancel) {
     prompter.files = {std::nullopt};
     form->open1Click();
     EXPECT_EQ(prompter.shown.back().text, dir.path("work"));
-    EXPECT_EQ(form->CurrentFileName, first);
+    EXPECT_EQ(form->document().CurrentFileName, first);
 
     type("changed ");
     prompter.files = {second};
     prompter.answers = {Answer::Cancel};
     form->open1Click();
     EXPECT_EQ(prompter.kinds(), (QStringList{"open", "open", "yesnocancel"}));
-    EXPECT_EQ(form->CurrentFileName, first) << "the chosen file is not opened";
+    EXPECT_EQ(form->document().CurrentFileName, first) << "the chosen file is not opened";
 
     prompter.files = {second};
     prompter.answers = {Answer::No};
     form->open1Click();
-    EXPECT_EQ(form->CurrentFileName, second);
+    EXPECT_EQ(form->document().CurrentFileName, second);
     EXPECT_EQ(editorText(), QByteArray("2\n"));
     EXPECT_EQ(setting("LastWorkDir"), dir.path());
     EXPECT_EQ(dir.read(first), QByteArray("1\n"));
 }
 
-TEST_F(WindowFixture, OpenErrorKeepsTheTextButTakesTheName) {
+// Open, the recent-files list and a drop: a file that cannot be loaded changes
+// nothing, so the next Save still goes to the file the caption names.
+TEST_F(WindowFixture, AFailedOpenChangesNothing) {
     const QString file = dir.write("a.txt", "text\n");
-    QDir().mkpath(dir.path("folder"));
-    start({file});
-    type("more ");
-    prompter.files = {dir.path("folder")};
-    prompter.answers = {Answer::No};
+    const QString folder = dir.path("folder");
+    QDir().mkpath(folder);
+    const std::function<void()> paths[] = {
+        [&] {
+            prompter.files = {folder};
+            form->open1Click();
+        },
+        [&] {
+            setSetting("OpenFile1", folder);
+            form->ShowHistory();
+            form->FileHistoryClick(form->findChild<QAction*>("File1"));
+        },
+        [&] { form->Memo1DropFiles({}, {folder}); },
+    };
+    for (const auto& openFolder : paths) {
+        start({file});
+        type("more ");
+        prompter.answers = {Answer::No};
+        openFolder();
+        EXPECT_EQ(prompter.kinds().mid(prompter.kinds().size() - 2), (QStringList{"yesnocancel", "error"}));
+        EXPECT_EQ(prompter.shown.back().text, "Datei " + folder + " kann nicht geöffnet werden");
+        EXPECT_EQ(form->document().CurrentFileName, file);
+        EXPECT_EQ(editorText(), QByteArray("more text\n"));
+        EXPECT_TRUE(form->document().DocumentChanged);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
+        EXPECT_EQ(setting("LastWorkDir"), dir.path());
+
+        form->Save1Click();
+        EXPECT_EQ(dir.read(file), QByteArray("more text\n"));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        dir.write("a.txt", "text\n");
+        form.reset();
+        prompter.shown.clear();
+    }
+}
+
+// Without "LastWorkDir" the open dialog starts where it was last used in this run.
+TEST_F(WindowFixture, OpenDialogRemembersItsFolderWithinARun) {
+    start();
+    QDir().mkpath(dir.path("sub"));
+    prompter.files = {dir.path("sub/missing.txt")};
     form->open1Click();
-    EXPECT_EQ(prompter.kinds(), (QStringList{"open", "yesnocancel", "error"}));
-    EXPECT_EQ(prompter.shown.back().text, "Datei " + dir.path("folder") + " kann nicht geöffnet werden");
-    EXPECT_EQ(form->CurrentFileName, dir.path("folder"));
-    EXPECT_EQ(editorText(), QByteArray("more text\n"));
-    EXPECT_TRUE(form->DocumentChanged);
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
-    EXPECT_EQ(setting("LastWorkDir"), dir.path());
+    EXPECT_EQ(prompter.shown[0].text, QString()) << "nothing known yet: the dialog's own start";
+    EXPECT_EQ(prompter.kinds(), (QStringList{"open", "error"}));
+    prompter.files = {std::nullopt};
+    form->open1Click();
+    EXPECT_EQ(prompter.shown.back().text, dir.path("sub"));
 }
 
 TEST_F(WindowFixture, SaveAsAsksBeforeOverwriting) {
@@ -251,13 +289,13 @@ TEST_F(WindowFixture, SaveAsAsksBeforeOverwriting) {
     EXPECT_EQ(prompter.shown[0].preset, QStringLiteral("page.htm"));
     EXPECT_EQ(prompter.shown[1].text, "Datei \"" + other + "\" existiert schon !\r\n\r\nDatei überschreiben ?");
     EXPECT_EQ(dir.read(other), QByteArray("other\n"));
-    EXPECT_EQ(form->CurrentFileName, file);
+    EXPECT_EQ(form->document().CurrentFileName, file);
 
     prompter.files = {other};
     prompter.answers = {Answer::Yes};
     form->SaveAs1Click();
     EXPECT_EQ(dir.read(other), QByteArray("<p>\n"));
-    EXPECT_EQ(form->CurrentFileName, other);
+    EXPECT_EQ(form->document().CurrentFileName, other);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("other.txt - Quillmark"));
     EXPECT_EQ(dir.read(file), QByteArray("<p>\n")) << "the old file stays as it was";
 }
@@ -272,7 +310,7 @@ TEST_F(WindowFixture, SaveAsOfAnUnnamedDocumentStartsInTheLastFolder) {
     EXPECT_EQ(prompter.shown[0].text, dir.path());
     EXPECT_EQ(prompter.shown[0].preset, QString());
     EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\r\n"));
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
 }
 
 TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
@@ -282,11 +320,29 @@ TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
     prompter.files = {dir.path("missing/b.txt")};
     form->SaveAs1Click();
     EXPECT_EQ(prompter.kinds(), (QStringList{"save", "error"}));
-    EXPECT_EQ(form->CurrentFileName, dir.path("missing/b.txt"));
+    EXPECT_EQ(form->document().CurrentFileName, file) << "the name the caption shows";
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
     EXPECT_EQ(setting("LastWorkDir"), dir.path("missing")) << "written before the failed write";
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), QByteArray("xold\n")) << "the next Save goes to the file the caption names";
+}
+
+// What is saved is what the user sees; moving the caret afterwards changes nothing.
+TEST_F(WindowFixture, TrailingBlanksAreTrimmedBySavingNotByMovingTheCaret) {
+    const QString file = dir.write("a.txt", "one\ntwo\n");
+    start({file});
+    QTest::keyClick(form->Memo1, Qt::Key_End);
+    type("  ");
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(form->Memo1->caretColumn(), 6) << "the caret stays where it was";
+    QTest::keyClick(form->Memo1, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
+    EXPECT_TRUE(closeWindow()) << "nothing to ask";
 }
 
 TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
@@ -304,7 +360,7 @@ TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
     start();
     for (const Case& c : cases) {
         const QString file = dir.write("f.txt", c.before);
-        form->CurrentFileName = file;
+        form->document().CurrentFileName = file;
         form->openfile();
         if (!c.before.isEmpty()) type("x");
         form->Save1Click();
@@ -312,7 +368,7 @@ TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
     }
     // New keeps the style of the last file loaded.
     dir.write("lf.txt", "a\n");
-    form->CurrentFileName = dir.path("lf.txt");
+    form->document().CurrentFileName = dir.path("lf.txt");
     form->openfile();
     form->New1Click();
     type("z");
@@ -346,7 +402,7 @@ TEST_F(WindowFixture, DroppedFilesOpenHereAndInNewInstances) {
     EXPECT_TRUE(accept);
 
     form->Memo1DropFiles({}, {a, b, c});
-    EXPECT_EQ(form->CurrentFileName, a);
+    EXPECT_EQ(form->document().CurrentFileName, a);
     ASSERT_EQ(launcher.started.size(), 2u);
     EXPECT_EQ(launcher.started[0].program, app::programFile());
     EXPECT_EQ(launcher.started[0].args, QStringList{b});
@@ -361,7 +417,7 @@ TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
     type("unsaved");
     prompter.answers = {Answer::Cancel};
     form->Memo1DropFiles({}, {a, b});
-    EXPECT_EQ(form->CurrentFileName, QString());
+    EXPECT_EQ(form->document().CurrentFileName, QString());
     EXPECT_TRUE(launcher.started.empty()) << "nothing opens, not even in new instances";
 
     prompter.answers = {Answer::Yes};
@@ -369,7 +425,7 @@ TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
     form->Memo1DropFiles({}, {a, b});
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel", "save"}));
     EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\r\n"));
-    EXPECT_EQ(form->CurrentFileName, a);
+    EXPECT_EQ(form->document().CurrentFileName, a);
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 

@@ -167,13 +167,23 @@ TEST_F(EditorFixture, CaretMayStandBeyondTheLineEnd) {
     EXPECT_EQ(text(), QByteArray("ab  x\nlonger line\n"));
 }
 
-TEST_F(EditorFixture, TrailingBlanksGoWhenTheCaretLeavesAnEditedLine) {
-    load("one\ntwo\n");
+// Moving the caret never changes the text; a save takes the edited lines
+// without their trailing blanks, and only those.
+TEST_F(EditorFixture, EditedLinesLoseTrailingBlanksWhenSavedNotWhenLeft) {
+    load("one\ntwo  \nthree\n");
     key(Qt::Key_End);
     keys("  ");
     key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_End);
+    keys("x ");
     QApplication::processEvents();
-    EXPECT_EQ(text(), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(text(), QByteArray("one  \ntwo  \nthreex \n"));
+    editor.prepareSave();
+    EXPECT_EQ(text(), QByteArray("one\ntwo  \nthreex\n")) << "the untouched line keeps its blanks";
+    EXPECT_EQ(editor.caretColumn(), 8);
+    keys("y");
+    EXPECT_EQ(text(), QByteArray("one\ntwo  \nthreex y\n")) << "typing goes on where the caret stood";
 }
 
 TEST_F(EditorFixture, UndoAcrossLinesKeepsTheRedoHistory) {

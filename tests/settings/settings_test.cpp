@@ -48,7 +48,7 @@ struct SettingsFixture : WindowFixture {
     }
     void restart(const QStringList& args = {}) {
         form->Memo1->flushPendingChange();
-        form->DocumentChanged = false;
+        form->document().DocumentChanged = false;
         ASSERT_TRUE(closeWindow());
         form.reset();
         start(args);
@@ -218,7 +218,7 @@ TEST_F(SettingsFixture, EditCommandsWithoutASelectionChangeNothing) {
     form->Lschen1Click();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep"));
-    EXPECT_FALSE(form->DocumentChanged);
+    EXPECT_FALSE(form->document().DocumentChanged);
     form->Allesmarkieren1Click();
     form->Ausschneiden1Click();
     QApplication::processEvents();
@@ -227,7 +227,7 @@ TEST_F(SettingsFixture, EditCommandsWithoutASelectionChangeNothing) {
     form->Einfgen1Click();
     QApplication::processEvents();
     EXPECT_EQ(QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength()), QByteArray("abc\nabc\n"));
-    EXPECT_TRUE(form->DocumentChanged);
+    EXPECT_TRUE(form->document().DocumentChanged);
 }
 
 TEST_F(SettingsFixture, GutterToggleIsRememberedWithItsCaption) {
@@ -247,7 +247,7 @@ TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
     EXPECT_FALSE(menu->isEnabled()) << "empty list: submenu disabled";
     const QString a = dir.write("a.txt", "a\n"), b = dir.write("b.txt", "b\n"), c = dir.write("c.txt", "c\n");
     for (const QString& f : {a, b, c, b}) {
-        form->CurrentFileName = f;
+        form->document().CurrentFileName = f;
         form->openfile();
     }
     EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 4), (QStringList{b, c, a, ""}));
@@ -287,11 +287,11 @@ TEST_F(SettingsFixture, RecentEntriesOpenWithTheSaveQuestion) {
     type("changed");
     prompter.answers = {Answer::Cancel};
     first->trigger();
-    EXPECT_EQ(form->CurrentFileName, gone) << "Cancel: nothing happens";
+    EXPECT_EQ(form->document().CurrentFileName, gone) << "Cancel: nothing happens";
 
     prompter.answers = {Answer::No};
     first->trigger();
-    EXPECT_EQ(form->CurrentFileName, amp) << "a path with & opens as it is";
+    EXPECT_EQ(form->document().CurrentFileName, amp) << "a path with & opens as it is";
     EXPECT_EQ(form->findChild<QAction*>("File1")->data().toString(), amp);
 
     form->findChild<QAction*>("File2")->trigger();  // the deleted file

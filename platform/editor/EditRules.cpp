@@ -1,0 +1,53 @@
+// Pure typing rules of the editor, kept apart from the control so they are tested without a screen.
+#include "EditRules.h"
+
+namespace platform::editrules {
+
+qsizetype trimmedLength(QByteArrayView line) {
+    qsizetype keep = line.size();
+    while (keep > 0 && isBlank(line[keep - 1])) --keep;
+    return keep;
+}
+
+namespace {
+bool isEmptyOrBlank(QByteArrayView line) { return trimmedLength(line) == 0; }
+}  // namespace
+
+int tabTarget(const std::function<QByteArrayView(int)>& lineAt, int line, int column) {
+    for (int l = line - 1; l >= 0; --l) {
+        const QByteArrayView above = lineAt(l);
+        if (isEmptyOrBlank(above)) continue;
+        int col = 0;
+        qsizetype i = 0;
+        while (i < above.size() && col < column) col = advance(above[i++], col);
+        while (i < above.size() && !isBlank(above[i])) {
+            ++i;
+            ++col;
+        }
+        while (i < above.size() && isBlank(above[i])) col = advance(above[i++], col);
+        if (i < above.size() && col > column) return col;
+        break;  // only the nearest non-empty line counts
+    }
+    return (column / kTabWidth + 1) * kTabWidth;
+}
+
+int backspaceTarget(const std::function<std::optional<int>(int)>& indentOf, int line, int column) {
+    for (int l = line - 1; l >= 0; --l) {
+        const std::optional<int> ind = indentOf(l);
+        if (ind && *ind < column) return *ind;
+    }
+    return 0;
+}
+
+bool inIndentation(QByteArrayView beforeCaret) { return !beforeCaret.isEmpty() && isEmptyOrBlank(beforeCaret); }
+
+LineBreak lineBreak(QByteArrayView line, qsizetype cut) {
+    cut = std::min(cut, line.size());
+    qsizetype keep = cut;
+    while (keep > 0 && isBlank(line[keep - 1])) --keep;
+    qsizetype indent = 0;
+    while (indent < line.size() && isBlank(line[indent])) ++indent;
+    return {keep, std::min(indent, keep == 0 ? cut : keep)};
+}
+
+}  // namespace platform::editrules

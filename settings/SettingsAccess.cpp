@@ -1,0 +1,122 @@
+// The settings key's general values, read and written in the designed order.
+#include "SettingsAccess.h"
+
+#include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/strings/AsciiCase.h"
+#include "shell/ShellIntegration.h"
+
+namespace settings {
+
+namespace {
+const QString kVersion = QStringLiteral("2.21");
+const char* const kPrintValues[] = {"print_header",          "print_fooder",           "Print_Ignore_Highlighter_Colors",
+                                    "Print_Use_Highlighter", "Print_Print_Linenumbers", "Print_Wordwrap"};
+}  // namespace
+
+SettingsAccess::SettingsAccess(platform::SettingsStore& store, QString settingsKey, ErrorSink onError)
+    : store_(store), key_(std::move(settingsKey)), onError_(std::move(onError)) {}
+
+template <typename T>
+T SettingsAccess::readOr(const std::function<T()>& read, T fallback) {
+    try {
+        return read();
+    } catch (const platform::RegistryError& e) {
+        if (onError_) onError_(e);
+        return fallback;
+    }
+}
+
+std::optional<WindowPlacement> SettingsAccess::ReadWindowPos(const WindowPlacement& current) {
+    platform::Registry reg(store_);
+    if (!reg.openKey(key_, false) || !reg.valueExists(QStringLiteral("Window_Maximized"))) return std::nullopt;
+    const auto integer = [&](const char* name, int fallback) {
+        if (!reg.valueExists(QLatin1String(name))) return fallback;
+        return readOr<int>([&] { return reg.readInteger(QLatin1String(name)); }, fallback);
+    };
+    WindowPlacement p = current;
+    p.maximized = readOr<bool>([&] { return reg.readBool(QStringLiteral("Window_Maximized")); }, false);
+    if (!p.maximized) {
+        p.height = integer("Window_Height", current.height);
+        p.width = integer("Window_Width", current.width);
+        p.left = integer("Window_Left", current.left);
+        p.top = integer("Window_Top", current.top);
+    }
+    p.messageHeight.reset();
+    if (reg.valueExists(QStringLiteral("MessageHeight")))
+        p.messageHeight = integer("MessageHeight", current.messageHeight.value_or(0));
+    return p;
+}
+
+void SettingsAccess::WriteWindowPos(const WindowPlacement& p) {
+    platform::Registry reg(store_);
+    reg.openKey(key_, true);
+    reg.writeInteger(QStringLiteral("Window_Height"), p.height);
+    reg.writeInteger(QStringLiteral("Window_Width"), p.width);
+    reg.writeInteger(QStringLiteral("Window_Left"), p.left);
+    reg.writeInteger(QStringLiteral("Window_Top"), p.top);
+    reg.writeInteger(QStringLiteral("MessageHeight"), p.messageHeight.value_or(0));
+    reg.writeBool(QStringLiteral("Window_Maximized"), p.maximized);
+}
+
+GeneralSettings SettingsAccess::ReadReg(PrintOptionHolder& holder, const QString& programFile,
+                                        shell::ShellIntegration* shell) {
+    GeneralSettings out;
+    platform::Registry reg(store_);
+    reg.openKey(key_, true);
+    if (reg.valueExists(QStringLiteral("ShowGutter")))
+        out.showGutter = readOr<bool>([&] { return reg.readBool(QStringLiteral("ShowGutter")); }, true);
+    else
+        reg.writeBool(QStringLiteral("ShowGutter"), true);
+
+    PrintOptions options = holder.printOptions();
+    const QString header =
+        readOr<QString>([&] { return reg.readString(QStringLiteral("print_header")); }, joinLines(options.header));
+
+    const QString storedPath = readOr<QString>([&] { return reg.readString(QStringLiteral("Path")); }, QString());
+    if (!reg.valueExists(QStringLiteral("Version")) ||
+        platform::asciiUpper(storedPath) != platform::asciiUpper(programFile)) {
+        reg.writeString(QStringLiteral("Version"), kVersion);
+        reg.writeString(QStringLiteral("Path"), programFile);
+        if (shell) shell->RegisterShellVerbs();
+    }
+
+    bool allPrintValues = true;
+    for (const char* name : kPrintValues) allPrintValues = allPrintValues && reg.valueExists(QLatin1String(name));
+    if (!allPrintValues) {
+        out.languageCode = QStringLiteral("DE");
+        WriteReg(options);
+        return out;
+    }
+    const auto flag = [&](const char* name, bool current) {
+        return readOr<bool>([&] { return reg.readBool(QLatin1String(name)); }, current);
+    };
+    options.header = splitLines(header);
+    options.footer = splitLines(readOr<QString>([&] { return reg.readString(QStringLiteral("print_fooder")); },
+                                                joinLines(options.footer)));
+    options.blackAndWhite = flag("Print_Ignore_Highlighter_Colors", options.blackAndWhite);
+    options.useHighlighter = flag("Print_Use_Highlighter", options.useHighlighter);
+    options.lineNumbers = flag("Print_Print_Linenumbers", options.lineNumbers);
+    options.wordWrap = flag("Print_Wordwrap", options.wordWrap);
+    holder.setPrintOptions(options);
+
+    out.languageCode = readOr<QString>([&] { return reg.readString(QStringLiteral("Language")); }, QString());
+    if (out.languageCode.isEmpty()) {
+        out.languageCode = QStringLiteral("DE");
+        reg.writeString(QStringLiteral("Language"), out.languageCode);
+    }
+    return out;
+}
+
+void SettingsAccess::WriteReg(const PrintOptions& o) {
+    platform::Registry reg(store_);
+    reg.openKey(key_, true);
+    reg.writeString(QStringLiteral("print_header"), joinLines(o.header));
+    reg.writeString(QStringLiteral("print_fooder"), joinLines(o.footer));
+    reg.writeBool(QStringLiteral("Print_Ignore_Highlighter_Colors"), o.blackAndWhite);
+    reg.writeBool(QStringLiteral("Print_Use_Highlighter"), o.useHighlighter);
+    reg.writeBool(QStringLiteral("Print_Print_Linenumbers"), o.lineNumbers);
+    reg.writeBool(QStringLiteral("Print_Wordwrap"), o.wordWrap);
+}
+
+}  // namespace settings

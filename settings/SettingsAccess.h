@@ -1,0 +1,64 @@
+// Reads and writes the general values of the settings key: placement, gutter, print options, language, registration.
+#pragma once
+
+#include "PrintOptions.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace platform {
+class Registry;
+class SettingsStore;
+}  // namespace platform
+namespace shell {
+class ShellIntegration;
+}
+
+namespace settings {
+
+// The main window's placement as stored: frame position, client size.
+struct WindowPlacement {
+    bool maximized = false;
+    int left = 0, top = 0, width = 0, height = 0;
+    // Height of the bottom panel; none when not stored.
+    std::optional<int> messageHeight;
+};
+
+// What showing the window takes from the settings.
+struct GeneralSettings {
+    std::optional<bool> showGutter;  // none: keep the gutter as it is
+    QString languageCode;
+};
+
+class SettingsAccess {
+public:
+    // A value of the wrong type (a hand-edited file) is handed to onError and
+    // its designed default used instead; other errors are thrown.
+    using ErrorSink = std::function<void(const std::exception&)>;
+
+    SettingsAccess(platform::SettingsStore& store, QString settingsKey, ErrorSink onError);
+
+    // The stored placement; none on a first run or without "Window_Maximized".
+    // Values missing beside it are taken from current.
+    std::optional<WindowPlacement> ReadWindowPos(const WindowPlacement& current);
+    void WriteWindowPos(const WindowPlacement& placement);
+
+    // Gutter, registration check, print options into holder, language. Writes
+    // the defaults that are missing; registers the file-manager entries when
+    // no "Version" is stored or "Path" names another program file.
+    GeneralSettings ReadReg(PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
+    void WriteReg(const PrintOptions& options);
+
+private:
+    template <typename T>
+    T readOr(const std::function<T()>& read, T fallback);
+
+    platform::SettingsStore& store_;
+    QString key_;
+    ErrorSink onError_;
+};
+
+}  // namespace settings
