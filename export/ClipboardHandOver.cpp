@@ -1,7 +1,8 @@
+// Export results on the clipboard, and the palette that resolves system colours in exports.
 #include "ClipboardHandOver.h"
 
 #include "SynCustomExporter.h"
-#include "platform/editor/HighlighterLexer.h"
+#include "platform/palette/PaletteColor.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// The bridge that shows a highlighter's token stream in the editor control.
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace platform {
-
-// Turns a colour of a highlighter attribute into a colour on screen; system
-// roles come from the application's palette, clNone gives fallback.
-QColor resolveColor(TColor color, const QColor& fallback);
 
 // Plain text: each line one token without colours of its own.
 class PlainTextHighlighter : public SynHighlighter {
