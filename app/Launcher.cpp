@@ -1,3 +1,4 @@
+// Starting programs and documents without a shell in between.
 #include "Launcher.h"
 
 #include <QDesktopServices>

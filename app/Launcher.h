@@ -1,3 +1,4 @@
+// Starts programs and documents; tests record instead of starting.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// Path helpers: long form, name and folder parts, the program's own file and folder.
 #include "Paths.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Path helpers with "/" as the separator, as the program names files.
 #pragma once
 
 #include "platform/strings/AsciiCase.h"

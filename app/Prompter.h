@@ -1,3 +1,4 @@
+// The questions, message boxes and file dialogs of the document commands, replaceable in tests.
 #pragma once
 
 #include "Texts.h"

@@ -1,3 +1,4 @@
+// Message boxes and file dialogs shown for real.
 #include "QtPrompter.h"
 
 #include <QApplication>

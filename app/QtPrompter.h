@@ -1,3 +1,4 @@
+// The real message boxes and file dialogs behind Prompter.
 #pragma once
 
 #include "Prompter.h"

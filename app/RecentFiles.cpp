@@ -1,3 +1,4 @@
+// The ten recent-files values in the settings key, updated in one locked step.
 #include "RecentFiles.h"
 
 #include "Paths.h"

@@ -1,3 +1,4 @@
+// The recent-files list as stored in the settings key.
 #pragma once
 
 #include <QString>

@@ -1,3 +1,4 @@
+// The four panels of the status bar.
 #include "StatusPanels.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,4 @@
+// The status bar with its four text panels.
 #pragma once
 
 #include <QWidget>

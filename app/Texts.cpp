@@ -1,3 +1,4 @@
+// The German and English texts of the interface.
 #include "Texts.h"
 
 namespace app {

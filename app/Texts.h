@@ -1,3 +1,4 @@
+// Every user-visible text of an interface language, and the open dialog's filter.
 #pragma once
 
 #include <QString>

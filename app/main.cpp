@@ -1,3 +1,4 @@
+// Program entry: creates the window, its dialogs and services, and runs the event loop.
 #include "Launcher.h"
 #include "QtPrompter.h"
 #include "TFormQuillmark.h"

@@ -1,3 +1,4 @@
+// Export results on the clipboard, and system colours in exports following the application's palette.
 #pragma once
 
 #include "platform/textfile/CodePage.h"

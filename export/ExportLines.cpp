@@ -1,3 +1,4 @@
+// Splits a document's bytes into lines the way the editor holds them.
 #include "ExportLines.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The lines of a document as the exporters walk them.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// The fifteen highlighters with their settings, and choosing one by extension.
 #include "HighlighterCatalogue.h"
 
 #include "platform/strings/AsciiCase.h"

@@ -1,3 +1,4 @@
+// The catalogue of highlighters the editor and quillmark-export offer.
 #pragma once
 
 #include "platform/highlighters/CssHighlighter.h"

@@ -1,3 +1,4 @@
+// The exporter core: walks a highlighter's tokens and writes markup through the writer's hooks.
 #include "SynCustomExporter.h"
 
 #include "ExportLines.h"

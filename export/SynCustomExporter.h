@@ -1,3 +1,4 @@
+// The exporter core shared by the HTML and RTF writers.
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"

@@ -1,3 +1,4 @@
+// The HTML writer: page head, styled spans and the character table.
 #include "SynExporterHTML.h"
 
 namespace exporter {

@@ -1,3 +1,4 @@
+// Writes a highlighted text as an HTML page.
 #pragma once
 
 #include "SynCustomExporter.h"

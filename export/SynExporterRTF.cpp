@@ -1,3 +1,4 @@
+// The RTF writer: colour table, style words and escaped text.
 #include "SynExporterRTF.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Writes a highlighted text as an RTF document.
 #pragma once
 
 #include "SynCustomExporter.h"

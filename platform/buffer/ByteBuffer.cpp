@@ -1,3 +1,4 @@
+// A growable byte buffer in its own mapping, with huge pages for big contents.
 #include "ByteBuffer.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,4 @@
+// A byte buffer for big texts: grows without copying, starts on a huge-page boundary.
 #pragma once
 
 #include <cstddef>

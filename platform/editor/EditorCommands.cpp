@@ -1,3 +1,4 @@
+// The editor's key table: 82 bindings of keys to editor commands.
 #include "EditorCommands.h"
 
 namespace platform {

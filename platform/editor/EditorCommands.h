@@ -1,3 +1,4 @@
+// The editor commands and the keys bound to them.
 #pragma once
 
 #include <QKeyCombination>

@@ -1,3 +1,4 @@
+// An HTML view that never fetches anything and parses pages off the GUI thread.
 #include "HtmlView.h"
 
 #include <QCoreApplication>

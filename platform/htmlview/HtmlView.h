@@ -1,3 +1,4 @@
+// The HTML view of the preview and the output pane.
 #pragma once
 
 #include <QTextBrowser>

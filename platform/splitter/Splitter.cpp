@@ -1,3 +1,4 @@
+// A splitter bar that resizes a panel and folds it to its minimum and back.
 #include "Splitter.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// The splitter bar between the editor and the preview or the bottom panel.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// Scripted answers in place of the user, and a launcher that records instead of starting.
 #pragma once
 
 #include "app/Launcher.h"

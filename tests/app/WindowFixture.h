@@ -1,3 +1,4 @@
+// A main window with scripted answers and its own settings file, for window tests.
 #pragma once
 
 #include "ScriptedPrompter.h"

@@ -1,3 +1,4 @@
+// The highlighter choice in the window: extensions, the menu, remembered choices, the preview.
 #include "WindowFixture.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/splitter/Splitter.h"

@@ -1,3 +1,4 @@
+// The main window's lifecycle and document commands, driven as a user would.
 #include "WindowFixture.h"
 #include "app/Paths.h"
 #include "app/StatusPanels.h"

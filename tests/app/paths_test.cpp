@@ -1,3 +1,4 @@
+// Path helpers: long form, folder and name parts.
 #include "TempDir.h"
 #include "app/Paths.h"
 

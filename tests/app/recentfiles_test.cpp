@@ -1,3 +1,4 @@
+// The recent-files list, also with several processes updating it at once.
 #include "Processes.h"
 #include "TempDir.h"
 #include "app/RecentFiles.h"

@@ -1,3 +1,4 @@
+// The HTML and RTF exporters: byte-exact output, code pages, streaming.
 #include "TempDir.h"
 #include "export/SynExporterHTML.h"
 #include "export/ExportLines.h"

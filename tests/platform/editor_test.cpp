@@ -1,3 +1,4 @@
+// The editor control: key table, typing rules, events, big texts.
 #include "platform/editor/CodeEditor.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The HTML view: no resources fetched, pages parsed off the GUI thread.
 #include "platform/htmlview/HtmlView.h"
 
 #include <QTextDocument>

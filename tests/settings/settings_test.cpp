@@ -1,3 +1,4 @@
+// The settings key through the window: defaults, placement, print options, language, recent files.
 #include "WindowFixture.h"
 #include "app/Paths.h"
 #include "app/RecentFiles.h"

@@ -1,3 +1,4 @@
+// Helpers to run child processes in tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// A scratch folder for a test, removed afterwards.
 #pragma once
 
 #include <QByteArray>
