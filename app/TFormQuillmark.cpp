@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFrame>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace app {
@@ -509,8 +510,14 @@ settings::SettingsAccess TFormQuillmark::settingsAccess() {
 
 void TFormQuillmark::ReadWindowPos() {
     const settings::WindowPlacement current{false, x(), y(), width(), height(), Panel1->height()};
-    const std::optional<settings::WindowPlacement> stored = settingsAccess().ReadWindowPos(current);
+    std::optional<settings::WindowPlacement> stored = settingsAccess().ReadWindowPos(current);
     if (!stored) return;
+    // A hand-edited size or a screen that is gone must not give an unusable window.
+    QList<QRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
+    stored = settings::fitToScreens(*stored, screens);
     if (stored->maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     } else {

@@ -6,6 +6,8 @@
 #include "platform/strings/AsciiCase.h"
 #include "shell/ShellIntegration.h"
 
+#include <algorithm>
+
 namespace settings {
 
 namespace {
@@ -13,6 +15,52 @@ const QString kVersion = QStringLiteral("2.21");
 const char* const kPrintValues[] = {"print_header",          "print_fooder",           "Print_Ignore_Highlighter_Colors",
                                     "Print_Use_Highlighter", "Print_Print_Linenumbers", "Print_Wordwrap"};
 }  // namespace
+
+namespace {
+// The overlap of a screen with a window, in 64 bits: stored values may be anything.
+struct Overlap {
+    qint64 width, height;
+};
+Overlap overlap(const QRect& screen, qint64 left, qint64 top, qint64 width, qint64 height) {
+    const qint64 w = std::min<qint64>(qint64(screen.left()) + screen.width(), left + width) -
+                     std::max<qint64>(screen.left(), left);
+    const qint64 h = std::min<qint64>(qint64(screen.top()) + screen.height(), top + height) -
+                     std::max<qint64>(screen.top(), top);
+    return {std::max<qint64>(0, w), std::max<qint64>(0, h)};
+}
+}  // namespace
+
+WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& screens) {
+    if (screens.isEmpty()) return stored;
+    constexpr int kMinSize = 100;
+    // Enough of the window to grab its title bar and move it.
+    constexpr qint64 kMinVisible = 50;
+    WindowPlacement p = stored;
+    const auto clamp = [](qint64 v, qint64 lo, qint64 hi) { return int(std::clamp(v, lo, std::max(lo, hi))); };
+    QRect best = screens.first();
+    qint64 bestArea = 0;
+    if (!p.maximized) {
+        for (const QRect& screen : screens) {
+            const Overlap o = overlap(screen, p.left, p.top, std::max(1, p.width), std::max(1, p.height));
+            if (o.width * o.height > bestArea) {
+                bestArea = o.width * o.height;
+                best = screen;
+            }
+        }
+        p.width = clamp(p.width, kMinSize, best.width());
+        p.height = clamp(p.height, kMinSize, best.height());
+        const Overlap seen = overlap(best, p.left, p.top, p.width, p.height);
+        if (seen.width < std::min<qint64>(kMinVisible, p.width) || seen.height < std::min<qint64>(kMinVisible, p.height)) {
+            p.left = clamp(p.left, best.left(), qint64(best.left()) + best.width() - p.width);
+            p.top = clamp(p.top, best.top(), qint64(best.top()) + best.height() - p.height);
+        }
+    }
+    // The bottom panel leaves room for the menu and the editor.
+    constexpr int kRoomAbove = 150;
+    if (p.messageHeight)
+        p.messageHeight = clamp(*p.messageHeight, 0, (p.maximized ? best.height() : p.height) - kRoomAbove);
+    return p;
+}
 
 SettingsAccess::SettingsAccess(platform::SettingsStore& store, QString settingsKey, ErrorSink onError)
     : store_(store), key_(std::move(settingsKey)), onError_(std::move(onError)) {}

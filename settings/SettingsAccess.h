@@ -3,6 +3,8 @@
 
 #include "PrintOptions.h"
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <exception>
@@ -26,6 +28,14 @@ struct WindowPlacement {
     // Height of the bottom panel; none when not stored.
     std::optional<int> messageHeight;
 };
+
+// A stored placement made usable on the screens there are (available areas,
+// the primary first): a size larger than the screen shrinks to it (and a
+// degenerate one grows to a small minimum), a window that would show too little
+// of itself on every screen moves onto the one it overlaps most, else the primary.
+// A placement that fits is kept as stored, partly off the screen included. The
+// bottom panel leaves 150 pixels of the window for the menu and the editor.
+WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& screens);
 
 // What showing the window takes from the settings.
 struct GeneralSettings {

@@ -402,11 +402,27 @@ QStringList CodeEditor::localFiles(const QMimeData* mime) {
     return files;
 }
 
+namespace {
+// Files come in as copies or links, never moved: a source that deletes what
+// it moved would lose the user's files.
+bool takeAsCopy(QDropEvent* e) {
+    for (Qt::DropAction a : {Qt::CopyAction, Qt::LinkAction}) {
+        if (e->possibleActions() & a) {
+            e->setDropAction(a);
+            e->accept();
+            return true;
+        }
+    }
+    e->ignore();
+    return false;
+}
+}  // namespace
+
 bool CodeEditor::handleFileDrag(QDragMoveEvent* e) {
     if (localFiles(e->mimeData()).isEmpty()) return false;
     bool accept = true;
     emit DragOver(accept);
-    if (accept) e->acceptProposedAction();
+    if (accept) takeAsCopy(e);
     else e->ignore();
     return true;
 }
@@ -422,8 +438,7 @@ void CodeEditor::dragMoveEvent(QDragMoveEvent* e) {
 void CodeEditor::dropEvent(QDropEvent* e) {
     const QStringList files = localFiles(e->mimeData());
     if (!files.isEmpty()) {
-        e->acceptProposedAction();
-        emit DropFiles(e->position().toPoint(), files);
+        if (takeAsCopy(e)) emit DropFiles(e->position().toPoint(), files);
         return;
     }
     QsciScintilla::dropEvent(e);

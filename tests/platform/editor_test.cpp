@@ -268,13 +268,23 @@ TEST_F(EditorFixture, DroppedFilesRaiseTheDropEvent) {
     QSignalSpy drops(&editor, &CodeEditor::DropFiles);
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/tmp/a b.txt"), QUrl::fromLocalFile("/tmp/c.txt")});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // A file manager offering a move gets a copy back, so it never deletes the source.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(editor.viewport(), &enter);
     EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(10, 10), Qt::MoveAction | Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(Qt::MoveAction);
     QApplication::sendEvent(editor.viewport(), &drop);
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
     ASSERT_EQ(drops.count(), 1);
     EXPECT_EQ(drops[0][1].toStringList(), (QStringList{"/tmp/a b.txt", "/tmp/c.txt"}));
+
+    QDropEvent moveOnly(QPointF(10, 10), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &moveOnly);
+    EXPECT_FALSE(moveOnly.isAccepted()) << "a drop that can only move is refused";
+    EXPECT_EQ(drops.count(), 1);
 }
 
 TEST_F(EditorFixture, GutterCanBeHidden) {

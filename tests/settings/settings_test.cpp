@@ -114,6 +114,22 @@ TEST_F(SettingsFixture, PlacementComesBack) {
     EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized));
 }
 
+// A hand-edited size does not give a window of 32767 x 32767 pixels.
+TEST_F(SettingsFixture, AbsurdPlacementFitsOnTheScreen) {
+    setDword("Window_Maximized", 0);
+    setDword("Window_Left", 0x7fff0000);
+    setDword("Window_Top", -5000);
+    setDword("Window_Width", 0x7fffffff);
+    setDword("Window_Height", 0x7fffffff);
+    setDword("MessageHeight", 0x7fffffff);
+    start();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(form->width(), screen.width());
+    EXPECT_LE(form->height(), screen.height());
+    EXPECT_TRUE(screen.intersects(form->geometry()));
+    EXPECT_LE(form->Panel1->height(), form->height());
+}
+
 TEST_F(SettingsFixture, PrintOptionsSurviveARestartThroughTheDialog) {
     start();
     form2->setHeaderLines({"A", "", "B"});

@@ -1,0 +1,40 @@
+// Stored window placements made usable on the screens there are.
+#include "settings/SettingsAccess.h"
+
+#include <gtest/gtest.h>
+
+using settings::WindowPlacement;
+
+namespace {
+
+TEST(Placement, FitsOnTheScreensWithoutMovingWhatIsUsable) {
+    const QList<QRect> one{QRect(0, 0, 1280, 1000)};
+    const QList<QRect> two{QRect(0, 0, 1280, 1000), QRect(1280, 0, 1920, 1080)};
+    struct Case {
+        const char* what;
+        QList<QRect> screens;
+        WindowPlacement stored, expected;
+    } const cases[] = {
+        {"fits: kept", one, {false, 50, 60, 800, 600, 124}, {false, 50, 60, 800, 600, 124}},
+        {"partly off the screen: kept", one, {false, -300, 900, 800, 600, 19}, {false, -300, 900, 800, 600, 19}},
+        {"huge size shrinks to the screen", one, {false, 0, 0, 0x7fffffff, 0x7fffffff, {}}, {false, 0, 0, 1280, 1000, {}}},
+        {"huge size far out comes back", one, {false, 0x7fff0000, 0x7fff0000, 0x7fffffff, 0x7fffffff, {}},
+         {false, 0, 0, 1280, 1000, {}}},
+        {"degenerate size grows", one, {false, 10, 10, -5, 0, {}}, {false, 10, 10, 100, 100, {}}},
+        {"off every screen: onto the primary", two, {false, 5000, 3000, 800, 600, {}}, {false, 480, 400, 800, 600, {}}},
+        {"on the second screen: stays there", two, {false, 2000, 100, 800, 600, {}}, {false, 2000, 100, 800, 600, {}}},
+        {"second screen, too big: its size", two, {false, 1300, 0, 5000, 5000, {}}, {false, 1300, 0, 1920, 1080, {}}},
+        {"panel taller than the window", one, {false, 0, 0, 800, 600, 0x7fffffff}, {false, 0, 0, 800, 600, 450}},
+        {"maximized: only the panel", one, {true, 0, 0, 1, 1, 5000}, {true, 0, 0, 1, 1, 850}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlacement got = settings::fitToScreens(c.stored, c.screens);
+        EXPECT_EQ(QRect(got.left, got.top, got.width, got.height),
+                  QRect(c.expected.left, c.expected.top, c.expected.width, c.expected.height))
+            << c.what;
+        EXPECT_EQ(got.messageHeight, c.expected.messageHeight) << c.what;
+        EXPECT_EQ(got.maximized, c.expected.maximized) << c.what;
+    }
+}
+
+}  // namespace
