@@ -1,6 +1,7 @@
 // The main window: its layout, the menu table and the wiring of editor, document, settings and dialogs.
 #include "TFormQuillmark.h"
 
+#include "Accelerators.h"
 #include "DocumentEditor.h"
 #include "ErrorTexts.h"
 #include "HighlighterChoice.h"
@@ -21,6 +22,7 @@
 #include <QFrame>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace app {
@@ -149,6 +151,7 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
                         },
                         [this](const QString& path) { ToHistrory(path); }});
     buildMenus();
+    assignMenuAccelerators();
     FormCreate(args);
 }
 
@@ -250,6 +253,10 @@ void TFormQuillmark::buildMenus() {
         }
     }
 
+    // F10 opens the menu bar, as in other desktop programs.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+
     QMenu* history = menus.value(QStringLiteral("Neuffnen1"));
     for (int i = 1; i <= RecentFiles::kCount; ++i) {
         QAction* item = named(history->addAction(QString()), QStringLiteral("File%1").arg(i));
@@ -270,6 +277,23 @@ void TFormQuillmark::buildMenus() {
         if (startsHighlighterGroup(row.code)) type->addSeparator();
         typeItem(row.code, row.menuItem, row.caption);
     }
+}
+
+void TFormQuillmark::assignMenuAccelerators() {
+    const auto assign = [](const QList<QAction*>& actions) {
+        QList<QAction*> items;
+        QStringList captions;
+        for (QAction* a : actions) {
+            // Recent files show paths: a mark in them would only confuse.
+            if (a->isSeparator() || a->objectName().startsWith(QLatin1String("File"))) continue;
+            items << a;
+            captions << a->text();
+        }
+        const QStringList marked = withAccelerators(captions);
+        for (qsizetype i = 0; i < items.size(); ++i) items[i]->setText(marked[i]);
+    };
+    assign(menuBar()->actions());
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) assign(menu->actions());
 }
 
 QAction* TFormQuillmark::action(const QString& name) const { return findChild<QAction*>(name); }
@@ -560,6 +584,7 @@ void TFormQuillmark::SetLanguage(const QString& code) {
             if (QAction* a = action(item)) a->setText(caption);
         if (form4_) form4_->applyTexts(*t);
         if (form2_) form2_->applyTexts(*t);
+        assignMenuAccelerators();
     }
     // The caption takes the new texts even when choosing the highlighter fails
     // on the settings.
@@ -602,6 +627,7 @@ void TFormQuillmark::Zeilennummernanzeigen1Click() {
     guarded([&] {
         Memo1->setGutterVisible(!Memo1->gutterVisible());
         updateGutterItemText();
+        assignMenuAccelerators();
         platform::Registry reg(*services_.store);
         reg.openKey(settingsKey(), true);
         reg.writeBool(QStringLiteral("ShowGutter"), Memo1->gutterVisible());

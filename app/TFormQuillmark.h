@@ -158,6 +158,8 @@ private:
     void buildLayout();
     void buildMenus();
     QAction* action(const QString& name) const;
+    // Every menu item reachable by a letter of its caption, in the current language.
+    void assignMenuAccelerators();
 
     // Runs a command; an error ends it and is shown, as the platform would.
     void guarded(const std::function<void()>& command);

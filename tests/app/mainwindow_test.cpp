@@ -1,5 +1,6 @@
 // The main window's lifecycle and document commands, driven as a user would.
 #include "WindowFixture.h"
+#include "app/Accelerators.h"
 #include "app/Paths.h"
 #include "app/StatusPanels.h"
 #include "app/TFormQuillmark.h"
@@ -13,6 +14,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QSet>
+#include <QRegularExpression>
+#include <QMenuBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -477,7 +481,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
         auto* action = form->findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr) << item.name;
         if (item.caption) {
-            EXPECT_EQ(action->text(), QString::fromUtf8(item.caption)) << item.name;
+            EXPECT_EQ(app::withoutAccelerator(action->text()), QString::fromUtf8(item.caption)) << item.name;
         }
         EXPECT_EQ(action->shortcut().toString(), QString::fromUtf8(item.shortcut)) << item.name;
     }
@@ -485,6 +489,34 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
     for (const char* name : {"Memo1", "Panel1", "Panel2", "viewer", "Viewer2", "dfsSplitter1", "Splitter", "StatusBar1"})
         EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
     EXPECT_FALSE(form->viewer->isVisibleTo(form.get())) << "the preview shows only with the HTML highlighter";
+}
+
+// Every menu and item can be reached from the keyboard in both languages.
+TEST_F(WindowFixture, EveryMenuItemHasItsOwnAcceleratorInBothLanguages) {
+    start();
+    for (const char* language : {"English1", "Deutsch1"}) {
+        form->findChild<QAction*>(language)->trigger();
+        QList<QList<QAction*>> menus{form->menuBar()->actions()};
+        for (QMenu* menu : form->menuBar()->findChildren<QMenu*>()) menus << menu->actions();
+        for (const auto& actions : menus) {
+            QSet<QChar> letters;
+            for (QAction* a : actions) {
+                if (a->isSeparator() || a->objectName().startsWith("File")) continue;
+                const QString text = a->text();
+                const qsizetype at = text.indexOf(QRegularExpression("&[^&]"));
+                ASSERT_GE(at, 0) << language << " " << a->objectName().toStdString() << ": " << text.toStdString();
+                EXPECT_FALSE(letters.contains(text[at + 1].toLower())) << text.toStdString();
+                letters.insert(text[at + 1].toLower());
+            }
+        }
+    }
+    EXPECT_EQ(form->findChild<QAction*>("SaveAs1")->text(), QStringLiteral("Speichern &unter")) << "designed marks stay";
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F10);
+    EXPECT_EQ(form->menuBar()->activeAction(), form->findChild<QAction*>("Menue_File1"));
+    QTest::keyClick(form->menuBar(), Qt::Key_Escape);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The settings key through the window: defaults, placement, print options, language, recent files.
 #include "WindowFixture.h"
+#include "app/Accelerators.h"
 #include "app/Paths.h"
 #include "app/RecentFiles.h"
 #include "app/StatusPanels.h"
@@ -54,7 +55,9 @@ struct SettingsFixture : WindowFixture {
         form.reset();
         start(args);
     }
-    QString caption(const char* item) { return form->findChild<QAction*>(QLatin1String(item))->text(); }
+    QString caption(const char* item) {
+        return app::withoutAccelerator(form->findChild<QAction*>(QLatin1String(item))->text());
+    }
 };
 
 TEST_F(SettingsFixture, FirstStartWritesTheDefaults) {
@@ -185,7 +188,8 @@ TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
 
     form->findChild<QAction*>("Deutsch1")->trigger();
-    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("&Datei"));
+    EXPECT_EQ(form->findChild<QAction*>("Menue_File1")->text(), QStringLiteral("&Datei")) << "the designed mark";
+    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("Datei"));
     EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("AlS RTF in die Zwischenablage kopieren"));
     EXPECT_EQ(form2->Label3->text(), QStringLiteral("Fußzeile"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
