@@ -13,24 +13,7 @@ unset QT_QPA_PLATFORM
 passed=0
 failed=0
 
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-wait_window() {  # wait_window NAME-PATTERN -> window id
-    for _ in $(seq 100); do
-        local w
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        if [ -n "$w" ]; then echo "$w"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 wait_gone() {  # wait_gone NAME-PATTERN
     for _ in $(seq 50); do
@@ -46,11 +29,6 @@ refocus() {  # refocus WINDOW
     sleep 0.3
     xdotool windowfocus --sync "$1" 2>/dev/null
     sleep 0.2
-}
-
-wait_exit() {
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    return 1
 }
 
 # The edit menu: "Datei" opened with the mouse, then one menu to the right, then
@@ -149,7 +127,7 @@ run_language() {  # run_language CODE SEARCH-TITLE REPLACE-TITLE CONFIRM-TITLE N
     check "$code: the program ends" "gone" "$(kill -0 "$pid" 2>/dev/null && echo running || echo gone)"
 }
 
-[ "${ONLY:-DE}" != US ] && run_language DE "Text suchen" "Text ersetzen" "Ersetzen bestätigen" n z
+run_language DE "Text suchen" "Text ersetzen" "Ersetzen bestätigen" n z
 run_language US "search text" "replace text" "Confirm replace" n a
 
 echo "$passed passed, $failed failed"
