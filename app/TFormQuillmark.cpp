@@ -10,10 +10,13 @@
 #include "RecentFiles.h"
 #include "StatusPanels.h"
 #include "execute/TForm4.h"
+#include "platform/editor/EditorSearch.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/Registry.h"
 #include "platform/splitter/Splitter.h"
 #include "settings/SettingsAccess.h"
+#include "search/QtSearchAnswerer.h"
+#include "search/SearchCommands.h"
 #include "settings/TForm2.h"
 
 #include <QApplication>
@@ -87,9 +90,10 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Edit1", "Einfgen1", "Einfügen", kNoKey, &TFormQuillmark::Einfgen1Click},
     {MenuRow::Item, "Edit1", "Lschen1", "Löschen", kNoKey, &TFormQuillmark::Lschen1Click},
     {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Edit1", "Suchen1", "Suchen", kNoKey, nullptr},
-    {MenuRow::Item, "Edit1", "Ersetzen1", "Ersetzen", kNoKey, nullptr},
-    {MenuRow::Item, "Edit1", "Weitersuchen1", "Suche wiederholen", QKeyCombination(Qt::Key_F3), nullptr},
+    {MenuRow::Item, "Edit1", "Suchen1", "Suchen", kNoKey, &TFormQuillmark::Suchen},
+    {MenuRow::Item, "Edit1", "Ersetzen1", "Ersetzen", kNoKey, &TFormQuillmark::Ersetzen1Click},
+    {MenuRow::Item, "Edit1", "Weitersuchen1", "Suche wiederholen", QKeyCombination(Qt::Key_F3),
+     &TFormQuillmark::Weitersuchen1Click},
     {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Item, "Edit1", "Allesmarkieren1", "Alles markieren", kNoKey, &TFormQuillmark::Allesmarkieren1Click},
     {MenuRow::Item, "Edit1", "UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", QKeyCombination(Qt::Key_F5), nullptr},
@@ -150,6 +154,12 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
                             Autofilter();
                         },
                         [this](const QString& path) { ToHistrory(path); }});
+    if (!services_.searchAnswerer) {
+        ownSearchAnswerer_ = std::make_unique<search::QtSearchAnswerer>(this);
+        services_.searchAnswerer = ownSearchAnswerer_.get();
+    }
+    Search = new search::SearchCommands(
+        {this, new platform::EditorSearch(Memo1), services_.searchAnswerer, &LanguageCode, &Texts}, this);
     buildMenus();
     assignMenuAccelerators();
     FormCreate(args);
@@ -414,6 +424,16 @@ void TFormQuillmark::renderPreview() {
     // Parsed on the view's own thread: the keystroke does not wait for it.
     viewer->showPage(Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
                                                                     : platform::decode1252(bytes));
+}
+
+void TFormQuillmark::Suchen() {
+    guarded([this] { Search->Suchen(); });
+}
+void TFormQuillmark::Ersetzen1Click() {
+    guarded([this] { Search->Ersetzen1Click(); });
+}
+void TFormQuillmark::Weitersuchen1Click() {
+    guarded([this] { Search->Weitersuchen1Click(); });
 }
 
 void TFormQuillmark::Lschen1Click() {

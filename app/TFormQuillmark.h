@@ -36,6 +36,10 @@ class TEditor_Info;
 namespace shell {
 class ShellIntegration;
 }
+namespace search {
+class SearchAnswerer;
+class SearchCommands;
+}  // namespace search
 
 namespace app {
 
@@ -48,6 +52,8 @@ struct AppServices {
     Prompter* prompter = nullptr;
     Launcher* launcher = nullptr;
     shell::ShellIntegration* shell = nullptr;
+    // The search dialogs, confirmation, beep and progress; none: the real ones.
+    search::SearchAnswerer* searchAnswerer = nullptr;
 };
 
 // One document in the editor Memo1, the menus, the preview and output panes
@@ -124,6 +130,9 @@ public:
     void Memo1StatusChange(platform::CodeEditor::StatusChanges Changes);
     void Memo1DropFiles(const QPoint& pos, const QStringList& files);
     void Memo1DragOver(bool& accept) { accept = true; }
+    void Suchen();
+    void Ersetzen1Click();
+    void Weitersuchen1Click();
 
     Prompter::Answer AskSaveChanges() { return document_->AskSaveChanges(); }
 
@@ -133,8 +142,10 @@ public:
     MessageTexts Texts;
     exporter::HighlighterCatalogue Highlighters;
 
+    // The search commands and the search state of the run (ContinueFromCaret).
+    search::SearchCommands* Search = nullptr;
+
     // Fields of the form.
-    bool ContinueFromCaret = false;
     QString RegistryName;
     QString LanguageCode;
 
@@ -173,6 +184,7 @@ private:
     AppServices services_;
     std::unique_ptr<EditorDocument> editorDocument_;
     std::unique_ptr<Document> document_;
+    std::unique_ptr<search::SearchAnswerer> ownSearchAnswerer_;
     bool shown_ = false;
     settings::TForm2* form2_ = nullptr;
     execute::TForm4* form4_ = nullptr;

@@ -11,40 +11,7 @@ unset QT_QPA_PLATFORM
 passed=0
 failed=0
 
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-wait_window() {  # wait_window NAME-PATTERN -> window id
-    for _ in $(seq 100); do
-        local w
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        if [ -n "$w" ]; then echo "$w"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
-
-wait_file() {  # wait_file PATH CONTENT: until the file holds CONTENT
-    for _ in $(seq 50); do
-        [ -f "$1" ] && [ "$(od -An -c "$1")" == "$(printf '%s' "$2" | od -An -c)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-wait_exit() {  # wait_exit PID
-    for _ in $(seq 50); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/e2e_lib.sh"
 
 file_menu_quit() {  # opens "Datei" with the mouse and picks its last item with the keys
     xdotool mousemove --window "$1" 15 8 click 1

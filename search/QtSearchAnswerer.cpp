@@ -1,0 +1,64 @@
+// Modal dialogs, the plain box, QApplication::beep and a progress dialog.
+#include "QtSearchAnswerer.h"
+
+#include "TTextSearchDialog.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressDialog>
+
+namespace search {
+
+QtSearchAnswerer::QtSearchAnswerer(QWidget* window) : window_(window) {}
+
+QtSearchAnswerer::~QtSearchAnswerer() { endRun(); }
+
+int QtSearchAnswerer::execSearchDialog(TTextSearchDialog& dialog) { return dialog.exec(); }
+
+ConfirmAnswer QtSearchAnswerer::confirmReplace(const ConfirmRequest& r) {
+    closeProgress();
+    // Owned by the application, as a top-level window of its own.
+    if (!ConfirmReplaceDialog) ConfirmReplaceDialog = new TConfirmReplaceDialog();
+    ConfirmReplaceDialog->PrepareConfirmation(r.bounds, r.x, r.y1, r.y2, r.searchText, r.languageCode);
+    switch (ConfirmReplaceDialog->exec()) {
+    case TConfirmReplaceDialog::mrYes: return ConfirmAnswer::Yes;
+    case TConfirmReplaceDialog::mrNo: return ConfirmAnswer::No;
+    case TConfirmReplaceDialog::mrYesToAll: return ConfirmAnswer::YesToAll;
+    default: return ConfirmAnswer::Cancel;
+    }
+}
+
+void QtSearchAnswerer::endRun() {
+    closeProgress();
+    delete ConfirmReplaceDialog.data();
+}
+
+void QtSearchAnswerer::showNotFound(const QString& text) {
+    const QString title = window_ && !window_->window()->windowTitle().isEmpty() ? window_->window()->windowTitle()
+                                                                                  : QApplication::applicationDisplayName();
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_);
+    box.exec();
+}
+
+void QtSearchAnswerer::beep() { QApplication::beep(); }
+
+bool QtSearchAnswerer::progress(const QString& label, const QString& cancelText, qint64 done, qint64 total) {
+    if (!progress_) {
+        progress_ = new QProgressDialog(label, cancelText, 0, 1000, window_);
+        progress_->setObjectName(QStringLiteral("SearchProgress"));
+        progress_->setWindowModality(Qt::WindowModal);
+        progress_->setMinimumDuration(0);
+        progress_->setAutoReset(false);
+        progress_->setAutoClose(false);
+        progress_->show();
+    }
+    progress_->setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 0);
+    // The window repaints and the Cancel button works; the modal dialog keeps
+    // every other input away from the window.
+    QApplication::processEvents();
+    return !progress_->wasCanceled();
+}
+
+void QtSearchAnswerer::closeProgress() { delete progress_.data(); }
+
+}  // namespace search

@@ -1,0 +1,114 @@
+// The search commands: dialog, options, the editor's operation, not-found handling.
+#include "SearchCommands.h"
+
+#include "SearchAnswerer.h"
+#include "SearchTexts.h"
+#include "TTextReplaceDialog.h"
+#include "app/Texts.h"
+#include "platform/editor/EditorSearch.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace search {
+
+using platform::SearchOptionSet;
+using platform::SynReplaceAction;
+
+SearchCommands::SearchCommands(const Context& context, QObject* parent) : QObject(parent), c_(context) {
+    connect(c_.editor, &platform::EditorSearch::ReplaceText, this, &SearchCommands::Memo1ReplaceText);
+    connect(c_.editor, &platform::EditorSearch::Progress, this, [this](qint64 done, qint64 total, bool& cancel) {
+        const ProgressTexts& t = progressTexts(*c_.languageCode);
+        cancel = !c_.answerer->progress(t.label, t.cancel, done, total);
+    });
+}
+
+void SearchCommands::OpenSearchDialog(bool replacing) {
+    const QString& lang = *c_.languageCode;
+    std::unique_ptr<TTextSearchDialog> dialog;
+    TTextReplaceDialog* replaceDialog = nullptr;
+    if (replacing) dialog.reset(replaceDialog = new TTextReplaceDialog(c_.window, lang));
+    else dialog.reset(new TTextSearchDialog(c_.window, lang));
+    if (const SearchDialogTexts* t = searchDialogTexts(lang)) dialog->setWindowTitle(replacing ? t->replaceTitle : t->searchTitle);
+
+    SearchSettings& s = Settings;
+    dialog->setSearchBackwards(s.backwards);
+    dialog->setSearchCaseSensitive(s.caseSensitive);
+    dialog->setSearchFromCursor(s.fromCursor);
+    dialog->setSearchSelectedOnly(s.selectedOnly);
+    dialog->setSearchText(s.searchText);
+    dialog->setSearchTextHistory(s.searchHistory);
+    if (replaceDialog) {
+        replaceDialog->setReplaceText(s.replaceText);
+        replaceDialog->setReplaceTextHistory(s.replaceHistory);
+    }
+    dialog->setSearchWholeWords(s.wholeWords);
+
+    if (c_.answerer->execSearchDialog(*dialog) != QDialog::Accepted) return;
+
+    s.backwards = dialog->SearchBackwards();
+    s.caseSensitive = dialog->SearchCaseSensitive();
+    s.fromCursor = dialog->SearchFromCursor();
+    s.selectedOnly = dialog->SearchSelectedOnly();
+    s.wholeWords = dialog->SearchWholeWords();
+    s.searchText = dialog->SearchText();
+    s.searchHistory = dialog->SearchTextHistory();
+    if (replaceDialog) {
+        s.replaceText = replaceDialog->ReplaceText();
+        s.replaceHistory = replaceDialog->ReplaceTextHistory();
+    }
+    ContinueFromCaret = s.fromCursor;
+    if (!s.searchText.isEmpty()) {
+        ExecuteSearch(replacing, s.backwards);
+        ContinueFromCaret = true;
+    }
+}
+
+void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
+    SearchOptionSet options;
+    if (replacing) options = platform::Replace | platform::ReplaceAll | platform::Prompt;
+    if (backwards) options |= platform::Backwards;
+    if (Settings.caseSensitive) options |= platform::MatchCase;
+    if (!ContinueFromCaret) options |= platform::EntireScope;
+    if (Settings.selectedOnly) options |= platform::SelectedOnly;
+    if (Settings.wholeWords) options |= platform::WholeWord;
+
+    // Whatever happens, the run's confirmation dialog goes at its end.
+    struct EndRun {
+        SearchAnswerer* answerer;
+        ~EndRun() { answerer->endRun(); }
+    } endRun{c_.answerer};
+
+    platform::EditorSearch& editor = *c_.editor;
+    if (editor.SearchReplace(Settings.searchText, Settings.replaceText, options) == 0) {
+        c_.answerer->beep();
+        c_.answerer->showNotFound(c_.texts->NotFoundText);
+        const qsizetype at = backwards ? editor.selectionBegin() : editor.selectionEnd();
+        editor.setSelection(at, at);
+        editor.setCaretPos(at);
+    }
+}
+
+void SearchCommands::Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
+                                      SynReplaceAction& Action) {
+    if (ASearch == AReplace) {
+        Action = SynReplaceAction::raSkip;
+        return;
+    }
+    const platform::EditorSearch& editor = *c_.editor;
+    const QPoint at = editor.ClientToScreen(editor.RowColumnToPixels(Line, Column));
+    const QWidget* w = c_.window;
+    const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
+    const QPoint bottomRight = w->mapToGlobal(QPoint(w->width(), w->height()));
+    const ConfirmRequest request{{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()},
+                                 at.x(), at.y(), at.y() + editor.LineHeight(), ASearch, *c_.languageCode};
+    switch (c_.answerer->confirmReplace(request)) {
+    case ConfirmAnswer::Yes: Action = SynReplaceAction::raReplace; break;
+    case ConfirmAnswer::No: Action = SynReplaceAction::raSkip; break;
+    case ConfirmAnswer::YesToAll: Action = SynReplaceAction::raReplaceAll; break;
+    default: Action = SynReplaceAction::raCancel; break;
+    }
+}
+
+}  // namespace search

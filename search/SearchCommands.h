@@ -1,0 +1,60 @@
+// The window's search, replace and search-again commands.
+#pragma once
+
+#include "SearchSettings.h"
+#include "platform/search/SearchOptions.h"
+
+#include <QObject>
+
+class QWidget;
+
+namespace app {
+struct MessageTexts;
+}
+namespace platform {
+class EditorSearch;
+}
+
+namespace search {
+
+class SearchAnswerer;
+
+// Holds the search state of the run (SearchSettings, ContinueFromCaret),
+// shows the dialogs through the answerer and drives the editor's
+// search-and-replace. The window's menu handlers call Suchen,
+// Ersetzen1Click and Weitersuchen1Click.
+class SearchCommands : public QObject {
+    Q_OBJECT
+public:
+    // What the window lends; all of it outlives the commands.
+    struct Context {
+        QWidget* window = nullptr;  // owns the dialogs; its client area bounds the confirmation
+        platform::EditorSearch* editor = nullptr;
+        SearchAnswerer* answerer = nullptr;
+        const QString* languageCode = nullptr;
+        const app::MessageTexts* texts = nullptr;
+    };
+
+    explicit SearchCommands(const Context& context, QObject* parent = nullptr);
+
+    void Suchen() { OpenSearchDialog(false); }
+    void Ersetzen1Click() { OpenSearchDialog(true); }
+    // Search again: forward, never replacing, with the stored options.
+    void Weitersuchen1Click() { ExecuteSearch(false, false); }
+
+    void OpenSearchDialog(bool replacing);
+    void ExecuteSearch(bool replacing, bool backwards);
+    // The editor's prompt for one occurrence of a replace run.
+    void Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
+                          platform::SynReplaceAction& Action);
+
+    SearchSettings Settings;
+    // False until a search has run from the dialog: search again then goes
+    // on from the caret instead of covering the whole scope.
+    bool ContinueFromCaret = false;
+
+private:
+    Context c_;
+};
+
+}  // namespace search

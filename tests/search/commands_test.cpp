@@ -1,0 +1,203 @@
+// The search commands with scripted answers: dialog search, F3, replace with
+// every answer, not-found handling, options and ContinueFromCaret.
+#include "ScriptedSearchAnswerer.h"
+#include "app/Texts.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/editor/EditorSearch.h"
+#include "search/SearchCommands.h"
+
+#include <QApplication>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using search::ConfirmAnswer;
+using Script = ScriptedSearchAnswerer::DialogScript;
+
+namespace {
+
+struct CommandsTest : ::testing::Test {
+    QWidget window;
+    platform::CodeEditor* editor = new platform::CodeEditor(&window);
+    platform::EditorSearch editorSearch{editor};
+    ScriptedSearchAnswerer answerer;
+    QString LanguageCode = "DE";
+    app::MessageTexts Texts = app::languageTexts("DE")->messages;
+    search::SearchCommands commands{{&window, &editorSearch, &answerer, &LanguageCode, &Texts}};
+
+    CommandsTest() {
+        (new QVBoxLayout(&window))->addWidget(editor);
+        window.resize(640, 480);
+        window.show();
+        QApplication::processEvents();
+    }
+    ~CommandsTest() override { EXPECT_TRUE(answerer.done()) << "scripted answers left over"; }
+    void load(const QByteArray& text) { editor->loadText(text.constData(), text.size(), platform::CodePage::Utf8); }
+    QByteArray text() const { return QByteArray(editor->characterPointer(), editor->textLength()); }
+    std::pair<qsizetype, qsizetype> selection() const { return {editorSearch.selectionBegin(), editorSearch.selectionEnd()}; }
+    qsizetype caret() const { return editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
+    static std::pair<qsizetype, qsizetype> sel(qsizetype a, qsizetype b) { return {a, b}; }
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, DialogSearchThenSearchAgain) {
+    load("int a; int b; int c;");
+    editorSearch.setCaretPos(9);  // from-caret off: the dialog search starts at the top
+    answerer.dialogs = {Script{.searchText = "int"}};
+    commands.Suchen();
+    EXPECT_EQ(selection(), sel(0, 3));
+    EXPECT_TRUE(commands.ContinueFromCaret);
+    EXPECT_EQ(answerer.seen[0].title, "Text suchen");
+    EXPECT_FALSE(answerer.seen[0].replacing);
+    commands.Weitersuchen1Click();
+    EXPECT_EQ(selection(), sel(7, 10));
+    commands.Weitersuchen1Click();
+    EXPECT_EQ(selection(), sel(14, 17));
+    commands.Weitersuchen1Click();
+    // Not found: beep, then the box; nothing selected, caret where the selection ended.
+    EXPECT_EQ(answerer.events, QStringList({"dialog", "end", "end", "end", "beep", "notfound:Text nicht gefunden", "end"}));
+    EXPECT_EQ(selection(), sel(17, 17));
+    EXPECT_EQ(caret(), 17);
+    EXPECT_EQ(commands.Settings.searchHistory, "int");
+}
+
+TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrence) {
+    load("int a; int b;");
+    editorSearch.setCaretPos(5);
+    LanguageCode = "US";
+    answerer.dialogs = {Script{.searchText = "INT", .fromCursor = true, .backwards = true}};
+    commands.Suchen();
+    EXPECT_EQ(answerer.seen[0].title, "search text");
+    EXPECT_EQ(selection(), sel(0, 3));
+    EXPECT_EQ(caret(), 0);
+    commands.Weitersuchen1Click();  // always forward, from the caret
+    EXPECT_EQ(selection(), sel(0, 3));
+    EXPECT_EQ(caret(), 3);
+    // A failed backward search collapses to the selection's start.
+    editorSearch.setSelection(2, 1);
+    commands.ExecuteSearch(false, true);
+    EXPECT_EQ(selection(), sel(1, 1));
+    EXPECT_EQ(caret(), 1);
+    EXPECT_TRUE(answerer.events.contains("notfound:Text nicht gefunden"));
+}
+
+TEST_F(CommandsTest, OptionsAreLoadedAndStoredBack) {
+    load("x");
+    answerer.dialogs = {Script{.searchText = "", .caseSensitive = true, .wholeWords = true, .fromCursor = true, .selectedOnly = true}};
+    commands.Suchen();
+    // OK with an empty text stores the options and searches nothing.
+    EXPECT_EQ(answerer.events, QStringList({"dialog"}));
+    EXPECT_TRUE(commands.Settings.caseSensitive && commands.Settings.wholeWords && commands.Settings.selectedOnly);
+    EXPECT_TRUE(commands.ContinueFromCaret);
+    answerer.dialogs = {Script{.searchText = "typed", .ok = false}};
+    commands.Suchen();
+    const auto& seen = answerer.seen[1];
+    EXPECT_TRUE(seen.caseSensitive && seen.wholeWords && seen.fromCursor && seen.selectedOnly && !seen.backwards);
+    // Cancel changes nothing.
+    EXPECT_EQ(commands.Settings.searchText, "");
+    EXPECT_EQ(commands.Settings.searchHistory, "");
+}
+
+TEST_F(CommandsTest, SearchAgainBeforeAnySearchIsNotFound) {
+    load("text");
+    commands.Weitersuchen1Click();
+    EXPECT_EQ(answerer.events, QStringList({"beep", "notfound:Text nicht gefunden", "end"}));
+}
+
+TEST_F(CommandsTest, ReplaceWithYesNoAndYesToAll) {
+    load("int a;\nint b;\nint c;\nint d;\n");
+    answerer.dialogs = {Script{.searchText = "int", .replaceText = "long"}};
+    answerer.confirms = {ConfirmAnswer::Yes, ConfirmAnswer::No, ConfirmAnswer::YesToAll};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "long a;\nint b;\nlong c;\nlong d;\n");
+    EXPECT_EQ(answerer.seen[0].title, "Text ersetzen");
+    ASSERT_EQ(answerer.requests.size(), 3u);
+    const search::ConfirmRequest& r = answerer.requests[1];
+    EXPECT_EQ(r.searchText, "int");
+    EXPECT_EQ(r.languageCode, "DE");
+    const QPoint tl = window.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(r.bounds, (search::ScreenRect{tl.x(), tl.y(), tl.x() + 640, tl.y() + 480}));
+    EXPECT_EQ(r.y2 - r.y1, editorSearch.LineHeight());
+    EXPECT_GT(r.y1, answerer.requests[0].y1);  // the next line down
+    // One dialog for the run, freed at its end; no not-found box.
+    EXPECT_EQ(answerer.confirmDialogsCreated, 1);
+    EXPECT_EQ(answerer.events, QStringList({"dialog", "confirm", "confirm", "confirm", "end"}));
+    EXPECT_EQ(commands.Settings.replaceHistory, "long");
+    // One undo step for the run.
+    editor->SendScintilla(QsciScintillaBase::SCI_UNDO);
+    EXPECT_EQ(text(), "int a;\nint b;\nint c;\nint d;\n");
+}
+
+TEST_F(CommandsTest, YesToAllAtTheSecondPromptAndCancelAtTheFirst) {
+    load("ab ab ab ab");
+    answerer.dialogs = {Script{.searchText = "ab", .replaceText = "X"}};
+    answerer.confirms = {ConfirmAnswer::No, ConfirmAnswer::YesToAll};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "ab X X X");
+    load("ab ab");
+    answerer.dialogs = {Script{}};
+    answerer.confirms = {ConfirmAnswer::Cancel};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "ab ab");
+    EXPECT_FALSE(answerer.events.contains("beep"));
+    EXPECT_EQ(answerer.confirmDialogsCreated, 2);
+}
+
+TEST_F(CommandsTest, ReplacingByTheSameTextAsksNothing) {
+    load("ab Ab ab");
+    answerer.dialogs = {Script{.searchText = "ab", .replaceText = "ab"}};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "ab Ab ab");
+    EXPECT_EQ(answerer.events, QStringList({"dialog", "end"}));
+    // Another letter case is another text: it asks.
+    answerer.dialogs = {Script{.replaceText = "AB"}};
+    answerer.confirms = {ConfirmAnswer::YesToAll};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "AB AB AB");
+}
+
+TEST_F(CommandsTest, SelectedOnly) {
+    load("ab ab ab");
+    // No selection: the whole text.
+    answerer.dialogs = {Script{.searchText = "ab", .replaceText = "c", .selectedOnly = true}};
+    answerer.confirms = {ConfirmAnswer::YesToAll};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(text(), "c c c");
+    // Search again in the selection just found finds it again.
+    load("ab ab ab");
+    editorSearch.setSelection(3, 8);
+    answerer.dialogs = {Script{.searchText = "ab"}};
+    commands.Suchen();
+    EXPECT_EQ(selection(), sel(3, 5));
+    commands.Weitersuchen1Click();
+    EXPECT_EQ(selection(), sel(3, 5));
+}
+
+TEST_F(CommandsTest, TheFoundLineIsOnScreenForThePlacement) {
+    QByteArray doc;
+    for (int i = 0; i < 500; ++i) doc += "line\n";
+    doc += "needle\n";
+    load(doc);
+    answerer.dialogs = {Script{.searchText = "needle", .replaceText = "x"}};
+    answerer.confirms = {ConfirmAnswer::Yes};
+    commands.Ersetzen1Click();
+    const search::ConfirmRequest& r = answerer.requests.at(0);
+    const QRect visible(editor->viewport()->mapToGlobal(QPoint(0, 0)), editor->viewport()->size());
+    EXPECT_TRUE(visible.contains(QPoint(r.x, r.y1))) << r.x << "," << r.y1;
+}
+
+TEST_F(CommandsTest, LongRunsReportProgressAndCancel) {
+    QByteArray doc;
+    while (doc.size() < 3 * platform::EditorSearch::kBatchWindow) doc += "int x;\n";
+    load(doc);
+    editorSearch.setProgressDelay(0);
+    answerer.cancelProgress = true;
+    answerer.dialogs = {Script{.searchText = "int", .replaceText = "INT", .caseSensitive = true}};
+    answerer.confirms = {ConfirmAnswer::YesToAll};
+    commands.Ersetzen1Click();
+    EXPECT_EQ(answerer.events, QStringList({"dialog", "confirm", "progress", "end"}));
+    const qsizetype replaced = text().count("INT");
+    EXPECT_GT(replaced, 0);
+    EXPECT_LT(replaced, doc.count("int"));
+}

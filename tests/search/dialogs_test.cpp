@@ -1,0 +1,159 @@
+// The three dialogs: captions by language, histories kept on OK, keys,
+// tab order, confirmation texts, results and placement.
+#include "search/TConfirmReplaceDialog.h"
+#include "search/TTextReplaceDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace search;
+
+namespace {
+template <typename W = QWidget>
+W* child(QWidget& w, const char* name) {
+    W* c = w.findChild<W*>(name);
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+QString text(QWidget& w, const char* name) {
+    QWidget* c = child(w, name);
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
+    return {};
+}
+}  // namespace
+
+TEST(SearchDialogs, CaptionsByLanguage) {
+    TTextSearchDialog de(nullptr, "DE");
+    EXPECT_EQ(de.findChild<QLabel*>("Label2"), nullptr);
+    EXPECT_EQ(text(de, "Label1"), "Suchen nach:");
+    EXPECT_EQ(text(de, "gbSearchOptions"), "Optionen");
+    EXPECT_EQ(text(de, "cbSearchCaseSensitive"), QString::fromUtf8("Groß- / Kleinschreibung"));
+    EXPECT_EQ(text(de, "cbSearchWholeWords"), QString::fromUtf8("Nur ganze Wörter"));
+    EXPECT_EQ(text(de, "cbSearchFromCursor"), "Ab Cursor suchen");
+    EXPECT_EQ(text(de, "cbSearchSelectedOnly"), "Nur markierten Text");
+    EXPECT_EQ(text(de, "rgSearchDirection"), "Richtung");
+    EXPECT_EQ(text(de, "rgSearchDirectionForward"), QString::fromUtf8("Vorwärts"));
+    EXPECT_EQ(text(de, "rgSearchDirectionBackward"), QString::fromUtf8("Rückwärts"));
+    EXPECT_EQ(text(de, "btnCancel"), "Abbrechen");
+
+    TTextReplaceDialog us(nullptr, "US");
+    EXPECT_EQ(text(us, "Label1"), "Search for:");
+    EXPECT_EQ(text(us, "Label2"), "Replace with:");
+    EXPECT_EQ(text(us, "cbSearchFromCursor"), "Search from caret");
+    EXPECT_EQ(us.height() - de.height(), 30);
+
+    TTextReplaceDialog other(nullptr, "FR");
+    EXPECT_EQ(text(other, "Label2"), "&Replace with:");
+    EXPECT_EQ(text(other, "cbSearchCaseSensitive"), "C&ase sensitivity");
+    EXPECT_EQ(other.windowTitle(), "Replace text");
+}
+
+TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
+    TTextReplaceDialog d(nullptr, "DE");
+    d.setSearchText("Foo");
+    d.setSearchTextHistory("a\r\nb\r\nfoo\r\nc");
+    EXPECT_EQ(d.SearchText(), "Foo");  // filling the list keeps the text
+    d.setReplaceTextHistory("r1");
+    d.setReplaceText("");
+    child<QPushButton>(d, "btnOK")->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.SearchTextHistory(), "Foo\r\na\r\nb\r\nc");
+    EXPECT_EQ(d.SearchText(), "Foo");
+    EXPECT_EQ(d.ReplaceTextHistory(), "r1");  // an empty replacement is not kept
+
+    TTextReplaceDialog c(nullptr, "DE");
+    c.setSearchTextHistory("x");
+    c.setSearchText("new");
+    c.setReplaceText("also new");
+    child<QPushButton>(c, "btnCancel")->click();
+    EXPECT_EQ(c.result(), QDialog::Rejected);
+    EXPECT_EQ(c.SearchTextHistory(), "x");
+    EXPECT_EQ(c.ReplaceTextHistory(), "");
+}
+
+TEST(SearchDialogs, ElevenEntriesReadBackAsTen) {
+    TTextSearchDialog d(nullptr, "US");
+    d.setSearchTextHistory("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
+    d.setSearchText("11");
+    child<QPushButton>(d, "btnOK")->click();
+    EXPECT_EQ(child<QComboBox>(d, "cbSearchText")->count(), 11);
+    EXPECT_EQ(d.SearchTextHistory(), "11\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9");
+}
+
+TEST(SearchDialogs, AccessorsAndKeys) {
+    TTextReplaceDialog d(nullptr, "US");
+    EXPECT_FALSE(d.SearchBackwards());
+    d.setSearchBackwards(true);
+    EXPECT_TRUE(child<QRadioButton>(d, "rgSearchDirectionBackward")->isChecked());
+    d.setSearchWholeWords(true);
+    EXPECT_TRUE(child<QCheckBox>(d, "cbSearchWholeWords")->isChecked());
+    // Tab order: search text, replacement, the options, direction, OK, Cancel.
+    QWidget* w = child(d, "cbSearchText");
+    QStringList order;
+    for (int i = 0; i < 9; ++i, w = w->nextInFocusChain()) {
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->objectName().size()) w = w->nextInFocusChain();
+        order << w->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"cbSearchText", "cbReplaceText", "cbSearchCaseSensitive", "cbSearchWholeWords",
+                                  "cbSearchFromCursor", "cbSearchSelectedOnly", "rgSearchDirectionForward",
+                                  "rgSearchDirectionBackward", "btnOK"}));
+    EXPECT_TRUE(child<QPushButton>(d, "btnOK")->isDefault());
+
+    // Enter in the text box is OK, Esc is Cancel.
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QLineEdit* edit = child<QComboBox>(d, "cbSearchText")->lineEdit();
+    edit->setFocus();
+    QTest::keyClicks(edit, "abc");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.SearchTextHistory(), "abc");
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST(ConfirmDialog, TextsAnswersAndPlacement) {
+    TConfirmReplaceDialog d;
+    d.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "int", "DE");
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Ersetzen bestätigen"));
+    EXPECT_EQ(text(d, "lblConfirmation"), "\"int\" esetzen ?");
+    EXPECT_EQ(text(d, "btnReplaceAll"), "Ja &zu allen");
+    EXPECT_EQ(d.pos(), QPoint(100, 120));
+    d.PrepareConfirmation({0, 0, 800, 600}, 100, 500, 516, "a%sb", "US");
+    EXPECT_EQ(text(d, "lblConfirmation"), "Replace this occurence of \"a%sb\"?");
+    EXPECT_EQ(text(d, "btnCancel"), "&Cancel");
+    EXPECT_EQ(d.pos().y(), 500 - d.height() - 4);
+    // An unknown language keeps the last question.
+    TConfirmReplaceDialog other;
+    other.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "x", "XX");
+    EXPECT_EQ(text(other, "lblConfirmation"), "Replace this occurence of \"x\"?");
+    EXPECT_EQ(text(other, "btnReplace"), "&Yes");
+    EXPECT_TRUE(child<QPushButton>(d, "btnReplace")->isDefault());
+
+    const struct { const char* button; int result; } answers[] = {{"btnReplace", TConfirmReplaceDialog::mrYes},
+        {"btnSkip", TConfirmReplaceDialog::mrNo}, {"btnCancel", TConfirmReplaceDialog::mrCancel},
+        {"btnReplaceAll", TConfirmReplaceDialog::mrYesToAll}};
+    for (const auto& a : answers) {
+        d.show();
+        child<QPushButton>(d, a.button)->click();
+        EXPECT_EQ(d.result(), a.result) << a.button;
+    }
+    d.show();
+    QTest::keyClick(&d, Qt::Key_Escape);
+    EXPECT_EQ(d.result(), TConfirmReplaceDialog::mrCancel);
+    d.show();
+    d.close();
+    EXPECT_EQ(d.result(), TConfirmReplaceDialog::mrCancel);
+}

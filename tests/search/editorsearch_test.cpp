@@ -1,0 +1,254 @@
+// The editor's search-and-replace operation on a real editor: scope, caret,
+// selection, prompts, batches, one undo step, edits made during a prompt.
+#include "TempDir.h"
+#include "platform/editor/CodeEditor.h"
+#include "platform/editor/EditorSearch.h"
+#include "platform/textfile/TextFile.h"
+
+#include <QApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using platform::SearchOptionSet;
+using platform::SynReplaceAction;
+namespace P = platform;
+
+namespace {
+
+struct EditorSearchTest : ::testing::Test {
+    P::CodeEditor editor;
+    P::EditorSearch search{&editor};
+    std::deque<SynReplaceAction> answers;
+    struct Prompt { int line, column; QByteArray selected; };
+    std::vector<Prompt> prompts;
+    std::function<void()> duringPrompt;
+
+    EditorSearchTest() {
+        editor.resize(600, 400);
+        QObject::connect(&search, &P::EditorSearch::ReplaceText, [this](const QString&, const QString&, int line, int column, SynReplaceAction& a) {
+            prompts.push_back({line, column, selected()});
+            if (duringPrompt) duringPrompt();
+            ASSERT_FALSE(answers.empty()) << "unexpected prompt";
+            a = answers.front();
+            answers.pop_front();
+        });
+    }
+    void load(const QByteArray& text, P::CodePage cp = P::CodePage::Utf8) { editor.loadText(text.constData(), text.size(), cp); }
+    QByteArray text() { return QByteArray(editor.characterPointer(), editor.textLength()); }
+    QByteArray selected() { return text().mid(search.selectionBegin(), search.selectionEnd() - search.selectionBegin()); }
+    qsizetype caret() const { return editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
+    std::pair<qsizetype, qsizetype> selection() const { return {search.selectionBegin(), search.selectionEnd()}; }
+    void undo() { editor.SendScintilla(QsciScintillaBase::SCI_UNDO); }
+    bool canUndo() const { return editor.SendScintilla(QsciScintillaBase::SCI_CANUNDO); }
+};
+
+constexpr SearchOptionSet kReplaceAll = P::Replace | P::ReplaceAll | P::Prompt;
+using R = SynReplaceAction;
+
+}  // namespace
+
+TEST_F(EditorSearchTest, SearchFromTheCaretCountsAnOccurrenceAtIt) {
+    load("int a; int b;");
+    search.setCaretPos(7);
+    EXPECT_EQ(search.SearchReplace("int", "", {}), 1);
+    EXPECT_EQ(selection(), std::make_pair(qsizetype(7), qsizetype(10)));
+    EXPECT_EQ(caret(), 10);
+    EXPECT_EQ(search.SearchReplace("int", "", {}), 0);  // nothing after the caret
+    // Backward from the caret counts one ending at it; the caret goes to its start.
+    EXPECT_EQ(search.SearchReplace("int", "", P::Backwards), 1);
+    EXPECT_EQ(caret(), 7);
+    EXPECT_EQ(search.SearchReplace("int", "", P::Backwards), 1);
+    EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(3)));
+    EXPECT_EQ(caret(), 0);
+}
+
+TEST_F(EditorSearchTest, EntireScopeStartsAtTheTextsEnds) {
+    load("int a; int b;");
+    search.setCaretPos(5);
+    EXPECT_EQ(search.SearchReplace("int", "", P::EntireScope), 1);
+    EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(3)));
+    search.setCaretPos(5);
+    EXPECT_EQ(search.SearchReplace("int", "", P::EntireScope | P::Backwards), 1);
+    EXPECT_EQ(selection(), std::make_pair(qsizetype(7), qsizetype(10)));
+    EXPECT_EQ(search.SearchReplace("", "", P::EntireScope), 0);
+}
+
+TEST_F(EditorSearchTest, SelectionScope) {
+    load("x1 x2 x3 x4");
+    // From the selection's start (end when backward) whatever the caret and flags.
+    search.setSelection(9, 3);
+    EXPECT_EQ(search.SearchReplace("x", "", P::SelectedOnly), 1);
+    EXPECT_EQ(selected(), "x");
+    EXPECT_EQ(search.selectionBegin(), 3);
+    search.setSelection(3, 9);
+    EXPECT_EQ(search.SearchReplace("x", "", P::SelectedOnly | P::Backwards), 1);
+    EXPECT_EQ(search.selectionBegin(), 6);
+    // An empty selection: the whole text.
+    search.setCaretPos(0);
+    EXPECT_EQ(search.SearchReplace("x4", "", P::SelectedOnly), 1);
+    // The selection just found is the scope: it finds itself again.
+    EXPECT_EQ(search.SearchReplace("x4", "", P::SelectedOnly), 1);
+    EXPECT_EQ(selected(), "x4");
+}
+
+TEST_F(EditorSearchTest, ReplaceWithPromptsIsOneUndoStep) {
+    load("a x\nb x\n\tx x x");
+    search.setCaretPos(0);
+    answers = {R::raReplace, R::raSkip, R::raReplaceAll};
+    EXPECT_EQ(search.SearchReplace("x", "YY", kReplaceAll | P::EntireScope), 5);
+    EXPECT_EQ(text(), "a YY\nb x\n\tYY YY YY");
+    ASSERT_EQ(prompts.size(), 3u);
+    EXPECT_EQ(prompts[0].line, 1);
+    EXPECT_EQ(prompts[0].column, 3);
+    EXPECT_EQ(prompts[2].line, 3);
+    EXPECT_EQ(prompts[2].column, 9);  // after a tab of 8
+    for (const auto& p : prompts) EXPECT_EQ(p.selected, "x");
+    // The last replacement is selected, caret at its end.
+    EXPECT_EQ(selected(), "YY");
+    EXPECT_EQ(caret(), text().size());
+    undo();
+    EXPECT_EQ(text(), "a x\nb x\n\tx x x");
+    EXPECT_FALSE(canUndo());
+}
+
+TEST_F(EditorSearchTest, CancelKeepsWhatWasReplaced) {
+    load("x x x");
+    answers = {R::raReplace, R::raCancel};
+    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(text(), "y x x");
+    // Cancel at the first prompt: a visited occurrence, nothing replaced, no undo step.
+    load("x x x");
+    answers = {R::raCancel};
+    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(text(), "x x x");
+    EXPECT_FALSE(canUndo());
+    EXPECT_FALSE(editor.isModified());
+}
+
+TEST_F(EditorSearchTest, BackwardYesToAllEndsAtTheFirstOccurrence) {
+    load("ab ab ab ab");
+    answers = {R::raSkip, R::raReplaceAll};
+    EXPECT_EQ(search.SearchReplace("ab", "c", kReplaceAll | P::EntireScope | P::Backwards), 4);
+    EXPECT_EQ(text(), "c c c ab");
+    EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(1)));
+    EXPECT_EQ(caret(), 0);
+}
+
+TEST_F(EditorSearchTest, SelectionScopeFollowsGrowingAndShrinkingReplacements) {
+    for (const QByteArray& rep : {QByteArray("abcdef"), QByteArray("")}) {
+        for (bool prompt : {true, false}) {
+            load("ab ab ab|ab");
+            search.setSelection(0, 8);
+            answers = {R::raReplace, R::raReplace, R::raReplace};
+            const SearchOptionSet o = P::Replace | P::ReplaceAll | P::SelectedOnly | (prompt ? P::Prompt : SearchOptionSet());
+            EXPECT_EQ(search.SearchReplace("ab", rep, o), 3);
+            EXPECT_EQ(text(), rep + " " + rep + " " + rep + "|ab") << rep.constData() << prompt;
+            answers.clear();
+        }
+    }
+}
+
+TEST_F(EditorSearchTest, ReplacementIsInsertedAsTypedAndSavedWithTheDocumentsBreaks) {
+    load("a-b\r\nc\r\n");
+    EXPECT_EQ(search.SearchReplace("-", "\n", P::Replace | P::ReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(text(), "a\nb\r\nc\r\n");
+    // An occurrence across a line break joins the lines.
+    EXPECT_EQ(search.SearchReplace("b\r\nc", "bc", P::Replace | P::ReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(text(), "a\nbc\r\n");
+    TempDir dir;
+    P::saveTextFile(dir.path("out.txt"), editor.characterPointer(), size_t(editor.textLength()), true);
+    QFile f(dir.path("out.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "a\r\nbc\r\n");
+}
+
+TEST_F(EditorSearchTest, CodePagesAndNulBytes) {
+    load(QByteArray("\xC4rger \xE4rger \0 \xE4", 16), P::CodePage::Windows1252);
+    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("ä"), QString::fromUtf8("ö"), P::Replace | P::ReplaceAll | P::EntireScope), 3);
+    EXPECT_EQ(text(), QByteArray("\xF6rger \xF6rger \0 \xF6", 16));
+    load(QByteArray("\xC3\x84rger \0 \xC3\xA4", 11));
+    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("Ä"), "e", P::Replace | P::ReplaceAll | P::EntireScope | P::MatchCase), 1);
+    EXPECT_EQ(text(), QByteArray("erger \0 \xC3\xA4", 10));
+}
+
+TEST_F(EditorSearchTest, EditsDuringAPromptMoveTheOccurrence) {
+    // The prompt's event loop runs the editor's queued work; moving the caret
+    // from line to line changes no text.
+    editor.show();
+    load("a x\nb x\n");
+    duringPrompt = [] {
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    answers = {R::raReplace, R::raReplace};
+    EXPECT_EQ(search.SearchReplace("x", "", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(text(), "a \nb \n");
+    // Someone inserts before the occurrence during the prompt.
+    load("x y x");
+    duringPrompt = [this] {
+        duringPrompt = nullptr;
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "zz ");
+    };
+    answers = {R::raReplace, R::raReplace};
+    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(text(), "zz X y X");
+    // ... or deletes it: nothing the user did not see is replaced.
+    load("x y x");
+    duringPrompt = [this] {
+        duringPrompt = nullptr;
+        editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
+    };
+    answers = {R::raReplace, R::raReplace};
+    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(text(), " y X");
+}
+
+TEST_F(EditorSearchTest, BatchesMatchAPlainReplaceBothWays) {
+    // Several batch windows, clusters of near occurrences and wide gaps.
+    QByteArray doc;
+    for (int i = 0; doc.size() < 3 * P::EditorSearch::kBatchWindow; ++i) {
+        doc += "int x" + QByteArray::number(i) + ";\n";
+        if (i % 997 == 0) doc += QByteArray(P::EditorSearch::kBatchGap + 10, ' ');
+    }
+    QByteArray expected = doc;
+    expected.replace("int", "long");
+    const auto occurrences = int(doc.count("int"));
+    for (bool backwards : {false, true}) {
+        load(doc);
+        answers = {R::raReplaceAll};
+        SearchOptionSet o = kReplaceAll | P::EntireScope | P::MatchCase;
+        if (backwards) o |= P::Backwards;
+        EXPECT_EQ(search.SearchReplace("int", "long", o), occurrences);
+        EXPECT_TRUE(text() == expected) << backwards;
+        EXPECT_EQ(selected(), "long");
+        EXPECT_EQ(caret(), backwards ? 0 : expected.lastIndexOf("long") + 4);
+        undo();
+        EXPECT_TRUE(text() == doc);
+        EXPECT_FALSE(canUndo());
+    }
+}
+
+TEST_F(EditorSearchTest, ProgressCanCancelABatch) {
+    QByteArray doc;
+    while (doc.size() < 3 * P::EditorSearch::kBatchWindow) doc += "int x;\n";
+    load(doc);
+    search.setProgressDelay(0);
+    std::vector<std::pair<qint64, qint64>> reports;
+    QObject::connect(&search, &P::EditorSearch::Progress, [&](qint64 done, qint64 total, bool& cancel) {
+        reports.push_back({done, total});
+        cancel = true;
+    });
+    const int n = search.SearchReplace("int", "INT", P::Replace | P::ReplaceAll | P::EntireScope | P::MatchCase);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_GT(reports[0].first, 0);
+    EXPECT_EQ(reports[0].second, doc.size());
+    // What was replaced before the cancel stays, as one undo step.
+    EXPECT_GT(n, 0);
+    EXPECT_LT(n, int(doc.count("int")));
+    EXPECT_EQ(text().count("INT"), n);
+    undo();
+    EXPECT_TRUE(text() == doc);
+}
