@@ -192,7 +192,9 @@ void FileManagerActions::writeFile(const QString& path, const QByteArray& bytes,
     const QFile::Permissions permissions = executable ? kExecutable : kPlain;
     {
         QFile current(path);
-        if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes && current.permissions() == permissions)
+        // Qt adds the "user" bits, which repeat the owner's for us.
+        const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+        if (current.open(QIODevice::ReadOnly) && current.readAll() == bytes && (current.permissions() & ~user) == permissions)
             return;
     }
     ensureFolder(QFileInfo(path).path());

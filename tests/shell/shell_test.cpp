@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using shell::FileManagerActions;
@@ -327,9 +328,14 @@ TEST_F(ScratchHome, AMovedProgramRewritesTheEntriesAndTheOlderVerbGoes) {
     const QString kde = old.entryFiles(shell::kShellVerb)[0];
     EXPECT_THAT(readAll(kde).toStdString(), ::testing::HasSubstr("old place"));
     const auto first = snapshot(home());
-    // The same place again writes nothing new.
+    struct stat before {};
+    ::stat(QFile::encodeName(kde).constData(), &before);
+    // The same place again writes nothing new: not even the same bytes anew.
     old.RegisterShellVerbs();
     EXPECT_THAT(differences(first, snapshot(home())), ::testing::IsEmpty());
+    struct stat after {};
+    ::stat(QFile::encodeName(kde).constData(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
 
     FileManagerActions moved = actions(dir.path(QStringLiteral("new place/quillmark")));
     moved.RegisterShellVerbs();
