@@ -33,7 +33,7 @@ void ToolCommands::Menueintrgedeinstallieren1Click(const QString& uninstallPromp
     if (s_.shell) s_.shell->UnregisterShellVerbs();
     s_.store->deleteKey(settingsKey);
     s_.prompter->showPlain(removalDoneText(languageCode));
-    s_.quitWithoutSettings();
+    if (s_.quitWithoutSettings) s_.quitWithoutSettings();
 }
 
 }  // namespace tools
