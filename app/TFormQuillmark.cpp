@@ -18,6 +18,9 @@
 #include "search/QtSearchAnswerer.h"
 #include "search/SearchCommands.h"
 #include "settings/TForm2.h"
+#include "tools/CodeEditorAdapter.h"
+#include "tools/QtToolDialogs.h"
+#include "tools/ToolCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,7 +99,8 @@ const MenuRow kMenuRows[] = {
      &TFormQuillmark::Weitersuchen1Click},
     {MenuRow::Separator, "Edit1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Item, "Edit1", "Allesmarkieren1", "Alles markieren", kNoKey, &TFormQuillmark::Allesmarkieren1Click},
-    {MenuRow::Item, "Edit1", "UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", QKeyCombination(Qt::Key_F5), nullptr},
+    {MenuRow::Item, "Edit1", "UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", QKeyCombination(Qt::Key_F5),
+     &TFormQuillmark::UhrzeitDatumeinfgen1Click},
 
     {MenuRow::Menu, nullptr, "Ansicht1", "Highlighter", kNoKey, nullptr},
     {MenuRow::Menu, "Ansicht1", "Highlighter1", "Typ", kNoKey, nullptr},
@@ -110,7 +114,8 @@ const MenuRow kMenuRows[] = {
      nullptr},
 
     {MenuRow::Menu, nullptr, "Extras1", "Extras", kNoKey, nullptr},
-    {MenuRow::Item, "Extras1", "HTMLFarbwerteinfgen1", "HTML Farbwert einfügen", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "HTMLFarbwerteinfgen1", "HTML Farbwert einfügen", kNoKey,
+     &TFormQuillmark::HTMLFarbwerteinfgen1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Menu, "Extras1", "Sprache1", "Sprache", kNoKey, nullptr},
     {MenuRow::Item, "Sprache1", "Deutsch1", "Deutsch", kNoKey, &TFormQuillmark::Deutsch1Click},
@@ -123,9 +128,10 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Extras1", "Aussfhren1", "Aussführen !", Qt::CTRL | Qt::Key_F9, nullptr},
     {MenuRow::Item, "Extras1", "EinstellungenfrAusfhren1", "Einstellungen für \"Ausführen\"", kNoKey, nullptr},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Extras1", "Menueintrgedeinstallieren1", "Menueeinträge deinstallieren", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Menueintrgedeinstallieren1", "Menueeinträge deinstallieren", kNoKey,
+     &TFormQuillmark::Menueintrgedeinstallieren1Click},
 
-    {MenuRow::Item, nullptr, "Hife1", "Info", kNoKey, nullptr},
+    {MenuRow::Item, nullptr, "Hife1", "Info", kNoKey, &TFormQuillmark::Hife1Click},
 };
 
 // The "Typ" submenu: separators before these codes.
@@ -171,6 +177,23 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     form2_ = form2;
     form4_ = form4;
     info_ = info;
+    toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
+    if (!services_.toolDialogs) {
+        ownToolDialogs_ = std::make_unique<tools::QtToolDialogs>(this, info);
+        services_.toolDialogs = ownToolDialogs_.get();
+    }
+    tools::ToolServices ts;
+    ts.editor = toolEditor_.get();
+    ts.dialogs = services_.toolDialogs;
+    ts.prompter = services_.prompter;
+    ts.store = services_.store;
+    ts.shell = services_.shell;
+    ts.mayGiveUpDocument = [this] { return document_->mayGiveUp(); };
+    ts.quitWithoutSettings = [this] {
+        quitWithoutSettings_ = true;
+        close();
+    };
+    tools_ = std::make_unique<tools::ToolCommands>(std::move(ts));
 }
 
 void TFormQuillmark::buildLayout() {
@@ -362,6 +385,11 @@ void TFormQuillmark::FormCloseQuery(bool& CanClose) {
 void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }
 
 void TFormQuillmark::closeEvent(QCloseEvent* e) {
+    // The settings key is gone and the document was dealt with: nothing more to ask or store.
+    if (quitWithoutSettings_) {
+        e->accept();
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (!canClose) {
@@ -375,6 +403,10 @@ void TFormQuillmark::closeEvent(QCloseEvent* e) {
 // ---- document --------------------------------------------------------------
 
 QString TFormQuillmark::settingsKey() const { return QStringLiteral("Software\\") + RegistryName; }
+
+QString TFormQuillmark::programPath() const {
+    return services_.programPath.isEmpty() ? programFile() : services_.programPath;
+}
 
 void TFormQuillmark::updatecaption() {
     const QString caption = document_->displayName() + QStringLiteral(" - ") + Texts.TitleSuffix;
@@ -407,7 +439,7 @@ void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
         if (files.isEmpty() || !document_->mayGiveUp()) return;
         document_->openPath(files.first());
         for (qsizetype i = 1; i < files.size(); ++i)
-            services_.launcher->startDetached(programFile(), {ShortPathOf(files[i])}, QDir::currentPath());
+            services_.launcher->startDetached(programPath(), {ShortPathOf(files[i])}, QDir::currentPath());
     });
 }
 
@@ -434,6 +466,19 @@ void TFormQuillmark::Ersetzen1Click() {
 }
 void TFormQuillmark::Weitersuchen1Click() {
     guarded([this] { Search->Weitersuchen1Click(); });
+}
+
+void TFormQuillmark::HTMLFarbwerteinfgen1Click() {
+    guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); });
+}
+void TFormQuillmark::UhrzeitDatumeinfgen1Click() {
+    guarded([this] { tools_->UhrzeitDatumeinfgen1Click(); });
+}
+void TFormQuillmark::Hife1Click() {
+    guarded([this] { tools_->Hife1Click(); });
+}
+void TFormQuillmark::Menueintrgedeinstallieren1Click() {
+    guarded([this] { tools_->Menueintrgedeinstallieren1Click(Texts.UninstallPrompt, LanguageCode, settingsKey()); });
 }
 
 void TFormQuillmark::Lschen1Click() {
@@ -583,7 +628,7 @@ void TFormQuillmark::ReadReg() {
         void setPrintOptions(const settings::PrintOptions& o) override { options = o; }
     } designed;
     settings::PrintOptionHolder& holder = form2_ ? static_cast<settings::PrintOptionHolder&>(*form2_) : designed;
-    const settings::GeneralSettings read = settingsAccess().ReadReg(holder, programFile(), services_.shell);
+    const settings::GeneralSettings read = settingsAccess().ReadReg(holder, programPath(), services_.shell);
     if (read.showGutter) Memo1->setGutterVisible(*read.showGutter);
     LanguageCode = read.languageCode;
 }

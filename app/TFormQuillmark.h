@@ -31,8 +31,11 @@ namespace execute {
 class TForm4;
 }
 namespace tools {
+class CodeEditorAdapter;
 class TEditor_Info;
-}
+class ToolCommands;
+class ToolDialogs;
+}  // namespace tools
 namespace shell {
 class ShellIntegration;
 }
@@ -54,6 +57,11 @@ struct AppServices {
     shell::ShellIntegration* shell = nullptr;
     // The search dialogs, confirmation, beep and progress; none: the real ones.
     search::SearchAnswerer* searchAnswerer = nullptr;
+    // The colour dialog and the about box; none: the real ones.
+    tools::ToolDialogs* toolDialogs = nullptr;
+    // The program file the settings and the file-manager entries name; empty:
+    // the running executable.
+    QString programPath;
 };
 
 // One document in the editor Memo1, the menus, the preview and output panes
@@ -133,6 +141,10 @@ public:
     void Suchen();
     void Ersetzen1Click();
     void Weitersuchen1Click();
+    void HTMLFarbwerteinfgen1Click();
+    void UhrzeitDatumeinfgen1Click();
+    void Hife1Click();
+    void Menueintrgedeinstallieren1Click();
 
     Prompter::Answer AskSaveChanges() { return document_->AskSaveChanges(); }
 
@@ -177,6 +189,7 @@ private:
     void showError(const std::exception& e);
     void chooseLanguage(const QString& code);
     QString settingsKey() const;
+    QString programPath() const;
     settings::SettingsAccess settingsAccess();
     void markItem(QAction* item);
     void renderPreview();
@@ -185,6 +198,11 @@ private:
     std::unique_ptr<EditorDocument> editorDocument_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<search::SearchAnswerer> ownSearchAnswerer_;
+    std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;
+    std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
+    std::unique_ptr<tools::ToolCommands> tools_;
+    // After removing the program's entries: end without writing any setting.
+    bool quitWithoutSettings_ = false;
     bool shown_ = false;
     settings::TForm2* form2_ = nullptr;
     execute::TForm4* form4_ = nullptr;

@@ -7,7 +7,8 @@
 #include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
 #include "settings/TForm2.h"
-#include "shell/ShellIntegration.h"
+#include "shell/FileManagerActions.h"
+#include "shell/ProgramPath.h"
 #include "tools/TEditor_Info.h"
 
 #include <QApplication>
@@ -16,11 +17,13 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    // The path the program was started by, before anything changes the working folder.
+    const QString programPath = shell::stableProgramPath();
     exporter::useApplicationPalette();
 
     app::QtPrompter prompter;
     app::SystemLauncher launcher;
-    shell::NoShellIntegration shellIntegration;
+    shell::FileManagerActions shellIntegration(programPath);
     platform::RegFileStore store(platform::RegFileStore::defaultFilePath());
     store.setCorruptHandler([&prompter](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
@@ -32,11 +35,17 @@ int main(int argc, char* argv[]) {
     QStringList args = QApplication::arguments();
     args.removeFirst();
 
-    app::TFormQuillmark form({&store, &prompter, &launcher, &shellIntegration}, args);
+    app::AppServices services;
+    services.store = &store;
+    services.prompter = &prompter;
+    services.launcher = &launcher;
+    services.shell = &shellIntegration;
+    services.programPath = programPath;
+    app::TFormQuillmark form(services, args);
     prompter.setParent(&form);
     settings::TForm2 form2(&form);
     execute::TForm4 form4(&form);
-    tools::TEditor_Info info(&form);
+    tools::TEditor_Info info(&launcher, &form);
     form.attachDialogs(&form2, &form4, &info);
     form.show();
     return QApplication::exec();

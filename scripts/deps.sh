@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth xdotool
+  desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
 )
 
 missing=()

@@ -1,14 +1,56 @@
+// The about box: version over our picture, links to the maker's site, mail and update check.
 #pragma once
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
+namespace app {
+class Launcher;
+}
+
 namespace tools {
 
-// The about box; created at start-up and kept for the run.
+// Frameless, centred on the screen, sized to its 400 x 274 picture. Its texts
+// are English in every interface language. Links open with the default
+// handler through the launcher; a click on the picture closes the box.
 class TEditor_Info : public QDialog {
     Q_OBJECT
 public:
-    explicit TEditor_Info(QWidget* parent = nullptr) : QDialog(parent) { setObjectName(QStringLiteral("Editor_Info")); }
+    explicit TEditor_Info(QWidget* parent = nullptr);
+    explicit TEditor_Info(app::Launcher* launcher, QWidget* parent = nullptr);
+    void setLauncher(app::Launcher* launcher) { launcher_ = launcher; }
+
+    void FormShow();
+    void Label5MouseMove();
+    void Label7MouseMove();
+    void Image2MouseMove();
+    void Label5Click();
+    void Label7Click();
+    void FlatButton5Click();
+    void Image2Click();
+
+    QLabel* Image2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* FlatButton5 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLabel* addLabel(const char* name, int left, int top, int width, int height, const QString& text, int pixelSize,
+                     const QColor& color);
+    void open(const QString& address);
+    void setMarked(QLabel* label, bool marked);
+
+    app::Launcher* launcher_ = nullptr;
 };
 
 }  // namespace tools
