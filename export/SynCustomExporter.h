@@ -1,3 +1,4 @@
+// The exporter core: walks a highlighter's tokens into markup.
 #pragma once
 
 #include "platform/highlighters/SynHighlighter.h"
