@@ -4,6 +4,7 @@
 #include "PrintError.h"
 #include "platform/textfile/TextFile.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 
@@ -56,6 +57,10 @@ PrinterJob::Result PrinterJob::print(SynPrintout& engine, const Progress& progre
             if (progress && !progress(result.pagesPrinted, total)) {
                 printer_.abort();
                 painter.end();
+                // A PDF file cannot be taken back like a spooled job: a
+                // cancelled one would look whole with pages missing.
+                if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+                    QFile::remove(printer_.outputFileName());
                 result.cancelled = true;
                 return result;
             }

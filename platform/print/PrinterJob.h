@@ -29,7 +29,8 @@ public:
     };
     // Lays out again (the printer may have changed) and prints the pages of
     // the printer's page range, or all, with its copies, as one job. Nothing
-    // at all for a text without pages. Throws FileError(Create) when a file
+    // at all for a text without pages; a cancelled job leaves no PDF file
+    // behind. Throws FileError(Create) when a file
     // cannot be written and PrintError when a printer does not start.
     Result print(SynPrintout& engine, const Progress& progress = {});
 

@@ -5,6 +5,7 @@
 #include "export/HighlighterCatalogue.h"
 #include "export/commands/ExportCommands.h"
 #include "export/commands/QtClipboardService.h"
+#include "export/commands/QtExportAnswerer.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +190,13 @@ TEST_F(ExportCommandsTest, AbortedCopyLeavesThePlainText) {
     document.bytes = "\n";
     commands.AlsRTFindieZwischenablagekopieren1Click();
     EXPECT_EQ(clipboard.handedOver.back().text, QStringLiteral("\r\n"));
+}
+
+TEST(QtExportAnswererTest, FilterOffersThePatternsInBothCases) {
+    EXPECT_EQ(QtExportAnswerer::dialogFilter(QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html")),
+              QStringLiteral("HTML Document (*.htm *.html *.HTM *.HTML)"));
+    EXPECT_EQ(QtExportAnswerer::dialogFilter(QStringLiteral("Rich Text Format (*.rtf)|*.rtf")),
+              QStringLiteral("Rich Text Format (*.rtf *.RTF)"));
 }
 
 TEST(QtClipboardServiceTest, SystemClipboardHoldsEveryType) {

@@ -125,6 +125,7 @@ TEST_F(PdfPrintTest, CopiesPageRangeAndCancel) {
     });
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.pagesPrinted, 2);
+    EXPECT_FALSE(QFile::exists(pdfPath));
     ASSERT_EQ(calls.size(), 4u);  // before pages 1, 2, 3, then the end
     EXPECT_EQ(calls[2], std::make_pair(2, count));
     EXPECT_EQ(calls[3], std::make_pair(count, count));
