@@ -1,6 +1,8 @@
 // The dialogs of the export and print commands; tests answer through their own.
 #pragma once
 
+#include "ExportTexts.h"
+
 #include <QString>
 
 #include <optional>
@@ -27,6 +29,9 @@ public:
     // the job, and with done equal to total when the job ends; false
     // cancels the print.
     virtual bool printProgress(int done, int total) = 0;
+
+    // The texts of the language the program shows.
+    virtual void applyTexts(const ExportTexts& texts) { (void)texts; }
 };
 
 }  // namespace exporter

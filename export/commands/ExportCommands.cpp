@@ -54,7 +54,10 @@ ExportCommands::ExportCommands(Services services)
 
 ExportCommands::~ExportCommands() = default;
 
-void ExportCommands::applyTexts(const QString& languageCode) { texts_ = exportTexts(languageCode); }
+void ExportCommands::applyTexts(const QString& languageCode) {
+    texts_ = exportTexts(languageCode);
+    services_.answerer->applyTexts(texts_);
+}
 
 void ExportCommands::prepare(SynCustomExporter& exporter) {
     exporter.setTitle(QString());

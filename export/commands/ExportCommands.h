@@ -43,6 +43,7 @@ public:
     ExportCommands(const ExportCommands&) = delete;
     ExportCommands& operator=(const ExportCommands&) = delete;
 
+    // The texts of the language code ("DE", "US"), for the commands and the answerer.
     void applyTexts(const QString& languageCode);
 
     void ExportierennachRTF1Click();

@@ -12,8 +12,6 @@ QtExportAnswerer::QtExportAnswerer(QWidget* parent) : parent_(parent), texts_(ex
 
 QtExportAnswerer::~QtExportAnswerer() { delete progress_; }
 
-void QtExportAnswerer::applyTexts(const QString& languageCode) { texts_ = exportTexts(languageCode); }
-
 QString QtExportAnswerer::dialogFilter(const QString& filter) {
     const qsizetype bar = filter.indexOf(QLatin1Char('|'));
     if (bar < 0) return filter;

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ExportAnswerer.h"
-#include "ExportTexts.h"
 
 #include <QPointer>
 
@@ -13,14 +12,15 @@ namespace exporter {
 
 class QtExportAnswerer : public ExportAnswerer {
 public:
-    explicit QtExportAnswerer(QWidget* parent);
+    explicit QtExportAnswerer(QWidget* parent = nullptr);
     ~QtExportAnswerer() override;
-
-    void applyTexts(const QString& languageCode);
+    // The window the dialogs belong to.
+    void setParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<QString> chooseExportFile(const QString& filter, const QString& proposedName) override;
     bool choosePrinter(QPrinter& printer, int minPage, int maxPage) override;
     bool printProgress(int done, int total) override;
+    void applyTexts(const ExportTexts& texts) override { texts_ = texts; }
 
     // The filter of a file dialog for a filter "description|*.a;*.b": the
     // patterns in lower and upper case, since file names here are
