@@ -56,7 +56,7 @@ ExportCommands::~ExportCommands() = default;
 
 void ExportCommands::applyTexts(const QString& languageCode) {
     texts_ = exportTexts(languageCode);
-    services_.answerer->applyTexts(texts_);
+    if (services_.answerer) services_.answerer->applyTexts(texts_);
 }
 
 void ExportCommands::prepare(SynCustomExporter& exporter) {

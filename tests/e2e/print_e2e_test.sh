@@ -44,7 +44,8 @@ wait_pdf() {  # wait_pdf FOLDER -> the first PDF file there once it reads whole
 mkdir -p "$tmp/work"
 for i in $(seq 1 150); do printf 'int value%d = %d;\n' "$i" "$i"; done > "$tmp/work/sample.c"
 cd "$tmp/work" || exit 1
-"$program" "$tmp/work/sample.c" 2>>"$log" &
+# German dates, whatever the machine's locale: the header's date is checked below.
+LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 "$program" "$tmp/work/sample.c" 2>>"$log" &
 pid=$!
 w=$(wait_window '^sample.c - Quillmark$')
 xdotool windowfocus --sync "$w"
