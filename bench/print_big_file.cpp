@@ -1,6 +1,7 @@
 // Whole-process print of a file to PDF through the print command: time to the page count, print time, memory.
 // Usage: print_big_file FILE OUT.pdf
 #include "export/HighlighterCatalogue.h"
+#include "tests/export/ScriptedExportAnswerer.h"
 #include "export/commands/ExportCommands.h"
 #include "platform/textfile/TextFile.h"
 
@@ -20,16 +21,6 @@ long statusKb(const char* field) {
         if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
     return -1;
 }
-
-class Document : public exporter::ExportDocument {
-public:
-    platform::LoadedText loaded;
-    platform::SynHighlighter* current = nullptr;
-    std::string_view text() override { return loaded.bytes.view(); }
-    platform::CodePage codePage() const override { return loaded.codePage; }
-    platform::SynHighlighter* highlighter() const override { return current; }
-    QString displayName() const override { return QStringLiteral("big.c"); }
-};
 
 class Answerer : public exporter::ExportAnswerer {
 public:
@@ -62,8 +53,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     exporter::HighlighterCatalogue catalogue;
-    Document document;
-    document.loaded = platform::loadTextFile(QString::fromLocal8Bit(argv[1]));
+    FakeDocument document;
+    {
+        platform::LoadedText loaded = platform::loadTextFile(QString::fromLocal8Bit(argv[1]));
+        document.bytes = QByteArray(loaded.bytes.data(), qsizetype(loaded.bytes.size()));
+        document.page = loaded.codePage;
+    }
+    document.name = QStringLiteral("big.c");
     document.current = &catalogue.SynCppSyn1;
     QElapsedTimer clock;
     Answerer answerer;

@@ -1,5 +1,6 @@
 // Puts a file on the system clipboard as the copy commands do, and keeps it there until ended.
 // Usage: clipboard_owner FILE html|rtf
+#include "ScriptedExportAnswerer.h"
 #include "export/HighlighterCatalogue.h"
 #include "export/commands/ExportCommands.h"
 #include "export/commands/QtClipboardService.h"
@@ -9,27 +10,6 @@
 
 #include <cstdio>
 
-namespace {
-
-class FileDocument : public exporter::ExportDocument {
-public:
-    platform::LoadedText loaded;
-    platform::SynHighlighter* current = nullptr;
-    std::string_view text() override { return loaded.bytes.view(); }
-    platform::CodePage codePage() const override { return loaded.codePage; }
-    platform::SynHighlighter* highlighter() const override { return current; }
-    QString displayName() const override { return QString(); }
-};
-
-class NoDialogs : public exporter::ExportAnswerer {
-public:
-    std::optional<QString> chooseExportFile(const QString&, const QString&) override { return std::nullopt; }
-    bool choosePrinter(QPrinter&, int, int) override { return false; }
-    bool printProgress(int, int) override { return true; }
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 3) {
@@ -37,12 +17,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     exporter::HighlighterCatalogue catalogue;
-    FileDocument document;
+    FakeDocument document;
     const QString path = QString::fromLocal8Bit(argv[1]);
-    document.loaded = platform::loadTextFile(path);
+    platform::LoadedText loaded = platform::loadTextFile(path);
+    document.bytes = QByteArray(loaded.bytes.data(), qsizetype(loaded.bytes.size()));
+    document.page = loaded.codePage;
     if (const auto* row = catalogue.rowForCode(catalogue.codeForExtension(exporter::HighlighterCatalogue::extensionOf(path))))
         document.current = row->highlighter;
-    NoDialogs dialogs;
+    ScriptedExportAnswerer dialogs;  // no dialog is shown
     exporter::QtClipboardService clipboard;
     exporter::ExportCommands::Services services;
     services.document = &document;
