@@ -48,11 +48,14 @@ QByteArray clipboardHtml(const QString& markup, platform::CodePage codePage) {
 }  // namespace
 
 ExportCommands::ExportCommands(Services services)
-    : services_(std::move(services)),
-      texts_(exportTexts(QStringLiteral("DE"))),
-      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
+    : services_(std::move(services)), texts_(exportTexts(QStringLiteral("DE"))) {}
 
 ExportCommands::~ExportCommands() = default;
+
+QPrinter& ExportCommands::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
 
 void ExportCommands::applyTexts(const QString& languageCode) {
     texts_ = exportTexts(languageCode);
@@ -83,19 +86,19 @@ void ExportCommands::ExportierennachHTML1Click() { exportToFile(SynExporterHTML1
 void ExportCommands::copyToClipboard(SynCustomExporter& exporter, bool html) {
     const std::string_view text = services_.document->text();
     const platform::CodePage codePage = services_.document->codePage();
-    // The plain text is what the clipboard holds when the export gives
-    // nothing or fails; it is handed over once, with whatever replaces it.
-    const ClipboardContent plain{plainText(text, codePage), {}};
+    // The clipboard is handed over once: the markup, or the document's plain
+    // text when the export gives nothing or fails.
+    auto putPlainText = [&] { services_.clipboard->setContent({plainText(text, codePage), {}}); };
     prepare(exporter);
     bool exported = false;
     try {
         exported = exporter.ExportText(text);
     } catch (...) {
-        services_.clipboard->setContent(plain);
+        putPlainText();
         throw;
     }
     if (!exported) {
-        services_.clipboard->setContent(plain);
+        putPlainText();
         return;
     }
     const QByteArray markup = exporter.buffer();
@@ -126,7 +129,7 @@ void ExportCommands::Print1Click() {
     Printout.Wrap = settings.wordWrap;
     Printout.Title = document.displayName();
 
-    platform::PrinterJob job(*printer_);
+    platform::PrinterJob job(printer());
     const int pages = job.layout(Printout);
     printer_->setDocName(Printout.Title);
     if (!services_.answerer->choosePrinter(*printer_, 1, std::max(1, pages))) return;

@@ -55,8 +55,10 @@ public:
     SynExporterHTML SynExporterHTML1;
     SynExporterRTF SynExporterRTF1;
     platform::SynPrintout Printout;
-    // The printer the print dialog works on; it keeps the last choice.
-    QPrinter& printer() { return *printer_; }
+    // The printer the print dialog works on; it keeps the last choice. Made
+    // at the first print: asking the print system for its default printer
+    // can take a while.
+    QPrinter& printer();
     // The name SaveDialog2 proposes: the last one chosen, with its extension.
     const QString& exportFileName() const { return exportFileName_; }
 
