@@ -254,6 +254,7 @@ TEST_F(ExportCommandsTest, PrintCancelledInTheDialogOrDuringThePrint) {
     commands.Print1Click();
     ASSERT_EQ(answerer.progressCalls.size(), 3u);  // page 1, the cancel before page 2, the end
     EXPECT_EQ(answerer.progressCalls.back().first, answerer.progressCalls.back().second);
+    EXPECT_FALSE(QFile::exists(answerer.pdfFile));  // no half a print left looking whole
 }
 
 TEST_F(ExportCommandsTest, DocumentWithoutLinesShowsTheDialogAndPrintsNothing) {
