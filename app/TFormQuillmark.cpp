@@ -10,6 +10,10 @@
 #include "RecentFiles.h"
 #include "StatusPanels.h"
 #include "execute/TForm4.h"
+#include "export/commands/CodeEditorDocument.h"
+#include "export/commands/ExportCommands.h"
+#include "export/commands/QtClipboardService.h"
+#include "export/commands/QtExportAnswerer.h"
 #include "platform/editor/EditorSearch.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/Registry.h"
@@ -79,7 +83,7 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Menue_File1", "Save1", "Speichern...", Qt::CTRL | Qt::Key_S, &TFormQuillmark::Save1Click},
     {MenuRow::Item, "Menue_File1", "SaveAs1", "Speichern unter", kNoKey, &TFormQuillmark::SaveAs1Click},
     {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Menue_File1", "Print1", "Drucken", Qt::CTRL | Qt::Key_P, nullptr},
+    {MenuRow::Item, "Menue_File1", "Print1", "Drucken", Qt::CTRL | Qt::Key_P, &TFormQuillmark::Print1Click},
     {MenuRow::Separator, "Menue_File1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Item, "Menue_File1", "Close1", "Beenden", kNoKey, &TFormQuillmark::Close1Click},
 
@@ -105,13 +109,15 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Menu, nullptr, "Ansicht1", "Highlighter", kNoKey, nullptr},
     {MenuRow::Menu, "Ansicht1", "Highlighter1", "Typ", kNoKey, nullptr},
     {MenuRow::Separator, "Ansicht1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Ansicht1", "ExportierennachRTF1", "Exportieren nach *.RTF", kNoKey, nullptr},
-    {MenuRow::Item, "Ansicht1", "ExportierennachHTML1", "Exportieren nach *.HTML", kNoKey, nullptr},
+    {MenuRow::Item, "Ansicht1", "ExportierennachRTF1", "Exportieren nach *.RTF", kNoKey,
+     &TFormQuillmark::ExportierennachRTF1Click},
+    {MenuRow::Item, "Ansicht1", "ExportierennachHTML1", "Exportieren nach *.HTML", kNoKey,
+     &TFormQuillmark::ExportierennachHTML1Click},
     {MenuRow::Separator, "Ansicht1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Item, "Ansicht1", "AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren", kNoKey,
-     nullptr},
+     &TFormQuillmark::AlsHTMLindieZwischenablagekopieren1Click},
     {MenuRow::Item, "Ansicht1", "AlsRTFindieZwischenablagekopieren1", "Als RTF in die Zwischenablage kopieren", kNoKey,
-     nullptr},
+     &TFormQuillmark::AlsRTFindieZwischenablagekopieren1Click},
 
     {MenuRow::Menu, nullptr, "Extras1", "Extras", kNoKey, nullptr},
     {MenuRow::Item, "Extras1", "HTMLFarbwerteinfgen1", "HTML Farbwert einfügen", kNoKey,
@@ -164,6 +170,17 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         ownSearchAnswerer_ = std::make_unique<search::QtSearchAnswerer>(this);
         services_.searchAnswerer = ownSearchAnswerer_.get();
     }
+    if (!services_.exportAnswerer) {
+        ownExportAnswerer_ = std::make_unique<exporter::QtExportAnswerer>(this);
+        services_.exportAnswerer = ownExportAnswerer_.get();
+    }
+    if (!services_.clipboard) {
+        ownClipboard_ = std::make_unique<exporter::QtClipboardService>();
+        services_.clipboard = ownClipboard_.get();
+    }
+    exportDocument_ = std::make_unique<exporter::CodeEditorDocument>(*Memo1, [this] { return document_->displayName(); });
+    exportCommands_ = std::make_unique<exporter::ExportCommands>(exporter::ExportCommands::Services{
+        exportDocument_.get(), services_.exportAnswerer, services_.clipboard, [this] { return printSettings(); }, {}});
     Search = new search::SearchCommands(
         {this, new platform::EditorSearch(Memo1), services_.searchAnswerer, &LanguageCode, &Texts}, this);
     buildMenus();
@@ -468,6 +485,28 @@ void TFormQuillmark::Weitersuchen1Click() {
     guarded([this] { Search->Weitersuchen1Click(); });
 }
 
+void TFormQuillmark::ExportierennachRTF1Click() {
+    guarded([this] { exportCommands_->ExportierennachRTF1Click(); });
+}
+void TFormQuillmark::ExportierennachHTML1Click() {
+    guarded([this] { exportCommands_->ExportierennachHTML1Click(); });
+}
+void TFormQuillmark::AlsHTMLindieZwischenablagekopieren1Click() {
+    guarded([this] { exportCommands_->AlsHTMLindieZwischenablagekopieren1Click(); });
+}
+void TFormQuillmark::AlsRTFindieZwischenablagekopieren1Click() {
+    guarded([this] { exportCommands_->AlsRTFindieZwischenablagekopieren1Click(); });
+}
+void TFormQuillmark::Print1Click() {
+    guarded([this] { exportCommands_->Print1Click(); });
+}
+
+exporter::PrintSettings TFormQuillmark::printSettings() const {
+    // The settings dialog's controls hold the print options for the run.
+    const settings::PrintOptions o = form2_ ? form2_->printOptions() : settings::PrintOptions{};
+    return {o.header, o.footer, o.useHighlighter, o.blackAndWhite, o.lineNumbers, o.wordWrap};
+}
+
 void TFormQuillmark::HTMLFarbwerteinfgen1Click() {
     guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); });
 }
@@ -649,6 +688,7 @@ void TFormQuillmark::SetLanguage(const QString& code) {
             if (QAction* a = action(item)) a->setText(caption);
         if (form4_) form4_->applyTexts(*t);
         if (form2_) form2_->applyTexts(*t);
+        exportCommands_->applyTexts(code);
         assignMenuAccelerators();
     }
     // The caption takes the new texts even when choosing the highlighter fails

@@ -5,6 +5,7 @@
 #include "Prompter.h"
 #include "Texts.h"
 #include "export/HighlighterCatalogue.h"
+#include "export/commands/PrintSettings.h"
 #include "platform/editor/CodeEditor.h"
 
 #include <QMainWindow>
@@ -43,6 +44,12 @@ namespace search {
 class SearchAnswerer;
 class SearchCommands;
 }  // namespace search
+namespace exporter {
+class ClipboardService;
+class CodeEditorDocument;
+class ExportAnswerer;
+class ExportCommands;
+}  // namespace exporter
 
 namespace app {
 
@@ -57,6 +64,10 @@ struct AppServices {
     shell::ShellIntegration* shell = nullptr;
     // The search dialogs, confirmation, beep and progress; none: the real ones.
     search::SearchAnswerer* searchAnswerer = nullptr;
+    // SaveDialog2, the print dialog and print progress; none: the real ones.
+    exporter::ExportAnswerer* exportAnswerer = nullptr;
+    // The clipboard the copy commands fill; none: the desktop's.
+    exporter::ClipboardService* clipboard = nullptr;
     // The colour dialog and the about box; none: the real ones.
     tools::ToolDialogs* toolDialogs = nullptr;
     // The program file the settings and the file-manager entries name; empty:
@@ -141,6 +152,11 @@ public:
     void Suchen();
     void Ersetzen1Click();
     void Weitersuchen1Click();
+    void ExportierennachRTF1Click();
+    void ExportierennachHTML1Click();
+    void AlsHTMLindieZwischenablagekopieren1Click();
+    void AlsRTFindieZwischenablagekopieren1Click();
+    void Print1Click();
     void HTMLFarbwerteinfgen1Click();
     void UhrzeitDatumeinfgen1Click();
     void Hife1Click();
@@ -190,6 +206,7 @@ private:
     void chooseLanguage(const QString& code);
     QString settingsKey() const;
     QString programPath() const;
+    exporter::PrintSettings printSettings() const;
     settings::SettingsAccess settingsAccess();
     void markItem(QAction* item);
     void renderPreview();
@@ -198,6 +215,10 @@ private:
     std::unique_ptr<EditorDocument> editorDocument_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<search::SearchAnswerer> ownSearchAnswerer_;
+    std::unique_ptr<exporter::ExportAnswerer> ownExportAnswerer_;
+    std::unique_ptr<exporter::ClipboardService> ownClipboard_;
+    std::unique_ptr<exporter::CodeEditorDocument> exportDocument_;
+    std::unique_ptr<exporter::ExportCommands> exportCommands_;
     std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;

@@ -4,7 +4,6 @@
 #include "ExportLines.h"
 #include "platform/textfile/TextFile.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -300,11 +299,9 @@ bool SynCustomExporter::ExportText(std::string_view text, const Sink& sink) {
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(header_) != header_.size() ||
-        f.write(body_.data(), qint64(body_.size())) != qint64(body_.size()) ||
-        f.write(footer_) != footer_.size() || !f.commit())
-        throw platform::FileError(platform::FileError::Kind::Create, fileName);
+    // The document's own safe save: a failed write leaves an existing file as it was.
+    platform::saveFileBytes(fileName, {std::string_view(header_.constData(), std::size_t(header_.size())), body_.view(),
+                                       std::string_view(footer_.constData(), std::size_t(footer_.size()))});
 }
 
 }  // namespace exporter

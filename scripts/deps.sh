@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libqscintilla2-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  poppler-utils
   xvfb xauth xdotool
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
 )

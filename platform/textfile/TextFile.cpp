@@ -1,3 +1,4 @@
+// Loading and safe saving of document files.
 #include "TextFile.h"
 
 #include <QFileInfo>
@@ -111,7 +112,11 @@ QString resolveTarget(const QString& path) {
     return fi.absoluteFilePath();
 }
 
-void rewriteInPlace(const QString& target, const char* data, std::size_t len, bool crlf) {
+// Writes the file's new bytes through the sink, in pieces; false when the sink failed.
+using ChunkSink = std::function<bool(const char*, std::size_t)>;
+using Producer = std::function<bool(const ChunkSink&)>;
+
+void rewriteInPlace(const QString& target, const Producer& produce) {
     const QByteArray name = QFile::encodeName(target);
     Fd fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
     if (fd.get() < 0) throw FileError(FileError::Kind::Create, target);
@@ -130,7 +135,7 @@ void rewriteInPlace(const QString& target, const char* data, std::size_t len, bo
     }
     off_t written = 0;
     const bool ok = ::lseek(fd.get(), 0, SEEK_SET) == 0 &&
-                    forEachConvertedChunk(data, len, crlf, [&](const char* p, std::size_t n) {
+                    produce([&](const char* p, std::size_t n) {
                         if (!writeAll(fd.get(), p, n)) return false;
                         written += off_t(n);
                         return true;
@@ -203,7 +208,9 @@ QByteArray withLineBreaks(const char* data, std::size_t len, bool crlf) {
     return out;
 }
 
-void saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf) {
+namespace {
+
+void saveSafely(const QString& path, const Producer& produce) {
     const QString target = resolveTarget(path);
     const QByteArray name = QFile::encodeName(target);
     struct stat st {};
@@ -211,7 +218,7 @@ void saveTextFile(const QString& path, const char* data, std::size_t len, bool c
     if (exists && !S_ISREG(st.st_mode)) throw FileError(FileError::Kind::Create, path);
 
     if (exists && st.st_nlink > 1) {
-        rewriteInPlace(target, data, len, crlf);
+        rewriteInPlace(target, produce);
         return;
     }
 
@@ -221,7 +228,7 @@ void saveTextFile(const QString& path, const char* data, std::size_t len, bool c
         // No temporary file beside it (a folder we may not write): rewrite an
         // existing file in place instead.
         if (exists && ::access(name.constData(), W_OK) == 0) {
-            rewriteInPlace(target, data, len, crlf);
+            rewriteInPlace(target, produce);
             return;
         }
         throw FileError(FileError::Kind::Create, path);
@@ -231,14 +238,26 @@ void saveTextFile(const QString& path, const char* data, std::size_t len, bool c
         (void)::fchmod(fd, st.st_mode & 07777);
         if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, uid_t(-1), st.st_gid);
     }
-    const bool ok = forEachConvertedChunk(data, len, crlf, [&](const char* p, std::size_t n) {
-        return out.write(p, qint64(n)) == qint64(n);
-    });
+    const bool ok = produce([&](const char* p, std::size_t n) { return out.write(p, qint64(n)) == qint64(n); });
     // commit() syncs the temporary file to disk before renaming it.
     if (!ok || !out.commit()) {
         out.cancelWriting();
         throw FileError(FileError::Kind::Create, path);
     }
+}
+
+}  // namespace
+
+void saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf) {
+    saveSafely(path, [&](const ChunkSink& sink) { return forEachConvertedChunk(data, len, crlf, sink); });
+}
+
+void saveFileBytes(const QString& path, std::initializer_list<std::string_view> pieces) {
+    saveSafely(path, [&](const ChunkSink& sink) {
+        for (const std::string_view piece : pieces)
+            if (!piece.empty() && !sink(piece.data(), piece.size())) return false;
+        return true;
+    });
 }
 
 }  // namespace platform

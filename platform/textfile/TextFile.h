@@ -1,3 +1,4 @@
+// Loading and safe saving of document files.
 #pragma once
 
 #include "platform/buffer/ByteBuffer.h"
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <cstddef>
+#include <initializer_list>
+#include <string_view>
 #include <stdexcept>
 
 namespace platform {
@@ -49,5 +52,9 @@ QByteArray withLineBreaks(const char* data, std::size_t len, bool crlf);
 // break something (several hard links, a folder we may not write).
 // Throws FileError(Create); the old file is intact then.
 void saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf);
+
+// The same safe replacement for bytes written as they are: the pieces, one
+// after the other, are the file's whole content.
+void saveFileBytes(const QString& path, std::initializer_list<std::string_view> pieces);
 
 }  // namespace platform

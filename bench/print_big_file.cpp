@@ -1,0 +1,77 @@
+// Whole-process print of a file to PDF through the print command: time to the page count, print time, memory.
+// Usage: print_big_file FILE OUT.pdf
+#include "export/HighlighterCatalogue.h"
+#include "tests/export/ScriptedExportAnswerer.h"
+#include "export/commands/ExportCommands.h"
+#include "platform/textfile/TextFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+
+#include <cstdio>
+
+namespace {
+
+long statusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field)) return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+class Answerer : public exporter::ExportAnswerer {
+public:
+    QString pdf;
+    QElapsedTimer* clock = nullptr;
+    qint64 dialogAt = 0;
+    std::optional<QString> chooseExportFile(const QString&, const QString&) override { return std::nullopt; }
+    bool choosePrinter(QPrinter& printer, int, int maxPage) override {
+        dialogAt = clock->elapsed();
+        std::printf("page count %d known after %lld ms\n", maxPage, dialogAt);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    }
+    bool printProgress(int done, int total) override {
+        if (done % 500 == 0 || done == total)
+            std::printf("  %5d of %d pages, %lld ms, resident %ld MB\n", done, total, clock->elapsed() - dialogAt,
+                        statusKb("VmRSS:") / 1024);
+        return true;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: print_big_file FILE OUT.pdf\n");
+        return 2;
+    }
+    exporter::HighlighterCatalogue catalogue;
+    FakeDocument document;
+    {
+        platform::LoadedText loaded = platform::loadTextFile(QString::fromLocal8Bit(argv[1]));
+        document.bytes = QByteArray(loaded.bytes.data(), qsizetype(loaded.bytes.size()));
+        document.page = loaded.codePage;
+    }
+    document.name = QStringLiteral("big.c");
+    document.current = &catalogue.SynCppSyn1;
+    QElapsedTimer clock;
+    Answerer answerer;
+    answerer.pdf = QString::fromLocal8Bit(argv[2]);
+    answerer.clock = &clock;
+    exporter::ExportCommands::Services services;
+    services.document = &document;
+    services.answerer = &answerer;
+    exporter::ExportCommands commands(services);
+    clock.start();
+    commands.Print1Click();
+    std::printf("printed in %lld ms; peak resident %ld MB\n", clock.elapsed() - answerer.dialogAt,
+                statusKb("VmHWM:") / 1024);
+    return 0;
+}

@@ -1,0 +1,285 @@
+// The export, clipboard and print commands with scripted dialogs, a fake document and clipboard.
+#include "ScriptedExportAnswerer.h"
+#include "TempDir.h"
+#include "../print/PdfTools.h"
+#include "export/HighlighterCatalogue.h"
+#include "export/commands/ExportCommands.h"
+#include "export/commands/QtClipboardService.h"
+#include "export/commands/QtExportAnswerer.h"
+#include "platform/textfile/TextFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace exporter;
+
+namespace {
+
+class ExportCommandsTest : public ::testing::Test {
+protected:
+    ExportCommandsTest() {
+        document.bytes = "int main() {\n    return 0; // done\n}\n";
+        document.current = &catalogue.SynCppSyn1;
+        document.name = QStringLiteral("main.c");
+    }
+    ExportCommands::Services services() {
+        ExportCommands::Services s;
+        s.document = &document;
+        s.answerer = &answerer;
+        s.clipboard = &clipboard;
+        s.printSettings = [this] { return settings; };
+        s.now = [this] { return moment; };
+        s.locale = QLocale(QLocale::German, QLocale::Germany);
+        return s;
+    }
+    // What the exporter writes for the document, made the direct way.
+    template <typename Exporter>
+    QByteArray reference() {
+        Exporter e;
+        e.setHighlighter(document.current);
+        e.codePage = document.page;
+        e.ExportText(document.text());
+        return e.buffer();
+    }
+
+    TempDir dir;
+    HighlighterCatalogue catalogue;
+    FakeDocument document;
+    ScriptedExportAnswerer answerer;
+    FakeClipboard clipboard;
+    PrintSettings settings;
+    QDateTime moment{QDate(2026, 12, 15), QTime(9, 30, 5)};
+    ExportCommands commands{services()};
+};
+
+TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
+    const struct {
+        const char* answer;
+        const char* written;
+    } cases[] = {{"test", "test.RTF"}, {"test.txt", "test.txt"}, {"a.b/test", "a.b/test.RTF"}, {".rc", ".rc"}};
+    QDir(dir.path()).mkdir(QStringLiteral("a.b"));
+    for (const auto& c : cases) {
+        answerer.files.push_back(dir.path(QString::fromUtf8(c.answer)));
+        commands.ExportierennachRTF1Click();
+        EXPECT_EQ(dir.read(QString::fromUtf8(c.written)), reference<SynExporterRTF>()) << c.answer;
+    }
+    EXPECT_EQ(answerer.filters.first(), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
+}
+
+TEST_F(ExportCommandsTest, LastNameProposedToBothExports) {
+    answerer.files = {dir.path(QStringLiteral("out")), std::nullopt, dir.path(QStringLiteral("page"))};
+    commands.ExportierennachRTF1Click();
+    commands.ExportierennachHTML1Click();  // cancelled: nothing written, the name stays
+    commands.ExportierennachHTML1Click();
+    EXPECT_EQ(answerer.proposals,
+              (QStringList{QString(), dir.path(QStringLiteral("out.RTF")), dir.path(QStringLiteral("out.RTF"))}));
+    EXPECT_EQ(answerer.filters[1], QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html"));
+    EXPECT_EQ(dir.read(QStringLiteral("page.HTML")), reference<SynExporterHTML>());
+    EXPECT_TRUE(dir.read(QStringLiteral("page.HTML")).contains("<title>Untitled</title>"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(ExportCommandsTest, DocumentsCodePageAndHighlighter) {
+    document.bytes = "caf\xe9 \x80\n";  // Windows-1252
+    document.page = platform::CodePage::Windows1252;
+    answerer.files = {dir.path(QStringLiteral("w.html"))};
+    commands.ExportierennachHTML1Click();
+    EXPECT_TRUE(dir.read(QStringLiteral("w.html")).contains("caf&eacute; &euro;"));
+    EXPECT_EQ(commands.SynExporterHTML1.Highlighter(), &catalogue.SynCppSyn1);
+}
+
+TEST_F(ExportCommandsTest, NothingToExportWritesNothingAndSaysNothing) {
+    const QByteArray texts[] = {"", "\n", "x"};
+    for (const QByteArray& text : texts) {
+        document.bytes = text;
+        document.current = text == "x" ? nullptr : &catalogue.SynCppSyn1;
+        answerer.files = {dir.path(QStringLiteral("none"))};
+        EXPECT_NO_THROW(commands.ExportierennachHTML1Click());
+        EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("none.HTML"))));
+    }
+}
+
+TEST_F(ExportCommandsTest, ExistingFileReplacedWithoutAsking) {
+    const QString target = dir.write(QStringLiteral("old.rtf"), "old contents");
+    answerer.files = {target};
+    commands.ExportierennachRTF1Click();
+    EXPECT_EQ(dir.read(target), reference<SynExporterRTF>());
+}
+
+TEST_F(ExportCommandsTest, FailedWriteKeepsTheOldFile) {
+    const QString target = dir.write(QStringLiteral("keep.html"), "old contents");
+    for (int i = 0; i < 2000; ++i) document.bytes += "int x" + QByteArray::number(i) + " = 1;\n";
+    // Files may not grow beyond 4 KB: the write of the export fails halfway.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    answerer.files = {target};
+    EXPECT_THROW(commands.ExportierennachHTML1Click(), platform::FileError);
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(dir.read(target), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.html")});
+}
+
+TEST_F(ExportCommandsTest, MissingFolderOrNoPermissionNamesTheFile) {
+    QStringList targets{dir.path(QStringLiteral("missing/x.rtf"))};
+    // Permissions do not hold for root.
+    if (geteuid() != 0) {
+        QDir(dir.path()).mkdir(QStringLiteral("locked"));
+        QFile::setPermissions(dir.path(QStringLiteral("locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        targets << dir.path(QStringLiteral("locked/x.rtf"));
+    }
+    for (const QString& target : targets) {
+        answerer.files = {target};
+        try {
+            commands.ExportierennachRTF1Click();
+            ADD_FAILURE() << "no error for " << target.toStdString();
+        } catch (const platform::FileError& e) {
+            EXPECT_EQ(e.kind(), platform::FileError::Kind::Create);
+            EXPECT_EQ(e.path(), target);
+        }
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("missing"))));
+}
+
+TEST_F(ExportCommandsTest, ClipboardGetsTheMarkupAsTextAndItsRichType) {
+    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    ASSERT_EQ(clipboard.handedOver.size(), 1u);
+    const QByteArray html = reference<SynExporterHTML>();
+    EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(html));
+    EXPECT_EQ(clipboard.format(QStringLiteral("text/html")), html);
+    EXPECT_EQ(clipboard.handedOver.back().formats.size(), 1);
+
+    commands.AlsRTFindieZwischenablagekopieren1Click();
+    const QByteArray rtf = reference<SynExporterRTF>();
+    EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(rtf));
+    EXPECT_EQ(clipboard.format(QStringLiteral("text/rtf")), rtf);
+    EXPECT_EQ(clipboard.format(QStringLiteral("application/rtf")), rtf);
+}
+
+TEST_F(ExportCommandsTest, SingleByteHtmlOnTheClipboardDeclaresUtf8) {
+    document.bytes = "caf\xe9 \x93q\x94\n";
+    document.page = platform::CodePage::Windows1252;
+    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    const QString text = clipboard.handedOver.back().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("caf&eacute; “q”"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("charset")));  // the markup itself is as exported
+    const QByteArray html = clipboard.format(QStringLiteral("text/html"));
+    EXPECT_TRUE(html.contains("<head>\r\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    EXPECT_TRUE(html.contains("caf&eacute; \xe2\x80\x9cq\xe2\x80\x9d"));
+}
+
+TEST_F(ExportCommandsTest, AbortedCopyLeavesThePlainText) {
+    document.current = nullptr;
+    document.bytes = "one\r\ntwo\nthree";
+    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    ASSERT_EQ(clipboard.handedOver.size(), 1u);
+    EXPECT_EQ(clipboard.handedOver.back().text, QStringLiteral("one\r\ntwo\r\nthree\r\n"));
+    EXPECT_TRUE(clipboard.handedOver.back().formats.isEmpty());
+    document.current = &catalogue.SynCppSyn1;
+    document.bytes = "\n";
+    commands.AlsRTFindieZwischenablagekopieren1Click();
+    EXPECT_EQ(clipboard.handedOver.back().text, QStringLiteral("\r\n"));
+}
+
+TEST(QtExportAnswererTest, FilterOffersThePatternsInBothCases) {
+    EXPECT_EQ(QtExportAnswerer::dialogFilter(QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html")),
+              QStringLiteral("HTML Document (*.htm *.html *.HTM *.HTML)"));
+    EXPECT_EQ(QtExportAnswerer::dialogFilter(QStringLiteral("Rich Text Format (*.rtf)|*.rtf")),
+              QStringLiteral("Rich Text Format (*.rtf *.RTF)"));
+}
+
+TEST(QtClipboardServiceTest, SystemClipboardHoldsEveryType) {
+    QtClipboardService service;
+    service.setContent({QStringLiteral("{\\rtf1 x}"),
+                        {{QStringLiteral("text/rtf"), "{\\rtf1 x}"}, {QStringLiteral("application/rtf"), "{\\rtf1 x}"}}});
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("{\\rtf1 x}"));
+    EXPECT_EQ(data->data(QStringLiteral("text/rtf")), QByteArray("{\\rtf1 x}"));
+    EXPECT_EQ(data->data(QStringLiteral("application/rtf")), QByteArray("{\\rtf1 x}"));
+}
+
+QByteArray manyLines(int n) {
+    QByteArray text;
+    for (int i = 1; i <= n; ++i) text += "int v" + QByteArray::number(i) + ";\n";
+    return text;
+}
+
+TEST_F(ExportCommandsTest, PrintShowsTheDialogWithThePageCountAndPrintsOnOk) {
+    document.bytes = manyLines(150);
+    answerer.pdfFile = dir.path(QStringLiteral("print.pdf"));
+    commands.Print1Click();
+    EXPECT_EQ(answerer.minPage, 1);
+    EXPECT_EQ(answerer.maxPage, commands.Printout.pageCount());
+    EXPECT_GE(answerer.maxPage, 2);
+    EXPECT_EQ(pdf::pageCount(answerer.pdfFile), answerer.maxPage);
+    EXPECT_EQ(commands.printer().docName(), QStringLiteral("main.c"));
+    const QStringList pages = pdf::pages(answerer.pdfFile);
+    // The title is the document's name; the time that of the print.
+    const QString date = QLocale(QLocale::German, QLocale::Germany).toString(moment.date(), QLocale::ShortFormat);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("main.c"))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Printed %1 09:30:05").arg(date)));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("Page: 2/%1").arg(answerer.maxPage)));
+
+    // A later print shows its own moment, and the options as they are then.
+    moment = moment.addSecs(3600 * 50);
+    settings.header = {QStringLiteral("$TIME$")};
+    settings.lineNumbers = true;
+    commands.Print1Click();
+    const QString again = pdf::pages(answerer.pdfFile).first();
+    EXPECT_TRUE(again.contains(QStringLiteral("11:30:05")));
+    EXPECT_FALSE(again.contains(QStringLiteral("Printed")));
+    EXPECT_TRUE(again.contains(QStringLiteral("  7: int v7;")));
+}
+
+TEST_F(ExportCommandsTest, PrintCancelledInTheDialogOrDuringThePrint) {
+    document.bytes = manyLines(300);
+    commands.Print1Click();  // the dialog is cancelled
+    EXPECT_EQ(answerer.printerAsked, 1);
+    EXPECT_TRUE(answerer.progressCalls.empty());
+
+    answerer.pdfFile = dir.path(QStringLiteral("p.pdf"));
+    answerer.progress = [](int done, int) { return done < 1; };
+    commands.Print1Click();
+    ASSERT_EQ(answerer.progressCalls.size(), 3u);  // page 1, the cancel before page 2, the end
+    EXPECT_EQ(answerer.progressCalls.back().first, answerer.progressCalls.back().second);
+    EXPECT_FALSE(QFile::exists(answerer.pdfFile));  // no half a print left looking whole
+}
+
+TEST_F(ExportCommandsTest, DocumentWithoutLinesShowsTheDialogAndPrintsNothing) {
+    document.bytes.clear();
+    answerer.pdfFile = dir.path(QStringLiteral("empty.pdf"));
+    commands.Print1Click();
+    EXPECT_EQ(answerer.printerAsked, 1);
+    EXPECT_EQ(answerer.maxPage, 1);
+    EXPECT_FALSE(QFile::exists(answerer.pdfFile));
+}
+
+TEST_F(ExportCommandsTest, PrintWithoutHighlighterOrInBlackAndWhite) {
+    document.bytes = "int x; // note\n";
+    answerer.pdfFile = dir.path(QStringLiteral("c.pdf"));
+    settings.useHighlighter = false;
+    commands.Print1Click();
+    EXPECT_EQ(commands.Printout.Highlighter, nullptr);
+    settings.useHighlighter = true;
+    settings.blackAndWhite = true;
+    settings.wordWrap = false;
+    commands.Print1Click();
+    EXPECT_EQ(commands.Printout.Highlighter, &catalogue.SynCppSyn1);
+    EXPECT_TRUE(commands.Printout.BlackAndWhite);
+    EXPECT_FALSE(commands.Printout.Wrap);
+    EXPECT_TRUE(pdf::pages(answerer.pdfFile).first().contains(QStringLiteral("int x; // note")));
+}
+
+}  // namespace
