@@ -140,8 +140,11 @@ QString ExecuteCommands::pageHtml() const {
     if (Memo2_.droppedLines() > 0)
         notes << texts.droppedLines.arg(qsizetype(Memo2_.lines().size())).arg(Memo2_.droppedLines());
     if (cutByTimeLimit_) notes << texts.timeLimitCut.arg(kCollectSeconds);
-    // Preformatted text in the pane's fixed font, as the pane was designed.
-    QString page = QStringLiteral("<style>pre, code, tt, kbd, samp { font-family: \"Courier New\", monospace; }</style>");
+    // Line breaks of the text break lines (see OutputBuffer::html); preformatted
+    // text in the pane's fixed font, as the pane was designed.
+    QString page = QStringLiteral(
+        "<style>body { white-space: pre-line; } "
+        "pre, code, tt, kbd, samp { font-family: \"Courier New\", monospace; }</style><body>");
     // Notes go before the output, where its markup cannot reach them; they
     // are not part of the output, so show source leaves them out.
     if (!notes.isEmpty()) {

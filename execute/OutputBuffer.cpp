@@ -34,9 +34,15 @@ QByteArray OutputBuffer::sourceBytes() const {
 QString OutputBuffer::html() const {
     QString out;
     out.reserve(chars_ + qsizetype(lines_.size()) + partial_.size());
+    const QLatin1String br("<br>");
     for (const QString& line : lines_) {
-        out += line;
-        out += QLatin1Char('\n');
+        if (line.endsWith(br)) {
+            out += QStringView(line).chopped(br.size());
+            out += QLatin1Char('\n');
+        } else {
+            out += line;
+            out += QLatin1Char(' ');
+        }
     }
     out += partial_;
     return out;

@@ -28,7 +28,11 @@ public:
 
     // The lines, each followed by CR LF, in UTF-8: the source of the output.
     QByteArray sourceBytes() const;
-    // The lines and the partial line as one HTML text.
+    // The lines and the partial line as the HTML text of the pane, for a page
+    // whose white space is "pre-line": a line's closing "<br>" becomes a line
+    // break of the text, so that each such line is a paragraph of its own (one
+    // paragraph of thousands of lines is laid out in one piece, which held the
+    // window up for a second); a line without one runs on, as after "<br>".
     QString html() const;
 
 private:

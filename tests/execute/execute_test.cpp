@@ -143,7 +143,10 @@ TEST(OutputBuffer, KeepsTheNewestLinesWithinItsBound) {
     b.append(QStringLiteral("ä<br>"));
     b.setPartial(QStringLiteral("half"));
     EXPECT_EQ(b.sourceBytes(), QByteArray("\xc3\xa4<br>\r\n"));
-    EXPECT_EQ(b.html(), QStringLiteral("ä<br>\nhalf"));
+    b.append(QStringLiteral("runs on <\\br>"));
+    b.append(QStringLiteral("a<br>b"));
+    b.setPartial(QStringLiteral("half"));
+    EXPECT_EQ(b.html(), QStringLiteral("ä\nruns on <\\br> a<br>b half"));
     b.append(QStringLiteral("half done<br>"));
     EXPECT_EQ(b.partial(), QString());
 }
@@ -273,7 +276,7 @@ TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
     waitRun();
     EXPECT_EQ(buffer(), (QStringList{"one<br>", "<b>two<br>", "three<br>", "four<\\br>", "utf8 ä<br>",
                                      "cp1252 ä €<br>", "last<br>"}));
-    EXPECT_TRUE(pane.page.endsWith("one<br>\n<b>two<br>\nthree<br>\nfour<\\br>\nutf8 ä<br>\ncp1252 ä €<br>\nlast<br>\n"))
+    EXPECT_TRUE(pane.page.endsWith("<body>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
         << pane.page.toStdString();
     EXPECT_FALSE(pane.page.contains("<table")) << "no note for a run that ended by itself";
 }
@@ -323,7 +326,7 @@ TEST_F(Commands, AFloodIsRenderedInFewPagesAndBoundedWithANoteOutsideTheBuffer) 
     EXPECT_EQ(buffer().last(), QStringLiteral("line %1<br>").arg(total - 1));
     EXPECT_LT(pane.pages, 200) << "renders are coalesced, not one per line";
     EXPECT_TRUE(pane.page.contains("Nur die letzten 10000 Zeilen der Ausgabe werden behalten; 2500 frühere Zeilen"));
-    EXPECT_TRUE(pane.page.endsWith(QStringLiteral("line %1<br>\n").arg(total - 1)));
+    EXPECT_TRUE(pane.page.endsWith(QStringLiteral("line %1\n").arg(total - 1)));
 
     // Show source writes the buffer exactly, without the note, and opens it in a new instance.
     commands->Quelltextanzeigen1Click();
