@@ -12,6 +12,7 @@
 #include <climits>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -83,6 +84,7 @@ struct ConsoleRunner::Run {
     std::condition_variable space;
     std::deque<Item> queue;
     qsizetype queuedBytes = 0;
+    std::deque<Item> taken;  // off the queue, not handed over yet; the owner's thread only
     bool posted = false;   // a hand-over is on its way to the owner's thread
     bool stop = false;
     bool abandon = false;  // the runner is going away: nobody to hand lines to
@@ -315,41 +317,48 @@ void ConsoleRunner::Stop() {
     ::eventfd_write(run->wake, 1);
     run->thread.join();
     current_.reset();
-    // What was read before the stop still comes first, in order.
-    std::deque<Run::Item> rest;
+    // What was read before the stop still comes first, in order (also when a
+    // handler of one of these lines is what stopped the run).
     {
         std::lock_guard lock(run->mutex);
-        rest.swap(run->queue);
+        std::move(run->queue.begin(), run->queue.end(), std::back_inserter(run->taken));
+        run->queue.clear();
         run->queuedBytes = 0;
     }
-    for (const Run::Item& item : rest) {
+    EndReason reason = EndReason::Stopped;  // unless it had ended by itself already
+    while (!run->taken.empty()) {
+        const Run::Item item = std::move(run->taken.front());
+        run->taken.pop_front();
         if (item.end) {
-            emit Ended(item.reason);
-            return;
+            reason = item.reason;
+            break;
         }
         emit NewLine(item.line, item.type);
     }
+    run->taken.clear();
+    emit Ended(reason);
 }
 
 void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
     QElapsedTimer slice;
     slice.start();
     while (run == current_) {
-        std::vector<Run::Item> batch;
         bool more;
         {
             std::lock_guard lock(run->mutex);
             const size_t n = std::min<size_t>(run->queue.size(), 256);
             for (size_t i = 0; i < n; ++i) {
                 run->queuedBytes -= run->queue.front().line.size() + qsizetype(sizeof(Run::Item));
-                batch.push_back(std::move(run->queue.front()));
+                run->taken.push_back(std::move(run->queue.front()));
                 run->queue.pop_front();
             }
             more = !run->queue.empty();
             if (!more) run->posted = false;
         }
         run->space.notify_all();
-        for (const Run::Item& item : batch) {
+        while (!run->taken.empty()) {
+            const Run::Item item = std::move(run->taken.front());
+            run->taken.pop_front();
             if (item.end) {
                 finish(run, item.reason);
                 return;

@@ -314,6 +314,21 @@ TEST_F(Runner, ANewRunStopsTheOldOneFirst) {
                                            QString::number(int(Reason::Exited))}));
 }
 
+TEST_F(Runner, AHandlerThatStopsTheRunLosesNoLineReadBeforeIt) {
+    const QString py = script("burst.py", "import sys, time\nfor i in range(5000): print(i)\nsys.stdout.flush()\n"
+                                          "time.sleep(30)\n");
+    QObject::connect(&runner, &ConsoleRunner::NewLine, [this](const QByteArray& line, Type) {
+        if (line == "10") runner.Stop();
+    });
+    ASSERT_TRUE(start({"python3", py}));
+    QThread::msleep(300);  // the whole burst is in the pipe or read
+    waitEnd(10000);
+    EXPECT_EQ(result.end, Reason::Stopped);
+    const QStringList lines = result.lines();
+    ASSERT_GE(lines.size(), 11);
+    for (int i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], QString::number(i));
+}
+
 TEST_F(Runner, ManyLinesArriveInOrderWithoutStallingTheLoop) {
     const QString py = script("many.py", "import sys\nfor i in range(300000): sys.stdout.write('line %d\\n' % i)\n");
     ASSERT_TRUE(start({"python3", py}));
