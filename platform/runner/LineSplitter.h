@@ -58,7 +58,7 @@ void LineSplitter::feed(const char* data, qsizetype size, Fn&& line) {
     qsizetype start = 0;  // first byte of the current piece of the line
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
-        if (c > '\r') continue;  // the common case: no control byte of interest
+        if (static_cast<unsigned char>(c) > '\r') continue;  // the common case: no byte of interest
         if (c == '\n' && afterCr_ && i == start && pending_.isEmpty()) {
             // The LF of a CR LF: the line already ended at the CR.
             afterCr_ = false;
