@@ -13,6 +13,8 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace execute {
 
 namespace {
@@ -99,6 +101,8 @@ TForm4::TForm4(app::Prompter* prompter, QWidget* parent) : QDialog(parent), prom
                       214, 17);
     CheckBox2 = named(new QCheckBox(QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"), this), "CheckBox2", 231,
                       287, 251, 17);
+    // The designed width was made for a narrower font; its caption must not be cut off.
+    CheckBox2->resize(std::clamp(CheckBox2->sizeHint().width(), 251, width() - 231 - 4), 17);
     BitBtn1 = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
                     "BitBtn1", 200, 331, 73, 25);
     BitBtn1->setDefault(true);

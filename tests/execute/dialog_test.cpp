@@ -31,7 +31,7 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
         {form.Label2, "Label2", {18, 17, 0, 0}},        {form.Memo1, "Memo1", {17, 39, 456, 131}},
         {form.Bevel1, "Bevel1", {11, 186, 479, 1}},     {form.Label1, "Label1", {16, 207, 0, 0}},
         {form.Edit1, "Edit1", {16, 228, 476, 19}},      {form.Bevel2, "Bevel2", {12, 272, 479, 1}},
-        {form.CheckBox1, "CheckBox1", {18, 288, 214, 17}}, {form.CheckBox2, "CheckBox2", {231, 287, 251, 17}},
+        {form.CheckBox1, "CheckBox1", {18, 288, 214, 17}}, {form.CheckBox2, "CheckBox2", {231, 287, 0, 0}},
         {form.BitBtn1, "BitBtn1", {200, 331, 73, 25}},
     };
     EXPECT_EQ(form.objectName(), QStringLiteral("Form4"));
@@ -41,6 +41,9 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
         if (!c.geometry.size().isEmpty()) EXPECT_EQ(c.control->size(), c.geometry.size()) << c.name;
     }
     EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    // At least as wide as designed, wider where the font needs it, within the dialog.
+    EXPECT_GE(form.CheckBox2->width(), 251);
+    EXPECT_LE(form.CheckBox2->geometry().right(), form.width());
 
     const QStringList help = form.Memo1->toPlainText().split('\n');
     ASSERT_EQ(help.size(), 9);
