@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace app {
 
@@ -57,6 +59,26 @@ QString programFolder() { return folderOf(programFile()); }
 QString displayNameOf(const QString& currentFileName, const QString& unnamed) {
     const QString name = fileNamePart(currentFileName);
     return name.isEmpty() ? unnamed : name;
+}
+
+QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name) {
+    const QByteArray dir = QFile::encodeName(programDir);
+    struct stat st {};
+    // A folder anyone may write to would let others plant commands for us.
+    const bool ours = !programDir.isEmpty() && ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                      !(st.st_mode & S_IWOTH) && ::access(dir.constData(), W_OK) == 0;
+    if (ours) return programDir.endsWith(QLatin1Char('/')) ? programDir + name : programDir + QLatin1Char('/') + name;
+    return fallbackBase + QStringLiteral("/Quillmark/") + name;
+}
+
+QString executeIniPath() {
+    return programDataFile(programFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                           QStringLiteral("execute.ini"));
+}
+
+QString sourceTmpPath() {
+    return programDataFile(programFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+                           QStringLiteral("sourcetmp.html"));
 }
 
 }  // namespace app

@@ -30,4 +30,13 @@ QString programFolder();
 // The name a document is shown by: its file-name part, or unnamed when it has none.
 QString displayNameOf(const QString& currentFileName, const QString& unnamed);
 
+// Files the program keeps beside itself live in the program folder while we
+// may write there and nobody else may; an installed copy's folder is not, so
+// then they go to the per-user folder (fallbackBase + "/Quillmark").
+QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name);
+// execute.ini: the program folder, else $XDG_CONFIG_HOME/Quillmark.
+QString executeIniPath();
+// sourcetmp.html: the program folder, else $XDG_CACHE_HOME/Quillmark.
+QString sourceTmpPath();
+
 }  // namespace app

@@ -9,6 +9,9 @@
 #include "Paths.h"
 #include "RecentFiles.h"
 #include "StatusPanels.h"
+#include "execute/ExecuteCommands.h"
+#include "execute/ExecuteDocument.h"
+#include "execute/QtOutputPane.h"
 #include "execute/TForm4.h"
 #include "export/commands/CodeEditorDocument.h"
 #include "export/commands/ExportCommands.h"
@@ -51,6 +54,18 @@ public:
 
 private:
     platform::CodeEditor* e_;
+};
+
+// The document as the execute commands see it.
+class TFormQuillmark::ExecuteDocument : public execute::ExecuteDocument {
+public:
+    explicit ExecuteDocument(TFormQuillmark& window) : w_(window) {}
+    QString highlighterCode() const override { return w_.HighlighterCode; }
+    QString currentFileName() const override { return w_.document().CurrentFileName; }
+    bool save() override { return w_.document().saveCommand(); }
+
+private:
+    TFormQuillmark& w_;
 };
 
 namespace {
@@ -131,8 +146,9 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Extras1", "Zeilennummernanzeigen1", "Zeilennummern anzeigen", kNoKey,
      &TFormQuillmark::Zeilennummernanzeigen1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Extras1", "Aussfhren1", "Aussführen !", Qt::CTRL | Qt::Key_F9, nullptr},
-    {MenuRow::Item, "Extras1", "EinstellungenfrAusfhren1", "Einstellungen für \"Ausführen\"", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Aussfhren1", "Aussführen !", Qt::CTRL | Qt::Key_F9, &TFormQuillmark::Aussfhren1Click},
+    {MenuRow::Item, "Extras1", "EinstellungenfrAusfhren1", "Einstellungen für \"Ausführen\"", kNoKey,
+     &TFormQuillmark::EinstellungenfrAusfhren1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
     {MenuRow::Item, "Extras1", "Menueintrgedeinstallieren1", "Menueeinträge deinstallieren", kNoKey,
      &TFormQuillmark::Menueintrgedeinstallieren1Click},
@@ -194,6 +210,14 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     form2_ = form2;
     form4_ = form4;
     info_ = info;
+    form4_->setPrompter(services_.prompter);
+    executeDocument_ = std::make_unique<ExecuteDocument>(*this);
+    outputPane_ = std::make_unique<execute::QtOutputPane>(Viewer2, Splitter);
+    executeCommands_ = std::make_unique<execute::ExecuteCommands>(
+        execute::ExecuteServices{executeDocument_.get(), outputPane_.get(), form4_, services_.launcher,
+                                 executeIniPath(), sourceTmpPath(), programPath()});
+    connect(outputPane_->Quelltextanzeigen1, &QAction::triggered, this, &TFormQuillmark::Quelltextanzeigen1Click);
+
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
     if (!services_.toolDialogs) {
         ownToolDialogs_ = std::make_unique<tools::QtToolDialogs>(this, info);
@@ -306,6 +330,8 @@ void TFormQuillmark::buildMenus() {
     // F10 opens the menu bar, as in other desktop programs.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(menuBar()->actions().value(0)); });
+
+    connect(menus.value(QStringLiteral("Extras1")), &QMenu::aboutToShow, this, &TFormQuillmark::Extras1Click);
 
     QMenu* history = menus.value(QStringLiteral("Neuffnen1"));
     for (int i = 1; i <= RecentFiles::kCount; ++i) {
@@ -507,6 +533,27 @@ exporter::PrintSettings TFormQuillmark::printSettings() const {
     return {o.header, o.footer, o.useHighlighter, o.blackAndWhite, o.lineNumbers, o.wordWrap};
 }
 
+// Without a highlighter code there is nothing to run: Ctrl+F9 then does
+// nothing, even before the Extras menu was ever opened.
+void TFormQuillmark::Aussfhren1Click() {
+    guarded([this] {
+        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->Aussfhren1Click();
+    });
+}
+void TFormQuillmark::EinstellungenfrAusfhren1Click() {
+    guarded([this] {
+        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->EinstellungenfrAusfhren1Click();
+    });
+}
+void TFormQuillmark::Quelltextanzeigen1Click() {
+    guarded([this] { executeCommands_->Quelltextanzeigen1Click(); });
+}
+void TFormQuillmark::Extras1Click() {
+    const bool on = executeCommands_ && executeCommands_->Extras1Click();
+    action(QStringLiteral("Aussfhren1"))->setEnabled(on);
+    action(QStringLiteral("EinstellungenfrAusfhren1"))->setEnabled(on);
+}
+
 void TFormQuillmark::HTMLFarbwerteinfgen1Click() {
     guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); });
 }
@@ -687,6 +734,7 @@ void TFormQuillmark::SetLanguage(const QString& code) {
         for (const auto& [item, caption] : t->menuCaptions)
             if (QAction* a = action(item)) a->setText(caption);
         if (form4_) form4_->applyTexts(*t);
+        if (executeCommands_) executeCommands_->applyTexts(*t);
         if (form2_) form2_->applyTexts(*t);
         exportCommands_->applyTexts(code);
         assignMenuAccelerators();

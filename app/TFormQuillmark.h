@@ -29,8 +29,10 @@ class SettingsAccess;
 class TForm2;
 }  // namespace settings
 namespace execute {
+class ExecuteCommands;
+class QtOutputPane;
 class TForm4;
-}
+}  // namespace execute
 namespace tools {
 class CodeEditorAdapter;
 class TEditor_Info;
@@ -157,6 +159,11 @@ public:
     void AlsHTMLindieZwischenablagekopieren1Click();
     void AlsRTFindieZwischenablagekopieren1Click();
     void Print1Click();
+    void Aussfhren1Click();
+    void EinstellungenfrAusfhren1Click();
+    void Quelltextanzeigen1Click();
+    // Opening the Extras menu: the execute entries only with a highlighter code.
+    void Extras1Click();
     void HTMLFarbwerteinfgen1Click();
     void UhrzeitDatumeinfgen1Click();
     void Hife1Click();
@@ -219,6 +226,10 @@ private:
     std::unique_ptr<exporter::ClipboardService> ownClipboard_;
     std::unique_ptr<exporter::CodeEditorDocument> exportDocument_;
     std::unique_ptr<exporter::ExportCommands> exportCommands_;
+    class ExecuteDocument;
+    std::unique_ptr<ExecuteDocument> executeDocument_;
+    std::unique_ptr<execute::QtOutputPane> outputPane_;
+    std::unique_ptr<execute::ExecuteCommands> executeCommands_;
     std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;

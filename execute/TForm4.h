@@ -1,44 +1,66 @@
-// The execute-settings dialog.
+// The execute-settings dialog: the command, "save" and "dos" of one highlighter code.
 #pragma once
 
-#include "app/Texts.h"
+#include "SettingsDialog.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace app {
+class Prompter;
+struct LanguageTexts;
+}  // namespace app
 
 namespace execute {
 
-// The execute-settings dialog; created at start-up and kept for the run.
-class TForm4 : public QDialog {
+// Created at start-up and kept for the run; it holds nothing between
+// openings and loads the section each time it is shown. OK writes the three
+// keys; the close box writes nothing.
+class TForm4 : public QDialog, public SettingsDialog {
     Q_OBJECT
 public:
-    explicit TForm4(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName(QStringLiteral("Form4"));
-        Label1 = named(new QLabel(this), "Label1");
-        Label2 = named(new QLabel(this), "Label2");
-        CheckBox1 = named(new QCheckBox(this), "CheckBox1");
-        CheckBox2 = named(new QCheckBox(QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"), this), "CheckBox2");
-    }
+    explicit TForm4(QWidget* parent = nullptr) : TForm4(nullptr, parent) {}
+    // prompter shows the error when execute.ini cannot be written.
+    TForm4(app::Prompter* prompter, QWidget* parent);
 
-    // The captions of the interface language; the second box keeps its designed one.
-    void applyTexts(const app::LanguageTexts& t) {
-        Label1->setText(t.commandLabel);
-        Label2->setText(t.constantsLabel);
-        CheckBox1->setText(t.saveBeforeExecuting);
-    }
+    void setPrompter(app::Prompter* prompter) { prompter_ = prompter; }
+    // The three captions of the language, and its texts for the write error.
+    void applyTexts(const app::LanguageTexts& texts);
+
+    void showModal(const QString& caption, const QString& iniPath, const QString& code) override;
+
+    // Loads the section into the controls (on every show).
+    void FormShow();
+    // Stores the controls into the section and closes; on a write error the
+    // error is shown and the dialog stays open.
+    void BitBtn1Click();
+
+    // The help text: the eight placeholders with an example each.
+    static QString helpText();
 
     QLabel* Label1;
     QLabel* Label2;
+    QPlainTextEdit* Memo1;
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QLineEdit* Edit1;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
+    QPushButton* BitBtn1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
-    template <typename W>
-    static W* named(W* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    }
+    app::Prompter* prompter_;
+    QString languageCode_;
+    QString iniPath_;
+    QString code_;
 };
 
 }  // namespace execute

@@ -1,0 +1,38 @@
+// The output pane as widgets: Viewer2 under the Splitter, with its context menu.
+#pragma once
+
+#include "OutputPane.h"
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+
+namespace platform {
+class HtmlView;
+class Splitter;
+}  // namespace platform
+
+namespace execute {
+
+// Gives Viewer2 the pane's look (white page, serif text) and the context menu
+// PopupMenu1 with its one item Quelltextanzeigen1, which the window connects
+// to the show-source command.
+class QtOutputPane : public QObject, public OutputPane {
+    Q_OBJECT
+public:
+    QtOutputPane(platform::HtmlView* viewer, platform::Splitter* splitter, QObject* parent = nullptr);
+
+    void setMinimized(bool minimized) override;
+    void processEvents() override;
+    void showPage(const QString& html) override;
+
+    QMenu* PopupMenu1;
+    QAction* Quelltextanzeigen1;
+
+private:
+    platform::HtmlView* Viewer2;
+    platform::Splitter* Splitter;
+};
+
+}  // namespace execute

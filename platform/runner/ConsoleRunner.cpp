@@ -1,0 +1,384 @@
+// Process start, reader thread and hand-over of the console runner.
+#include "ConsoleRunner.h"
+
+#include "LineSplitter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Output the owner's thread has not taken yet; beyond it the reader waits.
+constexpr qsizetype kMaxQueuedBytes = qsizetype(8) << 20;
+// Longest stretch one hand-over keeps the owner's thread busy.
+constexpr int kSliceMs = 8;
+// How long a stopped program may take to end after being asked.
+constexpr int kTermGraceMs = 300;
+constexpr int kKillWaitMs = 2000;
+constexpr qsizetype kReadSize = 64 * 1024;
+
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Waits until the process has ended or ms have passed; true when it ended.
+bool waitEnded(int pidfd, int ms) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        pollfd p{pidfd, POLLIN, 0};
+        const int r = ::poll(&p, 1, int(std::max<long long>(left, 0)));
+        if (r > 0) return true;
+        if (r == 0 || errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+struct ConsoleRunner::Run {
+    struct Item {
+        QByteArray line;
+        OutputType type = OutputType::Line;
+        bool end = false;
+        EndReason reason = EndReason::Exited;
+    };
+
+    ConsoleRunner* owner = nullptr;
+    pid_t pid = -1;
+    int out = -1;    // our end of the output pipe, non-blocking
+    int pidfd = -1;  // readable once the program has ended
+    int wake = -1;   // eventfd: Stop or the runner's end
+    bool limited = false;
+    Clock::time_point deadline;
+
+    std::mutex mutex;
+    std::condition_variable space;
+    std::deque<Item> queue;
+    qsizetype queuedBytes = 0;
+    std::deque<Item> taken;  // off the queue, not handed over yet; the owner's thread only
+    bool posted = false;   // a hand-over is on its way to the owner's thread
+    bool stop = false;
+    bool abandon = false;  // the runner is going away: nobody to hand lines to
+    std::thread thread;
+
+    ~Run() {
+        closeFd(out);
+        closeFd(pidfd);
+        closeFd(wake);
+    }
+
+    bool stopping() {
+        std::lock_guard lock(mutex);
+        return stop;
+    }
+
+    void push(const std::shared_ptr<Run>& self, Item item) {
+        std::unique_lock lock(mutex);
+        queuedBytes += item.line.size() + qsizetype(sizeof(Item));
+        queue.push_back(std::move(item));
+        if (!posted) {
+            posted = true;
+            ConsoleRunner* to = owner;
+            QMetaObject::invokeMethod(to, [to, self] { to->deliver(self); }, Qt::QueuedConnection);
+        }
+        space.wait(lock, [this] { return stop || queuedBytes <= kMaxQueuedBytes; });
+    }
+
+    void read(const std::shared_ptr<Run>& self);
+    void terminate();
+    // Reads and throws away the program's output until it ends, then reaps it;
+    // on a thread of its own, which holds the run alive meanwhile.
+    static void drainDetached(const std::shared_ptr<Run>& self);
+};
+
+void ConsoleRunner::Run::read(const std::shared_ptr<Run>& self) {
+    LineSplitter split;
+    std::vector<char> buf(kReadSize);
+    QByteArray shownPartial;
+    bool outOpen = true;
+    const auto line = [&](const char* data, qsizetype size) { push(self, {QByteArray(data, size)}); };
+    const auto take = [&](qsizetype size) {
+        const ssize_t n = ::read(out, buf.data(), size_t(size));
+        if (n > 0) split.feed(buf.data(), n, line);
+        else if (n == 0 || (errno != EAGAIN && errno != EINTR)) outOpen = false;
+        return n;
+    };
+
+    EndReason reason = EndReason::Exited;
+    for (;;) {
+        pollfd fds[3] = {{wake, POLLIN, 0}, {pidfd, POLLIN, 0}, {outOpen ? out : -1, POLLIN, 0}};
+        int timeout = -1;
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            timeout = int(std::clamp<long long>(left, 0, INT_MAX));
+        }
+        if (::poll(fds, 3, timeout) < 0 && errno == EINTR) continue;
+        if (stopping()) {
+            reason = EndReason::Stopped;
+            break;
+        }
+        if (fds[1].revents) {
+            // Ended: take what it left in the pipe, not what a child of it
+            // that still holds the pipe may write from now on.
+            int left = 0;
+            if (outOpen && ::ioctl(out, FIONREAD, &left) == 0)
+                while (left > 0 && outOpen) {
+                    const ssize_t n = take(std::min<qsizetype>(left, kReadSize));
+                    if (n <= 0) break;
+                    left -= int(n);
+                }
+            break;
+        }
+        if (fds[2].revents) {
+            take(kReadSize);
+            // The start of a line the program has not finished yet.
+            if (split.pending() != shownPartial) {
+                shownPartial = split.pending();
+                if (!shownPartial.isEmpty()) push(self, {shownPartial, OutputType::Partial});
+            }
+        }
+        if (limited && Clock::now() >= deadline) {
+            reason = EndReason::TimeLimit;
+            break;
+        }
+    }
+
+    bool quiet;
+    {
+        std::lock_guard lock(mutex);
+        quiet = abandon;
+    }
+    if (quiet) {
+        // Quitting does not wait: ask the program to end and let it go.
+        ::kill(-pid, SIGTERM);
+        drainDetached(self);
+        return;
+    }
+    split.finish(line);
+    if (reason == EndReason::Stopped) terminate();
+    else if (reason == EndReason::Exited) ::waitpid(pid, nullptr, 0);
+    push(self, {QByteArray(), OutputType::Line, true, reason});
+    // Past the limit the program goes on unseen; a full pipe must not stall it.
+    if (reason == EndReason::TimeLimit) drainDetached(self);
+}
+
+void ConsoleRunner::Run::terminate() {
+    // The whole process group: a script's own children go with it.
+    ::kill(-pid, SIGTERM);
+    if (!waitEnded(pidfd, kTermGraceMs)) {
+        ::kill(-pid, SIGKILL);
+        if (!waitEnded(pidfd, kKillWaitMs)) return;  // stuck in the kernel; not ours to wait for
+    }
+    ::waitpid(pid, nullptr, 0);
+}
+
+void ConsoleRunner::Run::drainDetached(const std::shared_ptr<Run>& self) {
+    std::thread([self] {
+        std::vector<char> buf(kReadSize);
+        bool outOpen = true;
+        for (;;) {
+            pollfd fds[2] = {{self->pidfd, POLLIN, 0}, {outOpen ? self->out : -1, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
+            if (fds[0].revents) break;
+            if (fds[1].revents) {
+                const ssize_t n = ::read(self->out, buf.data(), buf.size());
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) outOpen = false;
+            }
+        }
+        ::waitpid(self->pid, nullptr, 0);
+    }).detach();
+}
+
+ConsoleRunner::ConsoleRunner(QObject* parent) : QObject(parent) {}
+
+ConsoleRunner::~ConsoleRunner() {
+    if (!current_) return;
+    {
+        std::lock_guard lock(current_->mutex);
+        current_->stop = true;
+        current_->abandon = true;
+    }
+    current_->space.notify_all();
+    ::eventfd_write(current_->wake, 1);
+    current_->thread.join();
+}
+
+void ConsoleRunner::setCommandLine(const QString& commandLine) { arguments_ = QProcess::splitCommand(commandLine); }
+
+bool ConsoleRunner::Execute() {
+    Stop();
+    if (arguments_.isEmpty() || arguments_.first().isEmpty()) return false;
+
+    std::vector<QByteArray> encoded;
+    for (const QString& a : arguments_) encoded.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& a : encoded) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int outPipe[2];
+    int inPipe[2];
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    if (::pipe2(inPipe, O_CLOEXEC) != 0) {
+        ::close(outPipe[0]);
+        ::close(outPipe[1]);
+        return false;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, inPipe[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    // Its own process group, so Stop reaches the children of a script too;
+    // signal mask and handlers as a freshly started program expects them.
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attr, 0);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    sigset_t all;
+    sigfillset(&all);
+    sigdelset(&all, SIGKILL);
+    sigdelset(&all, SIGSTOP);
+    posix_spawnattr_setsigdefault(&attr, &all);
+
+    pid_t pid = -1;
+    const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    // Nothing is ever written to its input: it reads end of file.
+    ::close(inPipe[0]);
+    ::close(inPipe[1]);
+    ::close(outPipe[1]);
+    if (failed) {
+        ::close(outPipe[0]);
+        return false;
+    }
+
+    auto run = std::make_shared<Run>();
+    run->owner = this;
+    run->pid = pid;
+    run->out = outPipe[0];
+    ::fcntl(run->out, F_SETFL, ::fcntl(run->out, F_GETFL) | O_NONBLOCK);
+    run->pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    run->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (run->pidfd < 0 || run->wake < 0) {
+        ::kill(-pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return false;
+    }
+    run->limited = maxSeconds_ > 0;
+    run->deadline = Clock::now() + std::chrono::seconds(maxSeconds_);
+    current_ = run;
+    run->thread = std::thread([run] { run->read(run); });
+    return true;
+}
+
+void ConsoleRunner::Stop() {
+    const std::shared_ptr<Run> run = current_;
+    if (!run) return;
+    {
+        std::lock_guard lock(run->mutex);
+        run->stop = true;
+    }
+    run->space.notify_all();
+    ::eventfd_write(run->wake, 1);
+    run->thread.join();
+    current_.reset();
+    // What was read before the stop still comes first, in order (also when a
+    // handler of one of these lines is what stopped the run).
+    {
+        std::lock_guard lock(run->mutex);
+        std::move(run->queue.begin(), run->queue.end(), std::back_inserter(run->taken));
+        run->queue.clear();
+        run->queuedBytes = 0;
+    }
+    EndReason reason = EndReason::Stopped;  // unless it had ended by itself already
+    while (!run->taken.empty()) {
+        const Run::Item item = std::move(run->taken.front());
+        run->taken.pop_front();
+        if (item.end) {
+            reason = item.reason;
+            break;
+        }
+        emit NewLine(item.line, item.type);
+    }
+    run->taken.clear();
+    emit Ended(reason);
+}
+
+void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
+    QElapsedTimer slice;
+    slice.start();
+    while (run == current_) {
+        bool more;
+        {
+            std::lock_guard lock(run->mutex);
+            const size_t n = std::min<size_t>(run->queue.size(), 256);
+            for (size_t i = 0; i < n; ++i) {
+                run->queuedBytes -= run->queue.front().line.size() + qsizetype(sizeof(Run::Item));
+                run->taken.push_back(std::move(run->queue.front()));
+                run->queue.pop_front();
+            }
+            more = !run->queue.empty();
+            if (!more) run->posted = false;
+        }
+        run->space.notify_all();
+        while (!run->taken.empty()) {
+            const Run::Item item = std::move(run->taken.front());
+            run->taken.pop_front();
+            if (item.end) {
+                finish(run, item.reason);
+                return;
+            }
+            emit NewLine(item.line, item.type);
+            if (run != current_) return;  // a handler stopped or restarted the runner
+        }
+        if (!more) return;
+        if (slice.elapsed() >= kSliceMs) {
+            // Let the window breathe; the rest comes in the next turn of the loop.
+            QMetaObject::invokeMethod(this, [this, run] { deliver(run); }, Qt::QueuedConnection);
+            return;
+        }
+    }
+}
+
+void ConsoleRunner::finish(const std::shared_ptr<Run>& run, EndReason reason) {
+    run->thread.join();
+    current_.reset();
+    emit Ended(reason);
+}
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs scripts from the real window in a virtual X display: Ctrl+F9 with the output
+# pane, show source, a detached run, the settings dialog, quitting during a run.
+# Usage: execute_e2e.sh QUILLMARK
+set -uo pipefail
+tmp=$(mktemp -d)
+trap 'pkill -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
+# A copy in a folder of its own: execute.ini and sourcetmp.html live beside it.
+mkdir -p "$tmp/bin" "$tmp/work dir"
+cp "$1" "$tmp/bin/quillmark"
+program=$tmp/bin/quillmark
+export XDG_CONFIG_HOME=$tmp/cfg XDG_CACHE_HOME=$tmp/cache
+log=$tmp/program-stderr.log
+unset QT_QPA_PLATFORM
+passed=0
+failed=0
+
+check() {  # check NAME EXPECTED ACTUAL
+    if [ "$2" == "$3" ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fi
+}
+
+wait_window() {  # wait_window NAME-PATTERN -> window id
+    for _ in $(seq 100); do
+        local w
+        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+        if [ -n "$w" ]; then echo "$w"; return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_for() {  # wait_for COMMAND...: until it succeeds, at most 10 s
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+gone() { ! kill -0 "$1" 2>/dev/null; }
+
+file_menu_quit() {  # opens "Datei" with the mouse and picks its last item with the keys
+    xdotool mousemove --window "$1" 15 8 click 1
+    sleep 0.5
+    xdotool key Up Return
+}
+
+ini=$tmp/bin/execute.ini
+script="$tmp/work dir/hello world.pl"
+printf 'print "one\\n<b>two\\nthree\\n";\n' > "$script"
+printf '[PERL]\ncommand=perl %%FULLFILENAME_W%%\nsave=true\ndos=true\n' > "$ini"
+
+# 1. Ctrl+F9 saves the edited script, runs it and shows its output in the pane.
+"$program" "$script" 2>>"$log" &
+pid=$!
+w=$(wait_window '^hello world.pl - Quillmark$')
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+Home
+xdotool type --delay 30 '# edited'
+xdotool key Return ctrl+F9
+wait_for grep -q '^# edited$' "$script"
+check "the script is saved before it runs" "# edited" "$(head -1 "$script")"
+sleep 1.5
+# The pane opened above the status bar: its context menu shows the output's source.
+eval "$(xdotool getwindowgeometry --shell "$w")"
+xdotool mousemove --window "$w" 200 $((HEIGHT - 60)) click 3
+sleep 0.5
+xdotool key Down Return
+source_window=$(wait_window '^sourcetmp.html - Quillmark$')
+check "show source opens a second window" "yes" "$([ -n "$source_window" ] && echo yes || echo no)"
+check "the source is the output with its breaks" \
+    "$(printf 'one<br>\r\n<b>two<br>\r\nthree<br>\r\n' | od -An -c)" "$(od -An -c "$tmp/bin/sourcetmp.html")"
+[ -n "$source_window" ] && xdotool windowclose "$source_window" 2>/dev/null
+
+# 2. Without "dos" the command starts on its own; nothing waits for it.
+printf '[PERL]\ncommand=touch "%%FILEPATH_W%%/detached ran"\nsave=false\ndos=false\n' > "$ini"
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+F9
+wait_for test -e "$tmp/work dir/detached ran"
+check "a detached run starts the program" "yes" "$([ -e "$tmp/work dir/detached ran" ] && echo yes || echo no)"
+
+# 3. Quitting while a captured program still runs does not wait for it.
+printf '[PERL]\ncommand=perl -e "$|=1; print qq(tick\\n) while sleep 1"\nsave=false\ndos=true\n' > "$ini"
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+F9
+sleep 1
+file_menu_quit "$w"
+sleep 1
+xdotool key Escape  # a "save changes?" box, if the edit were unsaved; there is none
+wait_for gone $pid
+check "quitting during a run ends the program at once" "gone" "$(gone $pid && echo gone || echo running)"
+
+# 4. A code without a command opens the settings dialog; OK writes the section.
+printf '<?php echo 1; ?>\n' > "$tmp/work dir/page.php"
+"$program" "$tmp/work dir/page.php" 2>>"$log" &
+pid=$!
+w=$(wait_window '^page.php - Quillmark$')
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+F9
+dialog=$(wait_window '^Einstellungen für "PHP"$')
+# The platform may append the application's title after a dash.
+check "the settings dialog opens with its caption" "Einstellungen für \"PHP\"" \
+    "$(xdotool getwindowname "$dialog" 2>/dev/null | sed 's/ — .*//')"
+xdotool windowfocus --sync "$dialog" 2>/dev/null
+xdotool key Return
+wait_for grep -q '^\[PHP\]' "$ini"
+check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(sed -n '/^\[PHP\]/,$p' "$ini")"
+kill $pid
+
+echo "$passed passed, $failed failed"
+if [ "$failed" -ne 0 ]; then
+    echo "--- what the program printed on standard error:"
+    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
+fi
+[ "$failed" -eq 0 ]

@@ -1,0 +1,174 @@
+// The execute-settings dialog and the output pane's widgets, offscreen.
+#include "ScriptedPrompter.h"
+#include "TempDir.h"
+#include "app/Texts.h"
+#include "execute/QtOutputPane.h"
+#include "execute/TForm4.h"
+#include "platform/htmlview/HtmlView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/splitter/Splitter.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using execute::TForm4;
+
+namespace {
+
+TEST(TForm4, ControlsAndHelpTextAsDesigned) {
+    TForm4 form;
+    const struct {
+        QWidget* control;
+        const char* name;
+        QRect geometry;  // an empty size: the label sizes itself
+    } controls[] = {
+        {form.Label2, "Label2", {18, 17, 0, 0}},        {form.Memo1, "Memo1", {17, 39, 456, 131}},
+        {form.Bevel1, "Bevel1", {11, 186, 479, 1}},     {form.Label1, "Label1", {16, 207, 0, 0}},
+        {form.Edit1, "Edit1", {16, 228, 476, 19}},      {form.Bevel2, "Bevel2", {12, 272, 479, 1}},
+        {form.CheckBox1, "CheckBox1", {18, 288, 214, 17}}, {form.CheckBox2, "CheckBox2", {231, 287, 0, 0}},
+        {form.BitBtn1, "BitBtn1", {200, 331, 73, 25}},
+    };
+    EXPECT_EQ(form.objectName(), QStringLiteral("Form4"));
+    for (const auto& c : controls) {
+        EXPECT_EQ(form.findChild<QWidget*>(c.name), c.control) << c.name;
+        EXPECT_EQ(c.control->pos(), c.geometry.topLeft()) << c.name;
+        if (!c.geometry.size().isEmpty()) EXPECT_EQ(c.control->size(), c.geometry.size()) << c.name;
+    }
+    EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    // At least as wide as designed, wider where the font needs it, within the dialog.
+    EXPECT_GE(form.CheckBox2->width(), 251);
+    EXPECT_LE(form.CheckBox2->geometry().right(), form.width());
+
+    const QStringList help = form.Memo1->toPlainText().split('\n');
+    ASSERT_EQ(help.size(), 9);
+    EXPECT_EQ(help[0], QStringLiteral("%FULLFILENAME_W%   --> \"/home/ann/My Scripts/Test it.php\""));
+    EXPECT_EQ(help[3], QStringLiteral("%FILEPATH_W%       --> \"/home/ann/My Scripts\""));
+    EXPECT_EQ(help[4], QString());
+    EXPECT_EQ(help[5], QStringLiteral("%FULLFILENAME_D%   --> \"/home/ann/My Scripts/Test it.php\" "));
+    EXPECT_EQ(help[8], QStringLiteral("%FILEPATH_D%       --> \"/home/ann/My Scripts\""));
+    for (const QString& line : help)
+        if (!line.isEmpty()) EXPECT_EQ(line.indexOf("-->"), 19) << line.toStdString();
+
+    form.applyTexts(*app::languageTexts("US"));
+    EXPECT_EQ(form.Label1->text(), QStringLiteral("Command:"));
+    EXPECT_EQ(form.Label2->text(), QStringLiteral("Constant's:"));
+    EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Save file before executing"));
+    EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+}
+
+struct Dialog : ::testing::Test {
+    TempDir dir;
+    ScriptedPrompter prompter;
+    TForm4 form{&prompter, nullptr};
+
+    // Opens the dialog modally and runs step while it is shown.
+    void open(const QString& iniPath, const QString& code, const std::function<void()>& step) {
+        QTimer::singleShot(0, &form, step);
+        form.showModal(QStringLiteral("Einstellungen für \"PHP\""), iniPath, code);
+    }
+};
+
+TEST_F(Dialog, LoadsOnShowAndOkWritesTheThreeKeys) {
+    dir.write("execute.ini", "[php]\ncommand=php -f \"%FULLFILENAME_W%\"\nsave=false\n");
+    open(dir.path("execute.ini"), "PHP", [&] {
+        EXPECT_EQ(form.windowTitle(), QStringLiteral("Einstellungen für \"PHP\""));
+        EXPECT_EQ(form.Edit1->text(), QStringLiteral("php -f \"%FULLFILENAME_W%\""));
+        EXPECT_FALSE(form.CheckBox1->isChecked());
+        EXPECT_TRUE(form.CheckBox2->isChecked());  // absent: ticked
+        EXPECT_EQ(form.focusWidget(), form.CheckBox1);
+        form.Edit1->setText(QStringLiteral("  php %FILENAME_W%  "));
+        form.CheckBox2->setChecked(false);
+        form.BitBtn1->click();
+    });
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(dir.read("execute.ini"), QByteArray("[php]\ncommand=  php %FILENAME_W%  \nsave=false\ndos=false\n"));
+
+    // A code with no section: empty command, both ticked; the close box writes nothing.
+    open(dir.path("execute.ini"), "PERL", [&] {
+        EXPECT_EQ(form.Edit1->text(), QString());
+        EXPECT_TRUE(form.CheckBox1->isChecked());
+        EXPECT_TRUE(form.CheckBox2->isChecked());
+        form.Edit1->setText("perl");
+        form.reject();
+    });
+    EXPECT_FALSE(platform::IniFile(dir.path("execute.ini")).sectionExists("PERL"));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(Dialog, AWriteErrorIsShownWithThePathAndTheDialogStaysOpen) {
+    dir.write("blocker", "x");
+    const QString path = dir.path("blocker/execute.ini");
+    bool stillOpen = false;
+    open(path, "PHP", [&] {
+        form.BitBtn1->click();
+        stillOpen = form.isVisible();
+        form.reject();
+    });
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
+    form.applyTexts(*app::languageTexts("US"));
+    open(path, "PHP", [&] {
+        form.BitBtn1->click();
+        form.reject();
+    });
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Unable to write to %1").arg(path));
+}
+
+TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {
+    QWidget window;
+    window.resize(600, 500);
+    auto* layout = new QVBoxLayout(&window);
+    auto* editor = new QWidget(&window);
+    auto* panel = new QWidget(&window);
+    auto* inner = new QVBoxLayout(panel);
+    auto* viewer = new platform::HtmlView(panel);
+    inner->addWidget(viewer);
+    panel->setFixedHeight(19);
+    auto* splitter = new platform::Splitter(panel, true, &window);
+    splitter->setMinSize(19);
+    splitter->setRestoreSize(124);
+    layout->addWidget(editor, 1);
+    layout->addWidget(splitter);
+    layout->addWidget(panel);
+    window.show();
+    execute::QtOutputPane pane(viewer, splitter);
+
+    pane.setMinimized(false);
+    EXPECT_EQ(panel->height(), 124);
+    panel->setFixedHeight(200);  // dragged
+    pane.setMinimized(false);    // already open: stays
+    EXPECT_EQ(panel->height(), 200);
+    pane.setMinimized(true);
+    EXPECT_EQ(panel->height(), 19);
+    pane.setMinimized(false);
+    EXPECT_EQ(panel->height(), 200);
+
+    EXPECT_EQ(viewer->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(pane.PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
+    EXPECT_EQ(pane.PopupMenu1->actions(), QList<QAction*>{pane.Quelltextanzeigen1});
+    EXPECT_EQ(pane.Quelltextanzeigen1->objectName(), QStringLiteral("Quelltextanzeigen1"));
+    EXPECT_EQ(pane.Quelltextanzeigen1->text(), QStringLiteral("Quelltext anzeigen"));
+
+    pane.showPage(QStringLiteral("<style>pre { font-family: \"Courier New\", monospace; }</style>"
+                                 "one<br>\n<b>two<br>\nthree<br>\n<pre>x</pre>"));
+    ASSERT_TRUE(viewer->waitForPage());
+    EXPECT_TRUE(viewer->toPlainText().startsWith(QStringLiteral("one\ntwo\nthree\n")));
+    const QTextBlock first = viewer->document()->begin();
+    EXPECT_EQ(QTextCursor(first).charFormat().fontWeight(), QFont::Normal);
+    // The text after the bold tag is bold to the end, the preformatted part in the fixed font.
+    const QTextBlock last = viewer->document()->lastBlock();
+    const QTextCharFormat pre = last.begin().fragment().charFormat();
+    EXPECT_EQ(pre.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(pre.fontFamilies().toStringList().contains(QStringLiteral("Courier New")));
+    EXPECT_TRUE(viewer->document()->defaultFont().families().contains(QStringLiteral("Times New Roman")) ||
+                viewer->document()->defaultFont().family() == QStringLiteral("Times New Roman"));
+}
+
+}  // namespace

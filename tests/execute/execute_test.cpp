@@ -1,0 +1,374 @@
+// Execute settings, placeholders, the output buffer and the run commands, with real programs.
+#include "ExecuteFakes.h"
+#include "ScriptedPrompter.h"
+#include "TempDir.h"
+#include "app/Paths.h"
+#include "app/Texts.h"
+#include "execute/ExecuteCommands.h"
+#include "execute/ExecuteSettings.h"
+#include "execute/OutputBuffer.h"
+#include "execute/Placeholders.h"
+#include "platform/ini/IniFile.h"
+#include "platform/textfile/TextFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using execute::ExecuteCommands;
+using execute::ExecuteSettings;
+using execute::ExpandExecutePlaceholders;
+using execute::OutputBuffer;
+
+namespace {
+
+// ---- placeholders ------------------------------------------------------------
+
+TEST(Placeholders, ExpandEveryOccurrenceByTheNameAndFolderRules) {
+    struct Case {
+        const char* file;
+        const char* command;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"/work/index.php", "php %FULLFILENAME_W%", "php /work/index.php"},
+        {"/work/archive.tar.gz", "%FILENAME_W%|%FILENAME_P_W%|%FILEPATH_W%", "archive.tar.gz|archive.tar|/work"},
+        {"/src/Makefile", "%FILENAME_P_W%", "Makefile"},
+        {"/site/.htaccess", "[%FILENAME_P_W%]", "[]"},
+        {"/a.txt", "%FILEPATH_W%", "/"},
+        {"/a.d/b", "%FILENAME_P_W% in %FILEPATH_D%", "b in /a.d"},
+        {"/w/a b.pl", "%FULLFILENAME_D%|%FILENAME_D%|%FILENAME_P_D%|%FILEPATH_D%", "/w/a b.pl|a b.pl|a b|/w"},
+        {"/w/x.pl", "%fullfilename_w% %FullFileName_W%", "%fullfilename_w% %FullFileName_W%"},
+        {"/w/x.pl", "%FILENAME_W%%FILENAME_W% 100% %UNKNOWN% %", "x.plx.pl 100% %UNKNOWN% %"},
+        {"", "run %FULLFILENAME_W%|%FILENAME_W%|%FILENAME_P_W%|%FILEPATH_W%|%FILEPATH_D%", "run ||||"},
+        // A name that looks like a placeholder is not expanded a second time.
+        {"/w/%FILEPATH_W%.txt", "%FULLFILENAME_W%", "/w/%FILEPATH_W%.txt"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ExpandExecutePlaceholders(QString::fromUtf8(c.command), QString::fromUtf8(c.file)),
+                  QString::fromUtf8(c.expanded))
+            << c.command << " on " << c.file;
+}
+
+TEST(Placeholders, ACommandSplitsBeforeExpandingSoANameIsNeverTakenApart) {
+    const QString name = QStringLiteral("/my dir/a \"b\" $x;`y`*\nz.pl");
+    EXPECT_EQ(execute::expandCommandLine(QStringLiteral("perl -w %FULLFILENAME_W% \"%FILENAME_W%\" -o %FILEPATH_W%/out"),
+                                         name),
+              (QStringList{"perl", "-w", name, "a \"b\" $x;`y`*\nz.pl", "-o", "/my dir/out"}));
+    EXPECT_TRUE(execute::expandCommandLine(QStringLiteral("   "), name).isEmpty());
+}
+
+// ---- execute.ini ---------------------------------------------------------------
+
+TEST(ExecuteSettings, DefaultsTruthRuleAndStoreOrder) {
+    TempDir dir;
+    ExecuteSettings ini(dir.path("execute.ini"));
+    // Nothing there: the dialog's defaults tick both boxes, a run takes both as false.
+    EXPECT_EQ(ini.command("PHP"), QString());
+    EXPECT_TRUE(ini.flag("PHP", "save", true));
+    EXPECT_FALSE(ini.flag("PHP", "dos", false));
+
+    const struct {
+        const char* value;
+        bool truth;
+    } values[] = {{"true", true}, {"TRUE", true}, {"tRuE", true}, {"  true  ", true}, {"yes", false},
+                  {"1", false},   {"", false},    {"truex", false}};
+    for (const auto& v : values) {
+        dir.write("execute.ini", QByteArray("[perl]\ncommand=perl x\nsave=") + v.value + "\n");
+        EXPECT_EQ(ini.flag("PERL", "save", true), v.truth) << v.value;
+        EXPECT_EQ(ini.flag("PERL", "save", false), v.truth) << v.value;
+    }
+    // A section with only its command: ticked in the dialog, false for a run.
+    dir.write("execute.ini", "[PERL]\ncommand=perl %FULLFILENAME_W%\n");
+    EXPECT_TRUE(ini.flag("PERL", "dos", true));
+    EXPECT_FALSE(ini.flag("PERL", "dos", false));
+
+    ini.store("PHP", "php \"%FULLFILENAME_W%\"", false, true);
+    ini.store("PERL", "", true, false);
+    EXPECT_EQ(dir.read("execute.ini"), QByteArray("[PERL]\ncommand=\nsave=true\ndos=false\n"
+                                                  "[PHP]\ncommand=php \"%FULLFILENAME_W%\"\nsave=false\ndos=true\n"));
+    // A pasted line break would end the value and turn the rest into lines of their own.
+    ini.store("PHP", "a\r\nb\nc", true, true);
+    EXPECT_EQ(ini.command("PHP"), QStringLiteral("a b c"));
+}
+
+TEST(ExecuteSettings, AFileThatCannotBeWrittenThrowsAndWritesNothing) {
+    TempDir dir;
+    dir.write("blocker", "a file where the folder should be");
+    ExecuteSettings ini(dir.path("blocker/execute.ini"));
+    EXPECT_THROW(ini.store("PHP", "php", true, true), platform::IniWriteError);
+    EXPECT_FALSE(QFile::exists(dir.path("blocker/execute.ini")));
+}
+
+// ---- program data beside the program ---------------------------------------------
+
+TEST(ProgramData, TheProgramFolderWhileItIsOursAloneElseThePerUserFolder) {
+    TempDir dir;
+    QDir().mkpath(dir.path("prog"));
+    EXPECT_EQ(app::programDataFile(dir.path("prog"), "/home/u/.config", "execute.ini"), dir.path("prog/execute.ini"));
+    EXPECT_EQ(app::programDataFile(dir.path("missing"), "/home/u/.config", "execute.ini"),
+              QStringLiteral("/home/u/.config/Quillmark/execute.ini"));
+    QDir().mkpath(dir.path("shared"));
+    QFile::setPermissions(dir.path("shared"), QFile::Permissions(0x7777));
+    EXPECT_EQ(app::programDataFile(dir.path("shared"), "/home/u/.cache", "sourcetmp.html"),
+              QStringLiteral("/home/u/.cache/Quillmark/sourcetmp.html"));
+    EXPECT_EQ(app::executeIniPath(), app::programFolder() + "/execute.ini");  // a build tree is writable
+    EXPECT_EQ(app::sourceTmpPath(), app::programFolder() + "/sourcetmp.html");
+}
+
+// ---- the output buffer -----------------------------------------------------------
+
+TEST(OutputBuffer, KeepsTheNewestLinesWithinItsBound) {
+    OutputBuffer b;
+    for (qsizetype i = 0; i < OutputBuffer::kMaxLines + 5; ++i) b.append(QString::number(i));
+    EXPECT_EQ(qsizetype(b.lines().size()), OutputBuffer::kMaxLines);
+    EXPECT_EQ(b.droppedLines(), 5);
+    EXPECT_EQ(b.lines().front(), QStringLiteral("5"));
+
+    b.clear();
+    const QString half(OutputBuffer::kMaxChars / 2, QLatin1Char('x'));
+    b.append(half);
+    b.append(half);
+    b.append(QStringLiteral("y"));
+    EXPECT_EQ(b.droppedLines(), 1);
+    // A single line beyond the bound still stays: it is the newest.
+    b.append(QString(OutputBuffer::kMaxChars + 1, QLatin1Char('z')));
+    EXPECT_EQ(b.lines().size(), 1u);
+
+    b.clear();
+    b.append(QStringLiteral("ä<br>"));
+    b.setPartial(QStringLiteral("half"));
+    EXPECT_EQ(b.sourceBytes(), QByteArray("\xc3\xa4<br>\r\n"));
+    b.append(QStringLiteral("runs on <\\br>"));
+    b.append(QStringLiteral("a<br>b"));
+    b.setPartial(QStringLiteral("half"));
+    EXPECT_EQ(b.html(), QStringLiteral("ä\nruns on <\\br> a<br>b half"));
+    b.append(QStringLiteral("half done<br>"));
+    EXPECT_EQ(b.partial(), QString());
+}
+
+// ---- the commands ----------------------------------------------------------------
+
+struct Commands : ::testing::Test {
+    TempDir dir;
+    ScriptedDocument document;
+    RecordingPane pane;
+    RecordingSettingsDialog dialog;
+    RecordingLauncher launcher;
+    std::unique_ptr<ExecuteCommands> commands;
+
+    void SetUp() override {
+        commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
+            &document, &pane, &dialog, &launcher, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"),
+            "/opt/quillmark/bin/quillmark"});
+        commands->applyTexts(*app::languageTexts("DE"));
+    }
+    void configure(const QString& code, const QString& command, const char* save, const char* dos) {
+        platform::IniFile ini(dir.path("execute.ini"));
+        ini.writeString(code, "command", command);
+        if (save) ini.writeString(code, "save", save);
+        if (dos) ini.writeString(code, "dos", dos);
+    }
+    QString script(const QString& name, const QByteArray& text) {
+        const QString path = dir.write(name, text);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    // Runs the event loop until the runner is done and the last render is out.
+    void waitRun(int ms = 20000) {
+        QElapsedTimer t;
+        t.start();
+        while ((commands->DosCommand1().isRunning() || t.elapsed() < 2 * ExecuteCommands::kRenderIntervalMs) &&
+               t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(500);
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(2 * ExecuteCommands::kRenderIntervalMs);
+        QCoreApplication::processEvents();
+    }
+    QStringList buffer() const { return {commands->Memo2().lines().begin(), commands->Memo2().lines().end()}; }
+};
+
+TEST_F(Commands, WithoutAHighlighterCodeNothingHappens) {
+    configure("", "echo hi", "true", "true");
+    EXPECT_FALSE(commands->Extras1Click());
+    commands->Aussfhren1Click();
+    commands->EinstellungenfrAusfhren1Click();
+    EXPECT_TRUE(dialog.openings.empty());
+    EXPECT_TRUE(pane.calls.isEmpty());
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(document.saves, 0);
+    document.code = "PHP";
+    EXPECT_TRUE(commands->Extras1Click());
+}
+
+TEST_F(Commands, TheSettingsDialogOpensWithItsCaptionAndWithoutACommandInsteadOfARun) {
+    document.code = "php";
+    commands->EinstellungenfrAusfhren1Click();
+    configure("PHP", "", "true", "true");
+    commands->Aussfhren1Click();
+    ASSERT_EQ(dialog.openings.size(), 2u);
+    for (const auto& o : dialog.openings) {
+        EXPECT_EQ(o.caption, QStringLiteral("Einstellungen für \"PHP\""));
+        EXPECT_EQ(o.iniPath, dir.path("execute.ini"));
+        EXPECT_EQ(o.code, QStringLiteral("php"));
+    }
+    commands->applyTexts(*app::languageTexts("US"));
+    commands->EinstellungenfrAusfhren1Click();
+    EXPECT_EQ(dialog.openings.back().caption, QStringLiteral("Config's for \"PHP\""));
+    EXPECT_EQ(document.saves, 0);
+    EXPECT_TRUE(pane.calls.isEmpty());
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
+    // "save" without "dos": a detached start of the expanded command.
+    configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "TRUE", nullptr);
+    configure("PHP", "unused", "true", "false");
+    document.code = "PERL";
+    document.onSave = [&] {
+        // Save As under a new name; the code the name gives has its own "dos".
+        document.fileName = "/w/new name.php";
+        document.code = "PHP";
+        return true;
+    };
+    commands->Aussfhren1Click();
+    EXPECT_EQ(document.saves, 1);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].program, QStringLiteral("editor"));
+    EXPECT_EQ(launcher.started[0].args, (QStringList{"/w/new name.php", "/w"}));
+    EXPECT_EQ(launcher.started[0].workDir, QDir::currentPath());
+    EXPECT_TRUE(pane.calls.isEmpty());  // the pane and its buffer are not touched
+
+    // A cancelled Save As is no error: the unnamed document runs, each placeholder an empty argument.
+    launcher.started.clear();
+    document = {};
+    document.code = "PERL";
+    commands->Aussfhren1Click();
+    EXPECT_EQ(document.saves, 1);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].args, (QStringList{"", ""}));
+
+    // A save that fails ends the command there: nothing starts.
+    launcher.started.clear();
+    document.onSave = []() -> bool { throw platform::FileError(platform::FileError::Kind::Create, "/w/x.pl"); };
+    EXPECT_THROW(commands->Aussfhren1Click(), platform::FileError);
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
+    const QString py = script("three.py",
+                              "import sys\n"
+                              "print('one')\nprint('<b>two')\nprint('three<br>')\nprint('four<\\\\br>')\n"
+                              "sys.stdout.flush()\n"
+                              "sys.stdout.buffer.write(b'utf8 \\xc3\\xa4\\ncp1252 \\xe4 \\x80\\nlast')\n");
+    configure("PERL", "python3 %FULLFILENAME_W%", nullptr, "true");
+    document.code = "PERL";
+    document.fileName = py;
+    commands->Aussfhren1Click();
+    EXPECT_EQ(document.saves, 0);
+    EXPECT_EQ(pane.calls.mid(0, 5), (QStringList{"minimize", "events", "restore", "events", "page"}));
+    waitRun();
+    EXPECT_EQ(buffer(), (QStringList{"one<br>", "<b>two<br>", "three<br>", "four<\\br>", "utf8 ä<br>",
+                                     "cp1252 ä €<br>", "last<br>"}));
+    EXPECT_TRUE(pane.page.endsWith("<body>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
+        << pane.page.toStdString();
+    EXPECT_FALSE(pane.page.contains("<table")) << "no note for a run that ended by itself";
+}
+
+TEST_F(Commands, ANameWithShellCharactersReachesTheProgramAsData) {
+    const QString echo = script("args.py", "import sys\nfor a in sys.argv[1:]: print(repr(a))\n");
+    QDir().mkpath(dir.path("odd $dir; `x`"));
+    const QString name = dir.path("odd $dir; `x`/it's \"a\" *;\nfile.pl");
+    configure("PERL", "python3 " + echo + " %FULLFILENAME_W% \"%FILENAME_P_W%\" %FILEPATH_D%", nullptr, "true");
+    document.code = "PERL";
+    document.fileName = name;
+    commands->Aussfhren1Click();
+    waitRun();
+    const auto repr = [](QString s) {
+        return "'" + s.replace("\\", "\\\\").replace("'", "\\'").replace("\n", "\\n") + "'<br>";
+    };
+    EXPECT_EQ(buffer(), (QStringList{repr(name), repr("it's \"a\" *;\nfile"), repr(dir.path("odd $dir; `x`"))}));
+}
+
+TEST_F(Commands, ANewRunReplacesARunStillGoingAndAMissingProgramLeavesThePaneBlank) {
+    const QString slow = script("slow.sh", "#!/bin/sh\necho old\nexec sleep 60\n");
+    configure("BAT", slow, nullptr, "true");
+    document.code = "BAT";
+    commands->Aussfhren1Click();
+    for (int i = 0; i < 400 && buffer().isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(buffer(), QStringList{"old<br>"});
+    configure("BAT", dir.path("no such program") + " x", nullptr, "true");
+    commands->Aussfhren1Click();
+    waitRun();
+    EXPECT_FALSE(commands->DosCommand1().isRunning());
+    EXPECT_TRUE(buffer().isEmpty());
+    EXPECT_FALSE(pane.page.contains("old"));
+}
+
+TEST_F(Commands, AFloodIsRenderedInFewPagesAndBoundedWithANoteOutsideTheBuffer) {
+    const qsizetype total = OutputBuffer::kMaxLines + 2500;
+    const QString py = script("flood.py", "import sys\nfor i in range(" + QByteArray::number(total) +
+                                              "): sys.stdout.write('line %d\\n' % i)\n");
+    configure("PERL", "python3 " + py, nullptr, "true");
+    document.code = "PERL";
+    commands->Aussfhren1Click();
+    waitRun();
+    EXPECT_EQ(commands->Memo2().droppedLines(), 2500);
+    EXPECT_EQ(buffer().last(), QStringLiteral("line %1<br>").arg(total - 1));
+    EXPECT_LT(pane.pages, 200) << "renders are coalesced, not one per line";
+    EXPECT_TRUE(pane.page.contains("Nur die letzten 10000 Zeilen der Ausgabe werden behalten; 2500 frühere Zeilen"));
+    EXPECT_TRUE(pane.page.endsWith(QStringLiteral("line %1\n").arg(total - 1)));
+
+    // Show source writes the buffer exactly, without the note, and opens it in a new instance.
+    commands->Quelltextanzeigen1Click();
+    const QByteArray source = dir.read("cache/sourcetmp.html");
+    EXPECT_TRUE(source.startsWith("line 2500<br>\r\nline 2501<br>\r\n"));
+    EXPECT_TRUE(source.endsWith(QStringLiteral("line %1<br>\r\n").arg(total - 1).toUtf8()));
+    EXPECT_FALSE(source.contains("Zeilen"));
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].program, QStringLiteral("/opt/quillmark/bin/quillmark"));
+    EXPECT_EQ(launcher.started[0].args, QStringList{dir.path("cache/sourcetmp.html")});
+}
+
+TEST_F(Commands, ShowSourceThatCannotWriteThrowsAndStartsNothing) {
+    dir.write("cache", "a file where the folder should be");
+    EXPECT_THROW(commands->Quelltextanzeigen1Click(), platform::FileError);
+    EXPECT_TRUE(launcher.started.empty());
+}
+
+TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSo) {
+    const QString sh = script("ticker.sh", "#!/bin/sh\necho $$ > " + QFile::encodeName(dir.path("pid")) +
+                                               "\nwhile :; do echo tick; sleep 0.5; done\n");
+    configure("BAT", sh, nullptr, "true");
+    document.code = "BAT";
+    commands->applyTexts(*app::languageTexts("US"));
+    QElapsedTimer t;
+    t.start();
+    commands->Aussfhren1Click();
+    waitRun();
+    EXPECT_GE(t.elapsed(), 4900);
+    EXPECT_LT(t.elapsed(), 8000);
+    EXPECT_GE(buffer().size(), 8);
+    EXPECT_LE(buffer().size(), 12);
+    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only")) << pane.page.toStdString();
+    commands->Quelltextanzeigen1Click();
+    EXPECT_FALSE(dir.read("cache/sourcetmp.html").contains("collected"));
+    ::kill(pid_t(dir.read("pid").trimmed().toInt()), SIGKILL);
+}
+
+TEST_F(Commands, TheSplitterEventsFoldAndUnfold) {
+    commands->SplitterMinimize();
+    commands->SplitterMaximize();
+    EXPECT_EQ(pane.calls, (QStringList{"minimize", "restore"}));
+}
+
+}  // namespace
