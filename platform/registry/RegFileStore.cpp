@@ -1,41 +1,52 @@
+// The settings file: parsing and writing the registry export format, the lock, the parse kept per version.
 #include "RegFileStore.h"
 
 #include "RegistryError.h"
+#include "platform/textfile/Fd.h"
+#include "platform/textfile/FileStamp.h"
+#include "platform/textfile/SafeFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <mutex>
+#include <optional>
 
 namespace platform {
 
+// The parse of one version of the file. The file stays open, so that its
+// inode cannot be reused by a later version while the parse is kept: the same
+// device, inode, size and time then mean the same bytes.
+struct RegFileStore::Cache {
+    std::mutex mutex;
+    Fd file;
+    FileStamp stamp;
+    std::shared_ptr<const Hive> hive;
+};
+
 namespace {
 
-// An exclusive lock on "<file>.lock" held for one operation. flock waits
-// without back-off, so no writer starves, and the kernel drops the lock of a
-// process that dies.
+// An exclusive lock on "<file>.lock" held for one operation. flock blocks
+// until the lock is free, however long the queue, and the kernel drops the
+// lock of a process that dies.
 class FileLock {
 public:
     explicit FileLock(const QString& path) {
         fd_ = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
                 ::close(fd_);
                 fd_ = -1;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         locked_ = true;
     }
@@ -115,6 +126,14 @@ QByteArray encodeUtf16LeZ(const QString& s) {
     return out;
 }
 
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
 bool parseQuoted(const QString& s, qsizetype& pos, QString& out) {
     if (pos >= s.size() || s[pos] != QLatin1Char('"')) return false;
@@ -124,7 +143,18 @@ bool parseQuoted(const QString& s, qsizetype& pos, QString& out) {
         const QChar c = s[pos++];
         if (c == QLatin1Char('\\')) {
             if (pos >= s.size()) return false;
-            out.append(s[pos++]);
+            // \uXXXX: a code unit a line cannot hold (only in names we write).
+            int unit = s[pos] == QLatin1Char('u') && pos + 5 <= s.size() ? 0 : -1;
+            for (qsizetype k = pos + 1; unit >= 0 && k < pos + 5; ++k) {
+                const int digit = hexDigit(s[k]);
+                unit = digit < 0 ? -1 : unit * 16 + digit;
+            }
+            if (unit >= 0) {
+                out.append(QChar(char16_t(unit)));
+                pos += 5;
+            } else {
+                out.append(s[pos++]);
+            }
         } else if (c == QLatin1Char('"')) {
             return true;
         } else {
@@ -198,10 +228,27 @@ bool parseData(const QString& data, RegValue& v) {
     return false;
 }
 
-QString quote(const QString& s) {
+// A UTF-16 code unit that is not half of a valid pair cannot go to UTF-8.
+bool isLoneSurrogate(const QString& s, qsizetype i) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate()) return i + 1 >= s.size() || !s[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate()) return i == 0 || !s[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool fitsOnALine(const QString& s, qsizetype i) { return s[i].unicode() >= 0x20 && !isLoneSurrogate(s, i); }
+
+// A quoted text; escapeOdd: also what a line cannot hold, as \uXXXX.
+QString quote(const QString& s, bool escapeOdd = false) {
     QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out.append(QLatin1Char('\\'));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+            out.append(QLatin1Char('\\'));
+        } else if (escapeOdd && !fitsOnALine(s, i)) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            continue;
+        }
         out.append(c);
     }
     out.append(QLatin1Char('"'));
@@ -227,14 +274,21 @@ QString hexData(const QString& prefix, const QByteArray& bytes) {
 }
 
 bool needsHexForm(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() < 0x20) return true;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (!fitsOnALine(s, i)) return true;
     return false;
 }
 
-}  // namespace
+// A key path goes into a section line as it is.
+bool keyStorable(const QString& key) { return !needsHexForm(key); }
 
-RegFileStore::RegFileStore(QString filePath) : filePath_(std::move(filePath)) {}
+// The registry ends names and strings at a NUL.
+bool valueStorable(const RegValue& v) {
+    if (v.name.contains(QChar(0))) return false;
+    return (v.type != RegType::String && v.type != RegType::ExpandString) || !v.text.contains(QChar(0));
+}
+
+}  // namespace
 
 QString RegFileStore::defaultFilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -259,16 +313,7 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
     Key* current = nullptr;
     bool skipping = false;  // inside a "[-key]" deletion block
     for (; i < lines.size(); ++i) {
-        QString line = lines[i];
-        // Hex data may continue over several lines, each ending in a backslash.
-        if (line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
-            while (line.trimmed().endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-                line = line.trimmed();
-                line.chop(1);
-                line += lines[++i].trimmed();
-            }
-        }
-        const QString t = line.trimmed();
+        const QString t = lines[i].trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
         if (t.startsWith(QLatin1Char('['))) {
             if (!t.endsWith(QLatin1Char(']'))) return false;
@@ -291,7 +336,14 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
             return false;
         }
         if (pos >= t.size() || t[pos] != QLatin1Char('=')) return false;
-        const QString data = t.mid(pos + 1).trimmed();
+        QString data = t.mid(pos + 1).trimmed();
+        // Hex data may go on over several lines, each but the last ending in a backslash.
+        if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
+            while (data.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
+                data.chop(1);
+                data += lines[++i].trimmed();
+            }
+        }
         if (data == QLatin1String("-")) continue;
         if (!parseData(data, v)) return false;
         bool replaced = false;
@@ -312,7 +364,7 @@ QByteArray RegFileStore::serialize(const Hive& hive) {
     for (const Key& key : hive.keys) {
         out += QLatin1Char('[') + kRoot + QLatin1Char('\\') + key.path + QStringLiteral("]\n");
         for (const RegValue& v : key.values) {
-            out += v.name.isEmpty() ? QStringLiteral("@") : quote(v.name);
+            out += v.name.isEmpty() ? QStringLiteral("@") : quote(v.name, true);
             out += QLatin1Char('=');
             switch (v.type) {
             case RegType::String:
@@ -338,58 +390,157 @@ QByteArray RegFileStore::serialize(const Hive& hive) {
     return out.toUtf8();
 }
 
-RegFileStore::Hive RegFileStore::load(bool locked) const {
-    Hive hive;
-    QFile f(filePath_);
-    if (!f.open(QIODevice::ReadOnly)) return hive;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    if (parse(bytes, hive)) return hive;
-
-    // Keep the unreadable file under a name of its own and go on empty.
-    std::optional<FileLock> lock;
-    if (!locked) lock.emplace(filePath_);
-    QFile again(filePath_);
-    if (again.open(QIODevice::ReadOnly)) {
-        const QByteArray now = again.readAll();
-        again.close();
-        if (parse(now, hive)) return hive;  // another writer repaired it meanwhile
-        const QString aside = filePath_ + QStringLiteral(".corrupt-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-        if (QFile::rename(filePath_, aside) && corruptHandler_) corruptHandler_(aside);
+RegValue RegFileStore::normalized(const RegValue& value) {
+    RegValue v;
+    v.name = value.name;
+    v.type = value.type;
+    switch (value.type) {
+    case RegType::String:
+    case RegType::ExpandString: v.text = value.text; break;
+    case RegType::DWord: v.dword = value.dword; break;
+    case RegType::Raw:
+        if (value.rawType == 1 || value.rawType == 2) {
+            v.type = value.rawType == 1 ? RegType::String : RegType::ExpandString;
+            v.text = decodeUtf16Le(value.raw);
+        } else if (value.rawType == 4 && value.raw.size() == 4) {
+            v.type = RegType::DWord;
+            v.dword = uint(uchar(value.raw[0])) | uint(uchar(value.raw[1])) << 8 | uint(uchar(value.raw[2])) << 16 |
+                      uint(uchar(value.raw[3])) << 24;
+        } else {
+            v.rawType = value.rawType;
+            v.raw = value.raw;
+        }
+        break;
     }
-    return Hive{};
+    return v;
+}
+
+namespace {
+
+bool readAll(int fd, QByteArray& out) {
+    out.clear();
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r == 0) return true;
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buf, r);
+    }
+}
+
+// The file opened for reading with its bytes; false when it is not there or cannot be read.
+bool openAndRead(const QString& path, Fd& fd, struct stat& st, QByteArray& bytes) {
+    fd = Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+    bytes.reserve(qsizetype(st.st_size) + 1);
+    return readAll(fd.get(), bytes);
+}
+
+}  // namespace
+
+RegFileStore::RegFileStore(QString filePath) : filePath_(std::move(filePath)), cache_(std::make_unique<Cache>()) {}
+
+RegFileStore::~RegFileStore() = default;
+
+std::shared_ptr<const RegFileStore::Hive> RegFileStore::read(bool locked, QString& movedAside) const {
+    static const auto empty = std::make_shared<const Hive>();
+    const QByteArray name = QFile::encodeName(filePath_);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT) return empty;
+        return nullptr;
+    }
+    {
+        std::lock_guard guard(cache_->mutex);
+        if (cache_->hive && cache_->stamp == FileStamp::of(st)) return cache_->hive;
+    }
+    Fd fd;
+    QByteArray bytes;
+    if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
+    auto hive = std::make_shared<Hive>();
+    if (!parse(bytes, *hive)) {
+        // Keep the unreadable file under a name of its own and go on empty.
+        std::optional<FileLock> lock;
+        if (!locked) lock.emplace(filePath_);
+        if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
+        if (!parse(bytes, *hive)) {
+            const QString aside = filePath_ + QStringLiteral(".corrupt-") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+            if (!QFile::rename(filePath_, aside)) return nullptr;
+            movedAside = aside;
+            return empty;
+        }
+        // Another writer repaired it meanwhile.
+    }
+    std::lock_guard guard(cache_->mutex);
+    cache_->file = std::move(fd);
+    cache_->stamp = FileStamp::of(st);
+    cache_->hive = hive;
+    return hive;
+}
+
+std::shared_ptr<const RegFileStore::Hive> RegFileStore::snapshot() const {
+    QString aside;
+    std::shared_ptr<const Hive> hive = read(false, aside);
+    if (!aside.isEmpty() && corruptHandler_) corruptHandler_(aside);
+    static const auto empty = std::make_shared<const Hive>();
+    return hive ? hive : empty;
 }
 
 bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hive&)>& fn) {
     const QFileInfo info(filePath_);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    FileLock lock(filePath_);
-    if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    Hive hive = load(true);
-    if (QFile::exists(filePath_)) {
-        // load() could not move a corrupt file aside; never write over it.
-        QFile f(filePath_);
-        Hive check;
-        if (f.open(QIODevice::ReadOnly) && !parse(f.readAll(), check))
-            throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    if (!QDir().mkpath(info.absolutePath())) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    QString aside;
+    bool changed = false;
+    {
+        FileLock lock(filePath_);
+        if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+        // A file that cannot be read, or not moved aside, is never written over.
+        const std::shared_ptr<const Hive> current = read(true, aside);
+        if (!current) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+        auto hive = std::make_shared<Hive>(*current);
+        changed = fn(*hive);
+        if (changed) {
+            const QByteArray bytes = serialize(*hive);
+            FileStamp written;
+            try {
+                SafeFileWriter out(filePath_);
+                out.write(bytes.constData(), std::size_t(bytes.size()));
+                written = out.commit();
+            } catch (const FileError&) {
+                throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+            }
+            // The file now holds this hive: keep it as the parse of the new version.
+            Fd fd(::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_CLOEXEC));
+            struct stat st {};
+            std::lock_guard guard(cache_->mutex);
+            cache_->hive.reset();
+            if (fd.valid() && ::fstat(fd.get(), &st) == 0 && FileStamp::of(st) == written) {
+                cache_->file = std::move(fd);
+                cache_->stamp = written;
+                cache_->hive = std::move(hive);
+            }
+        }
     }
-    if (!fn(hive)) return false;
-    QSaveFile out(filePath_);
-    if (!out.open(QIODevice::WriteOnly)) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    const QByteArray bytes = serialize(hive);
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    return true;
+    if (!aside.isEmpty() && corruptHandler_) corruptHandler_(aside);
+    return changed;
 }
 
-bool RegFileStore::keyExists(const QString& key) const {
-    const Hive h = load();
-    return findKey(h, key) != nullptr;
+namespace {
+
+void requireStorableKey(const QString& key, const QString& valueName) {
+    if (!keyStorable(key)) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
 }
+
+}  // namespace
+
+bool RegFileStore::keyExists(const QString& key) const { return findKey(*snapshot(), key) != nullptr; }
 
 void RegFileStore::createKey(const QString& key) {
+    requireStorableKey(key, QString());
     modify(QString(), [&](Hive& h) {
         if (findKey(h, key)) return false;
         ensureKey(h, key);
@@ -413,8 +564,8 @@ bool RegFileStore::deleteKey(const QString& key) {
 }
 
 std::optional<RegValue> RegFileStore::value(const QString& key, const QString& name) const {
-    const Hive h = load();
-    if (const Key* k = findKey(h, key)) {
+    const std::shared_ptr<const Hive> h = snapshot();
+    if (const Key* k = findKey(*h, key)) {
         for (const auto& v : k->values)
             if (sameName(v.name, name)) return v;
     }
@@ -423,28 +574,33 @@ std::optional<RegValue> RegFileStore::value(const QString& key, const QString& n
 
 QStringList RegFileStore::valueNames(const QString& key) const {
     QStringList names;
-    for (const auto& v : values(key)) names << v.name;
+    const std::shared_ptr<const Hive> h = snapshot();
+    if (const Key* k = findKey(*h, key))
+        for (const auto& v : k->values) names << v.name;
     return names;
 }
 
 std::vector<RegValue> RegFileStore::values(const QString& key) const {
-    const Hive h = load();
-    const Key* k = findKey(h, key);
+    const std::shared_ptr<const Hive> h = snapshot();
+    const Key* k = findKey(*h, key);
     return k ? k->values : std::vector<RegValue>();
 }
 
 void RegFileStore::setValue(const QString& key, const RegValue& value) {
+    requireStorableKey(key, value.name);
+    if (!valueStorable(value)) throw RegistryError(RegistryError::Kind::WriteFailed, value.name);
+    const RegValue stored = normalized(value);
     modify(value.name, [&](Hive& h) {
         Key& k = ensureKey(h, key);
         for (auto& existing : k.values) {
-            if (sameName(existing.name, value.name)) {
+            if (sameName(existing.name, stored.name)) {
                 const QString keptName = existing.name;
-                existing = value;
+                existing = stored;
                 existing.name = keptName;
                 return true;
             }
         }
-        k.values.push_back(value);
+        k.values.push_back(stored);
         return true;
     });
 }
@@ -462,13 +618,15 @@ bool RegFileStore::deleteValue(const QString& key, const QString& name) {
     return existed;
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void RegFileStore::updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) {
+    requireStorableKey(key, QString());
     modify(QString(), [&](Hive& h) {
-        fn(ensureKey(h, key).values);
+        std::vector<RegValue>& values = ensureKey(h, key).values;
+        fn(values);
+        for (RegValue& v : values) {
+            if (!valueStorable(v)) throw RegistryError(RegistryError::Kind::WriteFailed, v.name);
+            v = normalized(v);
+        }
         return true;
     });
 }
