@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <mutex>
+#include <unordered_map>
 #include <optional>
 
 namespace platform {
@@ -238,10 +239,13 @@ bool isLoneSurrogate(const QString& s, qsizetype i) {
 
 bool fitsOnALine(const QString& s, qsizetype i) { return s[i].unicode() >= 0x20 && !isLoneSurrogate(s, i); }
 
-// A quoted text; escapeOdd: also what a line cannot hold, as \uXXXX.
-QString quote(const QString& s, bool escapeOdd = false) {
-    QString out = QStringLiteral("\"");
-    for (qsizetype i = 0; i < s.size(); ++i) {
+// A quoted text in UTF-8; escapeOdd: also what a line cannot hold, as \\uXXXX.
+QByteArray quote(const QString& s, bool escapeOdd = false) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i] != QLatin1Char('\\') && s[i] != QLatin1Char('"') && (!escapeOdd || fitsOnALine(s, i))) ++i;
+    if (i == s.size()) return '"' + s.toUtf8() + '"';  // usually nothing to escape
+    QString out = QStringLiteral("\"") + s.left(i);
+    for (; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
             out.append(QLatin1Char('\\'));
@@ -252,20 +256,22 @@ QString quote(const QString& s, bool escapeOdd = false) {
         out.append(c);
     }
     out.append(QLatin1Char('"'));
-    return out;
+    return out.toUtf8();
 }
 
-QString hexData(const QString& prefix, const QByteArray& bytes) {
-    QString out = prefix;
-    int lineLen = prefix.size();
+QByteArray hexData(const QByteArray& prefix, const QByteArray& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    QByteArray out = prefix;
+    qsizetype lineLen = prefix.size();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        out += QStringLiteral("%1").arg(uint(uchar(bytes[i])), 2, 16, QLatin1Char('0'));
+        out += kDigits[uchar(bytes[i]) >> 4];
+        out += kDigits[uchar(bytes[i]) & 15];
         lineLen += 2;
         if (i + 1 < bytes.size()) {
-            out += QLatin1Char(',');
+            out += ',';
             ++lineLen;
             if (lineLen > 76) {
-                out += QStringLiteral("\\\n  ");
+                out += "\\\n  ";
                 lineLen = 2;
             }
         }
@@ -311,6 +317,7 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
     ++i;
 
     Key* current = nullptr;
+    std::vector<std::unordered_map<QString, std::size_t>> names;  // per key: folded name -> index
     bool skipping = false;  // inside a "[-key]" deletion block
     for (; i < lines.size(); ++i) {
         const QString t = lines[i].trimmed();
@@ -346,48 +353,43 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
         }
         if (data == QLatin1String("-")) continue;
         if (!parseData(data, v)) return false;
-        bool replaced = false;
-        for (auto& existing : current->values) {
-            if (sameName(existing.name, v.name)) {
-                existing = v;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) current->values.push_back(v);
+        // A name given twice: the later data wins (found through an index, a
+        // settings file may hold tens of thousands of values).
+        const std::size_t keyIndex = std::size_t(current - out.keys.data());
+        if (names.size() < out.keys.size()) names.resize(out.keys.size());
+        const auto [at, added] = names[keyIndex].try_emplace(v.name.toCaseFolded(), current->values.size());
+        if (added) current->values.push_back(std::move(v));
+        else current->values[at->second] = std::move(v);
     }
     return true;
 }
 
 QByteArray RegFileStore::serialize(const Hive& hive) {
-    QString out = QString::fromLatin1(kHeader) + QStringLiteral("\n\n");
+    QByteArray out = kHeader + "\n\n";
+    qsizetype estimate = out.size();
+    for (const Key& key : hive.keys) estimate += 64 + qsizetype(key.values.size()) * 64;
+    out.reserve(estimate);
     for (const Key& key : hive.keys) {
-        out += QLatin1Char('[') + kRoot + QLatin1Char('\\') + key.path + QStringLiteral("]\n");
+        out += '[' + kRoot.toUtf8() + '\\' + key.path.toUtf8() + "]\n";
         for (const RegValue& v : key.values) {
-            out += v.name.isEmpty() ? QStringLiteral("@") : quote(v.name, true);
-            out += QLatin1Char('=');
+            out += v.name.isEmpty() ? QByteArray("@") : quote(v.name, true);
+            out += '=';
             switch (v.type) {
             case RegType::String:
-                out += needsHexForm(v.text) ? hexData(QStringLiteral("hex(1):"), encodeUtf16LeZ(v.text))
-                                            : quote(v.text);
+                out += needsHexForm(v.text) ? hexData("hex(1):", encodeUtf16LeZ(v.text)) : quote(v.text);
                 break;
-            case RegType::ExpandString:
-                out += hexData(QStringLiteral("hex(2):"), encodeUtf16LeZ(v.text));
-                break;
-            case RegType::DWord:
-                out += QStringLiteral("dword:%1").arg(v.dword, 8, 16, QLatin1Char('0'));
-                break;
+            case RegType::ExpandString: out += hexData("hex(2):", encodeUtf16LeZ(v.text)); break;
+            case RegType::DWord: out += "dword:" + QByteArray::number(v.dword, 16).rightJustified(8, '0'); break;
             case RegType::Raw:
-                out += hexData(v.rawType == 3 ? QStringLiteral("hex:")
-                                              : QStringLiteral("hex(%1):").arg(v.rawType, 0, 16),
+                out += hexData(v.rawType == 3 ? QByteArray("hex:") : "hex(" + QByteArray::number(v.rawType, 16) + "):",
                                v.raw);
                 break;
             }
-            out += QLatin1Char('\n');
+            out += '\n';
         }
-        out += QLatin1Char('\n');
+        out += '\n';
     }
-    return out.toUtf8();
+    return out;
 }
 
 RegValue RegFileStore::normalized(const RegValue& value) {
