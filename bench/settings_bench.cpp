@@ -17,7 +17,7 @@ using platform::RegValue;
 const QString kKey = QStringLiteral("Software\\Quillmark");
 
 // A settings file of a long-lived setup: the program's values, then `extra`
-// values of about 100 bytes each (50 000 make about 5 MB).
+// values of about 80 bytes each (65 000 make about 5 MB).
 QString makeFile(const QTemporaryDir& dir, int extra) {
     RegFileStore::Hive hive;
     hive.keys.push_back({QStringLiteral("Software"), {}});
@@ -61,7 +61,7 @@ void startupReads(RegFileStore& store) {
 // A fresh store each time, as a fresh process has.
 void BM_StartupReads5MB(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString file = makeFile(dir, 50000);
+    const QString file = makeFile(dir, 65000);
     state.counters["file_MB"] = double(QFile(file).size()) / (1 << 20);
     for (auto _ : state) {
         RegFileStore store(file);
@@ -78,6 +78,6 @@ void BM_WriteOne(benchmark::State& state) {
     std::uint32_t i = 0;
     for (auto _ : state) store.setValue(kKey, RegValue::dwordValue(QStringLiteral("Window_Left"), ++i));
 }
-BENCHMARK(BM_WriteOne)->Arg(0)->Arg(1600)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteOne)->Arg(0)->Arg(1600)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -136,42 +136,42 @@ int hexDigit(QChar c) {
 }
 
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
-bool parseQuoted(const QString& s, qsizetype& pos, QString& out) {
+bool parseQuoted(QStringView s, qsizetype& pos, QString& out) {
     if (pos >= s.size() || s[pos] != QLatin1Char('"')) return false;
     ++pos;
     out.clear();
     while (pos < s.size()) {
-        const QChar c = s[pos++];
-        if (c == QLatin1Char('\\')) {
-            if (pos >= s.size()) return false;
-            // \uXXXX: a code unit a line cannot hold (only in names we write).
-            int unit = s[pos] == QLatin1Char('u') && pos + 5 <= s.size() ? 0 : -1;
-            for (qsizetype k = pos + 1; unit >= 0 && k < pos + 5; ++k) {
-                const int digit = hexDigit(s[k]);
-                unit = digit < 0 ? -1 : unit * 16 + digit;
-            }
-            if (unit >= 0) {
-                out.append(QChar(char16_t(unit)));
-                pos += 5;
-            } else {
-                out.append(s[pos++]);
-            }
-        } else if (c == QLatin1Char('"')) {
-            return true;
+        qsizetype stop = pos;
+        while (stop < s.size() && s[stop] != QLatin1Char('\\') && s[stop] != QLatin1Char('"')) ++stop;
+        out.append(s.mid(pos, stop - pos));
+        pos = stop;
+        if (pos >= s.size()) return false;
+        if (s[pos++] == QLatin1Char('"')) return true;
+        // A backslash: the next character as it is, or \uXXXX, a code unit
+        // a line cannot hold (only in names we write).
+        if (pos >= s.size()) return false;
+        int unit = s[pos] == QLatin1Char('u') && pos + 5 <= s.size() ? 0 : -1;
+        for (qsizetype k = pos + 1; unit >= 0 && k < pos + 5; ++k) {
+            const int digit = hexDigit(s[k]);
+            unit = digit < 0 ? -1 : unit * 16 + digit;
+        }
+        if (unit >= 0) {
+            out.append(QChar(char16_t(unit)));
+            pos += 5;
         } else {
-            out.append(c);
+            out.append(s[pos++]);
         }
     }
     return false;
 }
 
-bool parseHexBytes(const QString& s, QByteArray& out) {
+bool parseHexBytes(QStringView s, QByteArray& out) {
     out.clear();
-    const QString t = s.trimmed();
+    const QStringView t = s.trimmed();
     if (t.isEmpty()) return true;
-    for (const QString& part : t.split(QLatin1Char(','))) {
+    for (const QStringView part : t.split(QLatin1Char(','))) {
         bool ok = false;
-        const QString p = part.trimmed();
+        const QStringView p = part.trimmed();
         const uint b = p.toUInt(&ok, 16);
         if (!ok || p.size() > 2 || b > 0xff) return false;
         out.append(char(b));
@@ -179,7 +179,7 @@ bool parseHexBytes(const QString& s, QByteArray& out) {
     return true;
 }
 
-bool parseData(const QString& data, RegValue& v) {
+bool parseData(QStringView data, RegValue& v) {
     if (data.startsWith(QLatin1Char('"'))) {
         qsizetype pos = 0;
         QString text;
@@ -190,7 +190,7 @@ bool parseData(const QString& data, RegValue& v) {
         return true;
     }
     if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-        const QString digits = data.mid(6).trimmed();
+        const QStringView digits = data.mid(6).trimmed();
         bool ok = false;
         const uint d = digits.toUInt(&ok, 16);
         if (!ok || digits.isEmpty() || digits.size() > 8) return false;
@@ -202,7 +202,7 @@ bool parseData(const QString& data, RegValue& v) {
         int rawType = 3;
         qsizetype colon = data.indexOf(QLatin1Char(':'));
         if (colon < 0) return false;
-        const QString head = data.left(colon);
+        const QStringView head = data.left(colon);
         if (head.size() > 3) {
             if (!(head.size() > 5 && head[3] == QLatin1Char('(') && head.endsWith(QLatin1Char(')'))))
                 return false;
@@ -304,27 +304,36 @@ QString RegFileStore::defaultFilePath() {
 
 bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
     out.keys.clear();
-    QByteArray raw = bytes;
-    if (raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);
+    QByteArrayView raw(bytes);
+    if (raw.startsWith("\xEF\xBB\xBF")) raw = raw.sliced(3);
     const QString text = QString::fromUtf8(raw);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    const QStringView all(text);
+    // Lines as the split at LF gives them (a last empty one included), CR at the end dropped.
+    qsizetype next = 0;
+    auto nextLine = [&](QStringView& line) {
+        if (next > all.size()) return false;
+        qsizetype end = all.indexOf(QLatin1Char('\n'), next);
+        if (end < 0) end = all.size();
+        line = all.mid(next, end - next);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        next = end + 1;
+        return true;
+    };
 
-    qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed().isEmpty()) ++i;
-    if (i >= lines.size() || lines[i].trimmed().toUtf8() != kHeader) return false;
-    ++i;
+    QStringView line;
+    bool more = nextLine(line);
+    while (more && line.trimmed().isEmpty()) more = nextLine(line);
+    if (!more || line.trimmed() != QLatin1String(kHeader)) return false;
 
     Key* current = nullptr;
     std::vector<std::unordered_map<QString, std::size_t>> names;  // per key: folded name -> index
     bool skipping = false;  // inside a "[-key]" deletion block
-    for (; i < lines.size(); ++i) {
-        const QString t = lines[i].trimmed();
+    while (nextLine(line)) {
+        const QStringView t = line.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
         if (t.startsWith(QLatin1Char('['))) {
             if (!t.endsWith(QLatin1Char(']'))) return false;
-            QString path = t.mid(1, t.size() - 2);
+            QString path = t.mid(1, t.size() - 2).toString();
             skipping = path.startsWith(QLatin1Char('-'));
             if (skipping) continue;
             if (!path.startsWith(kRoot, Qt::CaseInsensitive)) return false;
@@ -343,13 +352,16 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
             return false;
         }
         if (pos >= t.size() || t[pos] != QLatin1Char('=')) return false;
-        QString data = t.mid(pos + 1).trimmed();
+        QStringView data = t.mid(pos + 1).trimmed();
         // Hex data may go on over several lines, each but the last ending in a backslash.
-        if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive)) {
-            while (data.endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-                data.chop(1);
-                data += lines[++i].trimmed();
+        QString joined;
+        if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive) && data.endsWith(QLatin1Char('\\'))) {
+            joined = data.toString();
+            while (joined.endsWith(QLatin1Char('\\')) && nextLine(line)) {
+                joined.chop(1);
+                joined += line.trimmed();
             }
+            data = joined;
         }
         if (data == QLatin1String("-")) continue;
         if (!parseData(data, v)) return false;

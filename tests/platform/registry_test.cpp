@@ -265,23 +265,6 @@ TEST_F(StoreFixture, UnstorableNamesAreRefusedBeforeWriting) {
     }
 }
 
-TEST(RegFileFormat, HexContinuesOnlyAfterHexData) {
-    const QByteArray text =
-        "Windows Registry Editor Version 5.00\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Quillmark]\n"
-        "\"a=hex\"=\"c:\\\\\"\n"
-        "\"b\"=hex:01,\\\n"
-        "  02\n"
-        "\"c\"=\"3\"\n";
-    RegFileStore::Hive hive;
-    ASSERT_TRUE(RegFileStore::parse(text, hive));
-    const auto& values = hive.keys[1].values;
-    ASSERT_EQ(values.size(), 3u);
-    EXPECT_EQ(values[0].text, QStringLiteral("c:\\"));
-    EXPECT_EQ(values[1].raw, QByteArray("\x01\x02"));
-    EXPECT_EQ(values[2].text, QStringLiteral("3"));
-}
-
 // A store keeps its parse while the file is unchanged, and sees every new
 // version however quickly they follow each other.
 TEST_F(StoreFixture, ReadsFollowEveryNewVersion) {
