@@ -143,31 +143,41 @@ TEST(TextFile, FailedSavesLeaveEverythingAsItWas) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"folder"});
 }
 
-// A full disk, simulated by a file-size limit that holds for root too.
+// A full disk, simulated by a file-size limit that holds for root too: the
+// old bytes stay (a file with a second link is rewritten in place, and put
+// back), and neither a temporary file nor a copy of the old bytes is left.
 TEST(TextFile, FullDiskKeepsTheOldBytes) {
-    TempDir dir;
-    const QByteArray old = "the old contents\n";
-    const QString path = dir.write("doc.txt", old);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const QByteArray big(100000, 'n');
-        try {
-            saveTextFile(path, big.constData(), std::size_t(big.size()), false);
-        } catch (const FileError&) {
-            _exit(7);
+    for (const bool linked : {false, true}) {
+        TempDir dir;
+        const QByteArray old = "the old contents\n";
+        const QString path = dir.write("doc.txt", old);
+        QStringList files{"doc.txt"};
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path("other.txt")).constData()), 0);
+            files << "other.txt";
         }
-        _exit(0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const QByteArray big(100000, 'n');
+            try {
+                saveTextFile(path, big.constData(), std::size_t(big.size()), false);
+            } catch (const FileError&) {
+                _exit(7);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7) << "the failure was not reported";
+        EXPECT_EQ(dir.read(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files) << "a temporary file was left";
+        EXPECT_TRUE(oldCopiesOf(path).isEmpty());
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7) << "the failure was not reported";
-    EXPECT_EQ(dir.read(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.txt"}) << "a temporary file was left";
 }
 
 TEST(TextFile, SaveKeepsModeLinksAndHardLinks) {
@@ -398,39 +408,6 @@ QByteArray linesOf(char c, int bytes) {
     return out;
 }
 
-void makeHardLink(const QString& from, const QString& to) {
-    ASSERT_EQ(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
-}
-
-// A failed in-place save puts the old bytes back and leaves no copy behind.
-TEST(SafeSaving, FailedInPlaceSavePutsTheOldBytesBack) {
-    TempDir dir;
-    const QByteArray old = "the old contents\n";
-    const QString path = dir.write("doc.txt", old);
-    makeHardLink(path, dir.path("other-name.txt"));
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const QByteArray big(100000, 'n');
-        try {
-            saveTextFile(path, big.constData(), std::size_t(big.size()), false);
-        } catch (const FileError&) {
-            _exit(7);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7);
-    EXPECT_EQ(dir.read(path), old);
-    EXPECT_TRUE(oldCopiesOf(path).isEmpty());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"doc.txt", "other-name.txt"}));
-}
-
 // Someone the child process becomes for a save.
 struct Identity {
     uid_t uid;
@@ -514,7 +491,7 @@ TEST(SafeSaving, KilledInPlaceSaveLeavesOldOrNewOrACopy) {
             chown(path, kOwner, kGroup, 0666);
             chown(cache, kOther, kOtherGroup, 0700);
         } else {
-            makeHardLink(path, dir.path("link.txt"));
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path("link.txt")).constData()), 0);
         }
         int torn = 0;
         for (const int delayUs : {0, 0, 0, 3000, 30000}) {
