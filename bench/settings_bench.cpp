@@ -17,8 +17,9 @@ using platform::RegValue;
 const QString kKey = QStringLiteral("Software\\Quillmark");
 
 // A settings file of a long-lived setup: the program's values, then `extra`
-// values of about 80 bytes each (65 000 make about 5 MB).
-QString makeFile(const QTemporaryDir& dir, int extra) {
+// values of about 80 bytes each (65 000 make about 5 MB), or of `length`
+// characters each.
+QString makeFile(const QTemporaryDir& dir, int extra, int length = 0) {
     RegFileStore::Hive hive;
     hive.keys.push_back({QStringLiteral("Software"), {}});
     hive.keys.push_back({kKey, {}});
@@ -33,8 +34,10 @@ QString makeFile(const QTemporaryDir& dir, int extra) {
     for (int i = 1; i <= 10; ++i)
         values.push_back(RegValue::string(QStringLiteral("OpenFile%1").arg(i), QStringLiteral("/home/ann/f%1.c").arg(i)));
     for (int i = 0; i < extra; ++i)
-        values.push_back(RegValue::string(QStringLiteral("EXT_.X%1").arg(i),
-                                          QStringLiteral("/home/ann/projects/customer-%1/src/module/with/a/long/path.ext").arg(i)));
+        values.push_back(RegValue::string(
+            QStringLiteral("EXT_.X%1").arg(i),
+            length ? QString(length, QLatin1Char('p'))
+                   : QStringLiteral("/home/ann/projects/customer-%1/src/module/with/a/long/path.ext").arg(i)));
     hive.keys[2].values.push_back(RegValue::string(QStringLiteral("Plugin0"), QStringLiteral("/home/ann/html.ini")));
     const QString file = dir.path() + QStringLiteral("/registry.reg");
     QFile f(file);
@@ -58,17 +61,18 @@ void startupReads(RegFileStore& store) {
     benchmark::DoNotOptimize(store.valueNames(kKey + QStringLiteral("\\plugins")));
 }
 
-// A fresh store each time, as a fresh process has.
+// A fresh store each time, as a fresh process has; range(0) values in 5 MB.
 void BM_StartupReads5MB(benchmark::State& state) {
     QTemporaryDir dir;
-    const QString file = makeFile(dir, 65000);
+    const int count = int(state.range(0));
+    const QString file = makeFile(dir, count, count == 65000 ? 0 : (5 << 20) / count);
     state.counters["file_MB"] = double(QFile(file).size()) / (1 << 20);
     for (auto _ : state) {
         RegFileStore store(file);
         startupReads(store);
     }
 }
-BENCHMARK(BM_StartupReads5MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupReads5MB)->Arg(1600)->Arg(65000)->Unit(benchmark::kMillisecond);
 
 // One value written into a file of range(0) extra values (disk sync included).
 void BM_WriteOne(benchmark::State& state) {
