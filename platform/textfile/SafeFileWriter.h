@@ -21,7 +21,8 @@ namespace platform {
 //   could not keep) the file is rewritten in place, after a complete, synced
 //   copy of its old bytes has been put on disk (see oldCopiesOf); the copy
 //   goes when the save succeeds and stays when it was torn;
-// - a FIFO, device or socket is written into, never replaced;
+// - a FIFO or device is written into, never replaced (a socket cannot be
+//   written and is an error);
 // - a symbolic link is followed to the file it names (a dangling one creates
 //   it); a folder, a link loop or a read-only file is refused.
 // Every failure throws FileError(Create) with the path as given.
