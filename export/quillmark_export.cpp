@@ -2,13 +2,20 @@
 #include "SynExporterHTML.h"
 #include "SynExporterRTF.h"
 #include "export/HighlighterCatalogue.h"
+#include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -28,17 +35,34 @@ const char* kUsage =
     "  -h, --help             show this text\n"
     "\n"
     "A file without highlighter, without lines or of one empty line gives no output.\n"
+    "FILE may be a FIFO. It is read whole, and it may hold at most a quarter of the memory this\n"
+    "process may use (the machine's memory, or less under a ulimit); longer or endless input\n"
+    "(/dev/zero) is refused. OUT, when it exists and is a FIFO or a device, is written into;\n"
+    "a regular file is replaced only once the output is complete.\n"
     "Exit status: 0 on success (also when there is nothing to write), 2 for a usage error,\n"
-    "1 when FILE cannot be read or OUT cannot be written.\n";
+    "1 when FILE cannot be read or is too large, OUT cannot be written, or memory ran out.\n";
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "quillmark-export: %s\n", qPrintable(message));
     return status;
 }
 
-}  // namespace
+// The most input read: a quarter of the memory this process may use (a
+// growing buffer briefly takes twice its size, and the output needs room
+// too), so that endless input ends with a message long before the machine
+// runs short.
+std::size_t inputLimit() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    std::uint64_t memory = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : UINT64_MAX;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return std::size_t(std::min<std::uint64_t>(memory / 4, SIZE_MAX));
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -91,7 +115,9 @@ int main(int argc, char** argv) {
 
     platform::LoadedText text;
     try {
-        text = platform::loadTextFile(file);
+        text = platform::loadTextFile(file, inputLimit());
+    } catch (const platform::FileTooLarge& e) {
+        return fail(1, QStringLiteral("%1 is too large (more than %2 MB)").arg(file).arg(e.limit() >> 20));
     } catch (const platform::FileError&) {
         return fail(1, QStringLiteral("cannot read %1").arg(file));
     }
@@ -104,18 +130,21 @@ int main(int argc, char** argv) {
                                                        : text.codePage;
     exporter->setHighlighter(row ? row->highlighter : nullptr);
 
-    // Written as it is made; a file given with -o appears only once it is complete.
+    // Written as it is made, the way the editor saves: a file given with -o
+    // appears only once it is complete, a FIFO or device is written into.
     // Opened with the first bytes, so that nothing to write touches no file.
-    QSaveFile outFile(out);
+    platform::SafeFileWriter outFile(out, {.waitForReader = true});
     struct WriteFailed {};
     const exporter::SynCustomExporter::Sink sink = [&](std::string_view bytes) {
         if (out.isEmpty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw WriteFailed();
             return;
         }
-        if ((!outFile.isOpen() && !outFile.open(QIODevice::WriteOnly)) ||
-            outFile.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        try {
+            outFile.write(bytes.data(), bytes.size());
+        } catch (const platform::FileError&) {
             throw WriteFailed();
+        }
     };
     const QString writeError =
         out.isEmpty() ? QStringLiteral("cannot write to standard output") : QStringLiteral("cannot write %1").arg(out);
@@ -128,6 +157,26 @@ int main(int argc, char** argv) {
     } catch (const WriteFailed&) {
         return fail(1, writeError);
     }
-    if (out.isEmpty() ? std::fflush(stdout) != 0 : !outFile.commit()) return fail(1, writeError);
+    if (out.isEmpty()) return std::fflush(stdout) != 0 ? fail(1, writeError) : 0;
+    try {
+        outFile.commit();
+    } catch (const platform::FileError&) {
+        return fail(1, writeError);
+    }
     return 0;
+}
+
+}  // namespace
+
+// Whatever gives way (memory above all) ends with one line and status 1, never an abort;
+// what was begun at OUT is taken back on the way out.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("quillmark-export: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quillmark-export: %s\n", e.what());
+    }
+    return 1;
 }

@@ -1,9 +1,11 @@
+// INI files read and written one value at a time.
 #include "IniFile.h"
+
+#include "platform/textfile/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -169,8 +171,13 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         if (i + 1 < p.lines.size() || p.endsWithEol) out += p.eol;
     }
     QDir().mkpath(QFileInfo(path_).absolutePath());
-    QSaveFile f(path_);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) throw IniWriteError(path_);
+    try {
+        SafeFileWriter f(path_);
+        f.write(out.constData(), std::size_t(out.size()));
+        f.commit();
+    } catch (const FileError&) {
+        throw IniWriteError(path_);
+    }
 }
 
 }  // namespace platform

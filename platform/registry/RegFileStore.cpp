@@ -1,41 +1,53 @@
+// The settings file: parsing and writing the registry export format, the lock, the parse kept per version.
 #include "RegFileStore.h"
 
 #include "RegistryError.h"
+#include "platform/textfile/Fd.h"
+#include "platform/textfile/FileStamp.h"
+#include "platform/textfile/SafeFileWriter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <mutex>
+#include <unordered_map>
+#include <optional>
 
 namespace platform {
 
+// The parse of one version of the file. The file stays open, so that its
+// inode cannot be reused by a later version while the parse is kept: the same
+// device, inode, size and time then mean the same bytes.
+struct RegFileStore::Cache {
+    std::mutex mutex;
+    Fd file;
+    FileStamp stamp;
+    std::shared_ptr<const Hive> hive;
+};
+
 namespace {
 
-// An exclusive lock on "<file>.lock" held for one operation. flock waits
-// without back-off, so no writer starves, and the kernel drops the lock of a
-// process that dies.
+// An exclusive lock on "<file>.lock" held for one operation. flock blocks
+// until the lock is free, however long the queue, and the kernel drops the
+// lock of a process that dies.
 class FileLock {
 public:
     explicit FileLock(const QString& path) {
         fd_ = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
                 ::close(fd_);
                 fd_ = -1;
                 return;
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         locked_ = true;
     }
@@ -115,32 +127,51 @@ QByteArray encodeUtf16LeZ(const QString& s) {
     return out;
 }
 
+int hexDigit(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
+}
+
 // Reads a quoted text starting at s[pos] == '"'; pos ends after the closing quote.
-bool parseQuoted(const QString& s, qsizetype& pos, QString& out) {
+bool parseQuoted(QStringView s, qsizetype& pos, QString& out) {
     if (pos >= s.size() || s[pos] != QLatin1Char('"')) return false;
     ++pos;
     out.clear();
     while (pos < s.size()) {
-        const QChar c = s[pos++];
-        if (c == QLatin1Char('\\')) {
-            if (pos >= s.size()) return false;
-            out.append(s[pos++]);
-        } else if (c == QLatin1Char('"')) {
-            return true;
+        qsizetype stop = pos;
+        while (stop < s.size() && s[stop] != QLatin1Char('\\') && s[stop] != QLatin1Char('"')) ++stop;
+        out.append(s.mid(pos, stop - pos));
+        pos = stop;
+        if (pos >= s.size()) return false;
+        if (s[pos++] == QLatin1Char('"')) return true;
+        // A backslash: the next character as it is, or \uXXXX, a code unit
+        // a line cannot hold (only in names we write).
+        if (pos >= s.size()) return false;
+        int unit = s[pos] == QLatin1Char('u') && pos + 5 <= s.size() ? 0 : -1;
+        for (qsizetype k = pos + 1; unit >= 0 && k < pos + 5; ++k) {
+            const int digit = hexDigit(s[k]);
+            unit = digit < 0 ? -1 : unit * 16 + digit;
+        }
+        if (unit >= 0) {
+            out.append(QChar(char16_t(unit)));
+            pos += 5;
         } else {
-            out.append(c);
+            out.append(s[pos++]);
         }
     }
     return false;
 }
 
-bool parseHexBytes(const QString& s, QByteArray& out) {
+bool parseHexBytes(QStringView s, QByteArray& out) {
     out.clear();
-    const QString t = s.trimmed();
+    const QStringView t = s.trimmed();
     if (t.isEmpty()) return true;
-    for (const QString& part : t.split(QLatin1Char(','))) {
+    for (const QStringView part : t.split(QLatin1Char(','))) {
         bool ok = false;
-        const QString p = part.trimmed();
+        const QStringView p = part.trimmed();
         const uint b = p.toUInt(&ok, 16);
         if (!ok || p.size() > 2 || b > 0xff) return false;
         out.append(char(b));
@@ -148,7 +179,7 @@ bool parseHexBytes(const QString& s, QByteArray& out) {
     return true;
 }
 
-bool parseData(const QString& data, RegValue& v) {
+bool parseData(QStringView data, RegValue& v) {
     if (data.startsWith(QLatin1Char('"'))) {
         qsizetype pos = 0;
         QString text;
@@ -159,7 +190,7 @@ bool parseData(const QString& data, RegValue& v) {
         return true;
     }
     if (data.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
-        const QString digits = data.mid(6).trimmed();
+        const QStringView digits = data.mid(6).trimmed();
         bool ok = false;
         const uint d = digits.toUInt(&ok, 16);
         if (!ok || digits.isEmpty() || digits.size() > 8) return false;
@@ -171,7 +202,7 @@ bool parseData(const QString& data, RegValue& v) {
         int rawType = 3;
         qsizetype colon = data.indexOf(QLatin1Char(':'));
         if (colon < 0) return false;
-        const QString head = data.left(colon);
+        const QStringView head = data.left(colon);
         if (head.size() > 3) {
             if (!(head.size() > 5 && head[3] == QLatin1Char('(') && head.endsWith(QLatin1Char(')'))))
                 return false;
@@ -198,27 +229,49 @@ bool parseData(const QString& data, RegValue& v) {
     return false;
 }
 
-QString quote(const QString& s) {
-    QString out = QStringLiteral("\"");
-    for (QChar c : s) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) out.append(QLatin1Char('\\'));
+// A UTF-16 code unit that is not half of a valid pair cannot go to UTF-8.
+bool isLoneSurrogate(const QString& s, qsizetype i) {
+    const QChar c = s[i];
+    if (c.isHighSurrogate()) return i + 1 >= s.size() || !s[i + 1].isLowSurrogate();
+    if (c.isLowSurrogate()) return i == 0 || !s[i - 1].isHighSurrogate();
+    return false;
+}
+
+bool fitsOnALine(const QString& s, qsizetype i) { return s[i].unicode() >= 0x20 && !isLoneSurrogate(s, i); }
+
+// A quoted text in UTF-8; escapeOdd: also what a line cannot hold, as \\uXXXX.
+QByteArray quote(const QString& s, bool escapeOdd = false) {
+    qsizetype i = 0;
+    while (i < s.size() && s[i] != QLatin1Char('\\') && s[i] != QLatin1Char('"') && (!escapeOdd || fitsOnALine(s, i))) ++i;
+    if (i == s.size()) return '"' + s.toUtf8() + '"';  // usually nothing to escape
+    QString out = QStringLiteral("\"") + s.left(i);
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"')) {
+            out.append(QLatin1Char('\\'));
+        } else if (escapeOdd && !fitsOnALine(s, i)) {
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            continue;
+        }
         out.append(c);
     }
     out.append(QLatin1Char('"'));
-    return out;
+    return out.toUtf8();
 }
 
-QString hexData(const QString& prefix, const QByteArray& bytes) {
-    QString out = prefix;
-    int lineLen = prefix.size();
+QByteArray hexData(const QByteArray& prefix, const QByteArray& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    QByteArray out = prefix;
+    qsizetype lineLen = prefix.size();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        out += QStringLiteral("%1").arg(uint(uchar(bytes[i])), 2, 16, QLatin1Char('0'));
+        out += kDigits[uchar(bytes[i]) >> 4];
+        out += kDigits[uchar(bytes[i]) & 15];
         lineLen += 2;
         if (i + 1 < bytes.size()) {
-            out += QLatin1Char(',');
+            out += ',';
             ++lineLen;
             if (lineLen > 76) {
-                out += QStringLiteral("\\\n  ");
+                out += "\\\n  ";
                 lineLen = 2;
             }
         }
@@ -227,14 +280,21 @@ QString hexData(const QString& prefix, const QByteArray& bytes) {
 }
 
 bool needsHexForm(const QString& s) {
-    for (QChar c : s)
-        if (c.unicode() < 0x20) return true;
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (!fitsOnALine(s, i)) return true;
     return false;
 }
 
-}  // namespace
+// A key path goes into a section line as it is.
+bool keyStorable(const QString& key) { return !needsHexForm(key); }
 
-RegFileStore::RegFileStore(QString filePath) : filePath_(std::move(filePath)) {}
+// The registry ends names and strings at a NUL.
+bool valueStorable(const RegValue& v) {
+    if (v.name.contains(QChar(0))) return false;
+    return (v.type != RegType::String && v.type != RegType::ExpandString) || !v.text.contains(QChar(0));
+}
+
+}  // namespace
 
 QString RegFileStore::defaultFilePath() {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
@@ -244,35 +304,36 @@ QString RegFileStore::defaultFilePath() {
 
 bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
     out.keys.clear();
-    QByteArray raw = bytes;
-    if (raw.startsWith("\xEF\xBB\xBF")) raw.remove(0, 3);
+    QByteArrayView raw(bytes);
+    if (raw.startsWith("\xEF\xBB\xBF")) raw = raw.sliced(3);
     const QString text = QString::fromUtf8(raw);
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& l : lines)
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    const QStringView all(text);
+    // Lines as the split at LF gives them (a last empty one included), CR at the end dropped.
+    qsizetype next = 0;
+    auto nextLine = [&](QStringView& line) {
+        if (next > all.size()) return false;
+        qsizetype end = all.indexOf(QLatin1Char('\n'), next);
+        if (end < 0) end = all.size();
+        line = all.mid(next, end - next);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        next = end + 1;
+        return true;
+    };
 
-    qsizetype i = 0;
-    while (i < lines.size() && lines[i].trimmed().isEmpty()) ++i;
-    if (i >= lines.size() || lines[i].trimmed().toUtf8() != kHeader) return false;
-    ++i;
+    QStringView line;
+    bool more = nextLine(line);
+    while (more && line.trimmed().isEmpty()) more = nextLine(line);
+    if (!more || line.trimmed() != QLatin1String(kHeader)) return false;
 
     Key* current = nullptr;
+    std::vector<std::unordered_map<QString, std::size_t>> names;  // per key: folded name -> index
     bool skipping = false;  // inside a "[-key]" deletion block
-    for (; i < lines.size(); ++i) {
-        QString line = lines[i];
-        // Hex data may continue over several lines, each ending in a backslash.
-        if (line.contains(QLatin1String("=hex"), Qt::CaseInsensitive)) {
-            while (line.trimmed().endsWith(QLatin1Char('\\')) && i + 1 < lines.size()) {
-                line = line.trimmed();
-                line.chop(1);
-                line += lines[++i].trimmed();
-            }
-        }
-        const QString t = line.trimmed();
+    while (nextLine(line)) {
+        const QStringView t = line.trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';'))) continue;
         if (t.startsWith(QLatin1Char('['))) {
             if (!t.endsWith(QLatin1Char(']'))) return false;
-            QString path = t.mid(1, t.size() - 2);
+            QString path = t.mid(1, t.size() - 2).toString();
             skipping = path.startsWith(QLatin1Char('-'));
             if (skipping) continue;
             if (!path.startsWith(kRoot, Qt::CaseInsensitive)) return false;
@@ -291,105 +352,209 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
             return false;
         }
         if (pos >= t.size() || t[pos] != QLatin1Char('=')) return false;
-        const QString data = t.mid(pos + 1).trimmed();
+        QStringView data = t.mid(pos + 1).trimmed();
+        // Hex data may go on over several lines, each but the last ending in a backslash.
+        QString joined;
+        if (data.startsWith(QLatin1String("hex"), Qt::CaseInsensitive) && data.endsWith(QLatin1Char('\\'))) {
+            joined = data.toString();
+            while (joined.endsWith(QLatin1Char('\\')) && nextLine(line)) {
+                joined.chop(1);
+                joined += line.trimmed();
+            }
+            data = joined;
+        }
         if (data == QLatin1String("-")) continue;
         if (!parseData(data, v)) return false;
-        bool replaced = false;
-        for (auto& existing : current->values) {
-            if (sameName(existing.name, v.name)) {
-                existing = v;
-                replaced = true;
-                break;
-            }
-        }
-        if (!replaced) current->values.push_back(v);
+        // A name given twice: the later data wins (found through an index, a
+        // settings file may hold tens of thousands of values).
+        const std::size_t keyIndex = std::size_t(current - out.keys.data());
+        if (names.size() < out.keys.size()) names.resize(out.keys.size());
+        const auto [at, added] = names[keyIndex].try_emplace(v.name.toCaseFolded(), current->values.size());
+        if (added) current->values.push_back(std::move(v));
+        else current->values[at->second] = std::move(v);
     }
     return true;
 }
 
 QByteArray RegFileStore::serialize(const Hive& hive) {
-    QString out = QString::fromLatin1(kHeader) + QStringLiteral("\n\n");
+    QByteArray out = kHeader + "\n\n";
+    qsizetype estimate = out.size();
+    for (const Key& key : hive.keys) estimate += 64 + qsizetype(key.values.size()) * 64;
+    out.reserve(estimate);
     for (const Key& key : hive.keys) {
-        out += QLatin1Char('[') + kRoot + QLatin1Char('\\') + key.path + QStringLiteral("]\n");
+        out += '[' + kRoot.toUtf8() + '\\' + key.path.toUtf8() + "]\n";
         for (const RegValue& v : key.values) {
-            out += v.name.isEmpty() ? QStringLiteral("@") : quote(v.name);
-            out += QLatin1Char('=');
+            out += v.name.isEmpty() ? QByteArray("@") : quote(v.name, true);
+            out += '=';
             switch (v.type) {
             case RegType::String:
-                out += needsHexForm(v.text) ? hexData(QStringLiteral("hex(1):"), encodeUtf16LeZ(v.text))
-                                            : quote(v.text);
+                out += needsHexForm(v.text) ? hexData("hex(1):", encodeUtf16LeZ(v.text)) : quote(v.text);
                 break;
-            case RegType::ExpandString:
-                out += hexData(QStringLiteral("hex(2):"), encodeUtf16LeZ(v.text));
-                break;
-            case RegType::DWord:
-                out += QStringLiteral("dword:%1").arg(v.dword, 8, 16, QLatin1Char('0'));
-                break;
+            case RegType::ExpandString: out += hexData("hex(2):", encodeUtf16LeZ(v.text)); break;
+            case RegType::DWord: out += "dword:" + QByteArray::number(v.dword, 16).rightJustified(8, '0'); break;
             case RegType::Raw:
-                out += hexData(v.rawType == 3 ? QStringLiteral("hex:")
-                                              : QStringLiteral("hex(%1):").arg(v.rawType, 0, 16),
+                out += hexData(v.rawType == 3 ? QByteArray("hex:") : "hex(" + QByteArray::number(v.rawType, 16) + "):",
                                v.raw);
                 break;
             }
-            out += QLatin1Char('\n');
+            out += '\n';
         }
-        out += QLatin1Char('\n');
+        out += '\n';
     }
-    return out.toUtf8();
+    return out;
 }
 
-RegFileStore::Hive RegFileStore::load(bool locked) const {
-    Hive hive;
-    QFile f(filePath_);
-    if (!f.open(QIODevice::ReadOnly)) return hive;
-    const QByteArray bytes = f.readAll();
-    f.close();
-    if (parse(bytes, hive)) return hive;
-
-    // Keep the unreadable file under a name of its own and go on empty.
-    std::optional<FileLock> lock;
-    if (!locked) lock.emplace(filePath_);
-    QFile again(filePath_);
-    if (again.open(QIODevice::ReadOnly)) {
-        const QByteArray now = again.readAll();
-        again.close();
-        if (parse(now, hive)) return hive;  // another writer repaired it meanwhile
-        const QString aside = filePath_ + QStringLiteral(".corrupt-") +
-                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-        if (QFile::rename(filePath_, aside) && corruptHandler_) corruptHandler_(aside);
+RegValue RegFileStore::normalized(const RegValue& value) {
+    RegValue v;
+    v.name = value.name;
+    v.type = value.type;
+    switch (value.type) {
+    case RegType::String:
+    case RegType::ExpandString: v.text = value.text; break;
+    case RegType::DWord: v.dword = value.dword; break;
+    case RegType::Raw:
+        if (value.rawType == 1 || value.rawType == 2) {
+            v.type = value.rawType == 1 ? RegType::String : RegType::ExpandString;
+            v.text = decodeUtf16Le(value.raw);
+        } else if (value.rawType == 4 && value.raw.size() == 4) {
+            v.type = RegType::DWord;
+            v.dword = uint(uchar(value.raw[0])) | uint(uchar(value.raw[1])) << 8 | uint(uchar(value.raw[2])) << 16 |
+                      uint(uchar(value.raw[3])) << 24;
+        } else {
+            v.rawType = value.rawType;
+            v.raw = value.raw;
+        }
+        break;
     }
-    return Hive{};
+    return v;
+}
+
+namespace {
+
+bool readAll(int fd, QByteArray& out) {
+    out.clear();
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t r = ::read(fd, buf, sizeof buf);
+        if (r == 0) return true;
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buf, r);
+    }
+}
+
+// The file opened for reading with its bytes; false when it is not there or cannot be read.
+bool openAndRead(const QString& path, Fd& fd, struct stat& st, QByteArray& bytes) {
+    fd = Fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) return false;
+    bytes.reserve(qsizetype(st.st_size) + 1);
+    return readAll(fd.get(), bytes);
+}
+
+}  // namespace
+
+RegFileStore::RegFileStore(QString filePath) : filePath_(std::move(filePath)), cache_(std::make_unique<Cache>()) {}
+
+RegFileStore::~RegFileStore() = default;
+
+std::shared_ptr<const RegFileStore::Hive> RegFileStore::read(bool locked, QString& movedAside) const {
+    static const auto empty = std::make_shared<const Hive>();
+    const QByteArray name = QFile::encodeName(filePath_);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        if (errno == ENOENT) return empty;
+        return nullptr;
+    }
+    {
+        std::lock_guard guard(cache_->mutex);
+        if (cache_->hive && cache_->stamp == FileStamp::of(st)) return cache_->hive;
+    }
+    Fd fd;
+    QByteArray bytes;
+    if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
+    auto hive = std::make_shared<Hive>();
+    if (!parse(bytes, *hive)) {
+        // Keep the unreadable file under a name of its own and go on empty.
+        std::optional<FileLock> lock;
+        if (!locked) lock.emplace(filePath_);
+        if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
+        if (!parse(bytes, *hive)) {
+            const QString aside = filePath_ + QStringLiteral(".corrupt-") +
+                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+            if (!QFile::rename(filePath_, aside)) return nullptr;
+            movedAside = aside;
+            return empty;
+        }
+        // Another writer repaired it meanwhile.
+    }
+    std::lock_guard guard(cache_->mutex);
+    cache_->file = std::move(fd);
+    cache_->stamp = FileStamp::of(st);
+    cache_->hive = hive;
+    return hive;
+}
+
+std::shared_ptr<const RegFileStore::Hive> RegFileStore::snapshot() const {
+    QString aside;
+    std::shared_ptr<const Hive> hive = read(false, aside);
+    if (!aside.isEmpty() && corruptHandler_) corruptHandler_(aside);
+    static const auto empty = std::make_shared<const Hive>();
+    return hive ? hive : empty;
 }
 
 bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hive&)>& fn) {
     const QFileInfo info(filePath_);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    FileLock lock(filePath_);
-    if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    Hive hive = load(true);
-    if (QFile::exists(filePath_)) {
-        // load() could not move a corrupt file aside; never write over it.
-        QFile f(filePath_);
-        Hive check;
-        if (f.open(QIODevice::ReadOnly) && !parse(f.readAll(), check))
-            throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    if (!QDir().mkpath(info.absolutePath())) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    QString aside;
+    bool changed = false;
+    {
+        FileLock lock(filePath_);
+        if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+        // A file that cannot be read, or not moved aside, is never written over.
+        const std::shared_ptr<const Hive> current = read(true, aside);
+        if (!current) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+        auto hive = std::make_shared<Hive>(*current);
+        changed = fn(*hive);
+        if (changed) {
+            const QByteArray bytes = serialize(*hive);
+            FileStamp written;
+            try {
+                SafeFileWriter out(filePath_);
+                out.write(bytes.constData(), std::size_t(bytes.size()));
+                written = out.commit();
+            } catch (const FileError&) {
+                throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+            }
+            // The file now holds this hive: keep it as the parse of the new version.
+            Fd fd(::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_CLOEXEC));
+            struct stat st {};
+            std::lock_guard guard(cache_->mutex);
+            cache_->hive.reset();
+            if (fd.valid() && ::fstat(fd.get(), &st) == 0 && FileStamp::of(st) == written) {
+                cache_->file = std::move(fd);
+                cache_->stamp = written;
+                cache_->hive = std::move(hive);
+            }
+        }
     }
-    if (!fn(hive)) return false;
-    QSaveFile out(filePath_);
-    if (!out.open(QIODevice::WriteOnly)) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    const QByteArray bytes = serialize(hive);
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
-    return true;
+    if (!aside.isEmpty() && corruptHandler_) corruptHandler_(aside);
+    return changed;
 }
 
-bool RegFileStore::keyExists(const QString& key) const {
-    const Hive h = load();
-    return findKey(h, key) != nullptr;
+namespace {
+
+void requireStorableKey(const QString& key, const QString& valueName) {
+    if (!keyStorable(key)) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
 }
+
+}  // namespace
+
+bool RegFileStore::keyExists(const QString& key) const { return findKey(*snapshot(), key) != nullptr; }
 
 void RegFileStore::createKey(const QString& key) {
+    requireStorableKey(key, QString());
     modify(QString(), [&](Hive& h) {
         if (findKey(h, key)) return false;
         ensureKey(h, key);
@@ -413,8 +578,8 @@ bool RegFileStore::deleteKey(const QString& key) {
 }
 
 std::optional<RegValue> RegFileStore::value(const QString& key, const QString& name) const {
-    const Hive h = load();
-    if (const Key* k = findKey(h, key)) {
+    const std::shared_ptr<const Hive> h = snapshot();
+    if (const Key* k = findKey(*h, key)) {
         for (const auto& v : k->values)
             if (sameName(v.name, name)) return v;
     }
@@ -423,28 +588,33 @@ std::optional<RegValue> RegFileStore::value(const QString& key, const QString& n
 
 QStringList RegFileStore::valueNames(const QString& key) const {
     QStringList names;
-    for (const auto& v : values(key)) names << v.name;
+    const std::shared_ptr<const Hive> h = snapshot();
+    if (const Key* k = findKey(*h, key))
+        for (const auto& v : k->values) names << v.name;
     return names;
 }
 
 std::vector<RegValue> RegFileStore::values(const QString& key) const {
-    const Hive h = load();
-    const Key* k = findKey(h, key);
+    const std::shared_ptr<const Hive> h = snapshot();
+    const Key* k = findKey(*h, key);
     return k ? k->values : std::vector<RegValue>();
 }
 
 void RegFileStore::setValue(const QString& key, const RegValue& value) {
+    requireStorableKey(key, value.name);
+    if (!valueStorable(value)) throw RegistryError(RegistryError::Kind::WriteFailed, value.name);
+    const RegValue stored = normalized(value);
     modify(value.name, [&](Hive& h) {
         Key& k = ensureKey(h, key);
         for (auto& existing : k.values) {
-            if (sameName(existing.name, value.name)) {
+            if (sameName(existing.name, stored.name)) {
                 const QString keptName = existing.name;
-                existing = value;
+                existing = stored;
                 existing.name = keptName;
                 return true;
             }
         }
-        k.values.push_back(value);
+        k.values.push_back(stored);
         return true;
     });
 }
@@ -462,13 +632,15 @@ bool RegFileStore::deleteValue(const QString& key, const QString& name) {
     return existed;
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void RegFileStore::updateKey(const QString& key, const std::function<void(std::vector<RegValue>& values)>& fn) {
+    requireStorableKey(key, QString());
     modify(QString(), [&](Hive& h) {
-        fn(ensureKey(h, key).values);
+        std::vector<RegValue>& values = ensureKey(h, key).values;
+        fn(values);
+        for (RegValue& v : values) {
+            if (!valueStorable(v)) throw RegistryError(RegistryError::Kind::WriteFailed, v.name);
+            v = normalized(v);
+        }
         return true;
     });
 }

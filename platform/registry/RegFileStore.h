@@ -1,3 +1,4 @@
+// The settings store kept in one file in the registry export text format.
 #pragma once
 
 #include "SettingsStore.h"
@@ -5,14 +6,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace platform {
 
 // Settings store kept in one text file in the registry export format.
 // Reads see either the old or the new file, never a half-written one; writes
-// take a lock, re-read, change only their own values and replace the file
-// atomically, so several processes can share it.
+// take a lock (waiting as long as it takes), re-read, change only their own
+// values and replace the file atomically, so several processes can share it.
+// A file is parsed once per version: while it is unchanged on disk, reads and
+// writes reuse the parse. Every name and string is given back as it was
+// written: what a line of the format cannot hold is escaped (control
+// characters and lone surrogates in value names as \uXXXX, in strings as
+// hex(1):); what the registry cannot hold (a NUL in a name or a string, a
+// control character or lone surrogate in a key path) is refused with
+// RegistryError(WriteFailed) before anything is written. One store object is
+// for one thread.
 class RegFileStore : public SettingsStore {
 public:
     struct Key {
@@ -27,6 +37,7 @@ public:
     using CorruptHandler = std::function<void(const QString& movedTo)>;
 
     explicit RegFileStore(QString filePath);
+    ~RegFileStore() override;
 
     static QString defaultFilePath();
 
@@ -46,16 +57,26 @@ public:
     // The file format, exposed for tests.
     static bool parse(const QByteArray& text, Hive& out);
     static QByteArray serialize(const Hive& hive);
+    // What parse(serialize()) gives back for a value: the fields of its type
+    // alone, a hex(1)/hex(2) raw value as the string it is, hex(4) as a DWORD.
+    static RegValue normalized(const RegValue& value);
 
 private:
+    struct Cache;
+    // The hive of the file as it is now; an empty one when there is no file.
+    // Null when a file is there that cannot be read, or does not parse and
+    // cannot be moved aside. A file moved aside gets its new name in movedAside.
     // locked: the caller holds the write lock already.
-    Hive load(bool locked = false) const;
-    // Runs fn on the freshly read hive under the lock and writes the result
-    // back when fn returns true. Throws RegistryError(WriteFailed, name).
+    std::shared_ptr<const Hive> read(bool locked, QString& movedAside) const;
+    // read() for readers: reports a file moved aside, never null.
+    std::shared_ptr<const Hive> snapshot() const;
+    // Runs fn on the current hive under the lock and writes the result back
+    // when fn returns true. Throws RegistryError(WriteFailed, name).
     bool modify(const QString& valueName, const std::function<bool(Hive&)>& fn);
 
     QString filePath_;
     CorruptHandler corruptHandler_;
+    std::unique_ptr<Cache> cache_;
 };
 
 }  // namespace platform

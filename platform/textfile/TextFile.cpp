@@ -1,8 +1,10 @@
-// Loading and safe saving of document files.
+// Reading document files whole, the line-break rule of saving, and saving through the safe writer.
 #include "TextFile.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include "Fd.h"
+#include "SafeFileWriter.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -18,34 +20,6 @@
 namespace platform {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= std::size_t(w);
-    }
-    return true;
-}
 
 // Whether some line break differs from the chosen one.
 bool hasForeignBreaks(const char* data, std::size_t len, bool crlf) {
@@ -100,54 +74,6 @@ bool forEachConvertedChunk(const char* data, std::size_t len, bool crlf,
     return buf.empty() || sink(buf.data(), buf.size());
 }
 
-QString resolveTarget(const QString& path) {
-    QFileInfo fi(path);
-    // Follow a chain of links by hand so that a dangling one still names the
-    // file it points to.
-    for (int hops = 0; fi.isSymLink() && hops < 40; ++hops) {
-        QString target = fi.symLinkTarget();
-        if (target.isEmpty()) break;
-        fi = QFileInfo(target);
-    }
-    return fi.absoluteFilePath();
-}
-
-// Writes the file's new bytes through the sink, in pieces; false when the sink failed.
-using ChunkSink = std::function<bool(const char*, std::size_t)>;
-using Producer = std::function<bool(const ChunkSink&)>;
-
-void rewriteInPlace(const QString& target, const Producer& produce) {
-    const QByteArray name = QFile::encodeName(target);
-    Fd fd(::open(name.constData(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(FileError::Kind::Create, target);
-    // The copy of the old bytes that puts things back if the rewrite fails.
-    QByteArray old;
-    {
-        char buf[1 << 16];
-        ssize_t r;
-        while ((r = ::read(fd.get(), buf, sizeof buf)) != 0) {
-            if (r < 0) {
-                if (errno == EINTR) continue;
-                throw FileError(FileError::Kind::Create, target);
-            }
-            old.append(buf, r);
-        }
-    }
-    off_t written = 0;
-    const bool ok = ::lseek(fd.get(), 0, SEEK_SET) == 0 &&
-                    produce([&](const char* p, std::size_t n) {
-                        if (!writeAll(fd.get(), p, n)) return false;
-                        written += off_t(n);
-                        return true;
-                    }) &&
-                    ::ftruncate(fd.get(), written) == 0 && ::fsync(fd.get()) == 0;
-    if (!ok) {
-        if (::lseek(fd.get(), 0, SEEK_SET) == 0 && writeAll(fd.get(), old.constData(), std::size_t(old.size())))
-            (void)::ftruncate(fd.get(), old.size());
-        throw FileError(FileError::Kind::Create, target);
-    }
-}
-
 }  // namespace
 
 bool containsCrLf(const char* data, std::size_t len) {
@@ -182,10 +108,12 @@ std::size_t readSome(int fd, char* p, std::size_t n, const QString& path) {
 
 }  // namespace
 
-LoadedText loadTextFile(const QString& path) {
+LoadedText loadTextFile(const QString& path, std::size_t maxBytes) {
     struct stat st {};
     const Fd fd = openForReading(path, st);
     LoadedText out;
+    out.stamp = FileStamp::of(st);
+    if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
     // Read straight into the final buffer; a file that grows meanwhile is read to its end.
     const std::size_t expected = std::size_t(st.st_size) + 1;  // the extra byte sees the end
     for (;;) {
@@ -193,6 +121,7 @@ LoadedText loadTextFile(const QString& path) {
         const std::size_t r = readSome(fd.get(), out.bytes.room(want), want, path);
         if (r == 0) break;
         out.bytes.commit(r);
+        if (out.bytes.size() > maxBytes) throw FileTooLarge(path, maxBytes);
     }
     out.crlf = containsCrLf(out.bytes.data(), out.bytes.size());
     out.codePage = detectCodePage(out.bytes.data(), out.bytes.size());
@@ -208,56 +137,21 @@ QByteArray withLineBreaks(const char* data, std::size_t len, bool crlf) {
     return out;
 }
 
-namespace {
-
-void saveSafely(const QString& path, const Producer& produce) {
-    const QString target = resolveTarget(path);
-    const QByteArray name = QFile::encodeName(target);
-    struct stat st {};
-    const bool exists = ::stat(name.constData(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) throw FileError(FileError::Kind::Create, path);
-
-    if (exists && st.st_nlink > 1) {
-        rewriteInPlace(target, produce);
-        return;
-    }
-
-    QSaveFile out(target);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly)) {
-        // No temporary file beside it (a folder we may not write): rewrite an
-        // existing file in place instead.
-        if (exists && ::access(name.constData(), W_OK) == 0) {
-            rewriteInPlace(target, produce);
-            return;
-        }
-        throw FileError(FileError::Kind::Create, path);
-    }
-    const int fd = out.handle();
-    if (exists) {
-        (void)::fchmod(fd, st.st_mode & 07777);
-        if (::fchown(fd, st.st_uid, st.st_gid) != 0) (void)::fchown(fd, uid_t(-1), st.st_gid);
-    }
-    const bool ok = produce([&](const char* p, std::size_t n) { return out.write(p, qint64(n)) == qint64(n); });
-    // commit() syncs the temporary file to disk before renaming it.
-    if (!ok || !out.commit()) {
-        out.cancelWriting();
-        throw FileError(FileError::Kind::Create, path);
-    }
-}
-
-}  // namespace
-
-void saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf) {
-    saveSafely(path, [&](const ChunkSink& sink) { return forEachConvertedChunk(data, len, crlf, sink); });
-}
-
-void saveFileBytes(const QString& path, std::initializer_list<std::string_view> pieces) {
-    saveSafely(path, [&](const ChunkSink& sink) {
-        for (const std::string_view piece : pieces)
-            if (!piece.empty() && !sink(piece.data(), piece.size())) return false;
+FileStamp saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf) {
+    SafeFileWriter out(path);
+    out.open();
+    forEachConvertedChunk(data, len, crlf, [&](const char* p, std::size_t n) {
+        out.write(p, n);
         return true;
     });
+    return out.commit();
+}
+
+FileStamp saveFileBytes(const QString& path, std::initializer_list<std::string_view> pieces) {
+    SafeFileWriter out(path);
+    out.open();
+    for (const std::string_view piece : pieces) out.write(piece.data(), piece.size());
+    return out.commit();
 }
 
 }  // namespace platform

@@ -1,8 +1,17 @@
+// The command-line exporter as a whole process: output, errors, odd outputs and inputs, memory.
 #include "TempDir.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,8 +20,15 @@ struct Result {
     QByteArray out, err;
 };
 
-Result run(const QStringList& args) {
+// addressSpace: a limit on the child's memory, in bytes (0: none).
+Result run(const QStringList& args, rlim_t addressSpace = 0) {
     QProcess p;
+    if (addressSpace) {
+        p.setChildProcessModifier([addressSpace] {
+            const rlimit limit{addressSpace, addressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     p.start(QStringLiteral(QUILLMARK_EXPORT), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
@@ -93,6 +109,85 @@ TEST(ExportCommand, ErrorsAreOneLineWithAStatus) {
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+// -o onto something that is not a regular file: a FIFO or device is written
+// into and stays what it was; a folder or a link loop is refused.
+TEST(ExportCommand, OddOutputsAreWrittenIntoOrRefused) {
+    TempDir dir;
+    const QString c = dir.write("a.c", "int x;\n");
+    const QByteArray fifo = QFile::encodeName(dir.path("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(run({"-o", dir.path("fifo"), c}).status, 0);
+    QByteArray got(4096, '\0');
+    got.resize(::read(reader, got.data(), got.size()));
+    ::close(reader);
+    EXPECT_TRUE(got.startsWith("<html>")) << got.constData();
+    EXPECT_TRUE(got.endsWith("</html>"));
+    EXPECT_TRUE(QFileInfo(dir.path("fifo")).isFile() == false);
+
+    if (::geteuid() == 0) {
+        // A device node of our own (a copy of /dev/null), never one of the system's.
+        const QByteArray null = QFile::encodeName(dir.path("null"));
+        ASSERT_EQ(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        EXPECT_EQ(run({"-o", dir.path("null"), c}).status, 0);
+        struct stat st {};
+        ::lstat(null.constData(), &st);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+
+    ASSERT_TRUE(QFile::link(dir.path("l2"), dir.path("l1")));
+    ASSERT_TRUE(QFile::link(dir.path("l1"), dir.path("l2")));
+    QDir().mkpath(dir.path("folder"));
+    for (const char* name : {"l1", "folder"}) {
+        const Result r = run({"-o", dir.path(name), c});
+        EXPECT_EQ(r.status, 1) << name;
+        EXPECT_TRUE(r.err.startsWith("quillmark-export: cannot write")) << r.err.constData();
+    }
+    EXPECT_TRUE(QFileInfo(dir.path("l1")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.path("folder")).isDir());
+    struct stat st {};
+    ::lstat(fifo.constData(), &st);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Endless input and too little memory end with one line and status 1, under
+// a memory limit on the child so that the machine is never short.
+TEST(ExportCommand, EndlessInputAndLowMemoryEndWithAMessage) {
+    TempDir dir;
+    // The input limit is a quarter of the memory the process may use.
+    const Result zero = run({"--highlighter", "C", "/dev/zero"}, rlim_t(400) << 20);
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_EQ(zero.err, "quillmark-export: /dev/zero is too large (more than 100 MB)\n");
+
+    // Within the input limit, but the RTF of it does not fit.
+    QByteArray dense;
+    while (dense.size() < (16 << 20)) dense += "int a=b+c*d-e/f;x[1]=\"s\";/*c*/\n";
+    const QString big = dir.write("dense.c", dense);
+    const Result oom = run({"--format", "rtf", "-o", dir.path("out.rtf"), big}, rlim_t(100) << 20);
+    EXPECT_EQ(oom.status, 1);
+    EXPECT_EQ(oom.err, "quillmark-export: out of memory\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"dense.c"}) << "no output left";
+    EXPECT_EQ(run({"--format", "rtf", "-o", dir.path("out.rtf"), big}).status, 0) << "fits without the limit";
+}
+
+// Reading a FIFO is a legitimate input.
+TEST(ExportCommand, ReadsFromAFifo) {
+    TempDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.path("in.c"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QProcess p;
+    p.start(QStringLiteral(QUILLMARK_EXPORT), {dir.path("in.c")});
+    ASSERT_TRUE(p.waitForStarted());
+    const int writer = ::open(fifo.constData(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "int x; /* y */\n", 15), 15);
+    ::close(writer);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("/* y */"));
 }
 
 }  // namespace

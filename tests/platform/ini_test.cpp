@@ -1,7 +1,12 @@
+// INI files: reading by the conventions, writing one key at a time, safely.
 #include "TempDir.h"
 #include "platform/ini/IniFile.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using platform::IniFile;
 
@@ -68,6 +73,21 @@ TEST(IniFile, WritesIntoNewAndUnterminatedFiles) {
     IniFile open(dir.write("open.ini", "[A]\nk=1"));
     open.writeString("A", "j", "2");
     EXPECT_EQ(dir.read("open.ini"), QByteArray("[A]\nk=1\nj=2\n"));
+}
+
+// Writes go the way documents are saved: a file with a second name keeps it,
+// a link loop is refused and stays.
+TEST(IniFile, WritesKeepLinksAndRefuseLoops) {
+    TempDir dir;
+    const QString path = dir.write("execute.ini", "[C]\ncommand=cc\n");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path("other.ini")).constData()), 0);
+    IniFile(path).writeString("C", "command", "gcc");
+    EXPECT_EQ(IniFile(dir.path("other.ini")).readString("C", "command"), QStringLiteral("gcc"));
+
+    ASSERT_TRUE(QFile::link(dir.path("l2.ini"), dir.path("l1.ini")));
+    ASSERT_TRUE(QFile::link(dir.path("l1.ini"), dir.path("l2.ini")));
+    EXPECT_THROW(IniFile(dir.path("l1.ini")).writeString("A", "k", "v"), platform::IniWriteError);
+    EXPECT_TRUE(QFileInfo(dir.path("l1.ini")).isSymLink());
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// The settings store: its file format, typed access, odd names, damage, several writers.
 #include "Processes.h"
 #include "TempDir.h"
 #include "platform/registry/RegFileStore.h"
@@ -6,6 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +196,103 @@ TEST_F(StoreFixture, ConcurrentWritersLoseNothing) {
             mine.setValue(kKey, RegValue::dwordValue(QStringLiteral("w%1_%2").arg(w).arg(i), std::uint32_t(i)));
     });
     EXPECT_EQ(store.valueNames(kKey).size(), kWriters * kValues);
+}
+
+// Whatever name or string a caller hands over comes back as it was, and the
+// file stays one the format reads (nothing is moved aside as damaged).
+TEST_F(StoreFixture, OddNamesAndStringsRoundTrip) {
+    const QString high = QString(QChar(0xD800)), low = QString(QChar(0xDC00));
+    const QString oddNames[] = {
+        QStringLiteral("EXT_.A\nB"), QStringLiteral("cr\r"), QStringLiteral("tab\tand\x01\x1f"),
+        QStringLiteral("quote\" back\\slash"), QStringLiteral("]"), QStringLiteral("[HKEY_CURRENT_USER\\x]"),
+        QStringLiteral("a=b"), QStringLiteral("name=hex"), QStringLiteral(";not a comment"), QStringLiteral("@"),
+        QStringLiteral("\\u0041 stays"), QStringLiteral("  spaced  "), QStringLiteral("\u00a0nbsp\u2028ls\u0085"),
+        QStringLiteral("emoji \U0001F600"), high, low + high, QStringLiteral("x") + high + QStringLiteral("y"),
+        QString(100000, QLatin1Char('n')), QString(),
+    };
+    const QString oddTexts[] = {
+        QStringLiteral("line\nbreak"), QStringLiteral("ends in a backslash=hex\\"), QStringLiteral("=hex:00,\\"),
+        QStringLiteral("\"quoted\""), high, QStringLiteral("a") + low, QStringLiteral("  \u00a0 "), QString(),
+        QString(200000, QLatin1Char('t')),
+    };
+    std::vector<RegValue> written;
+    int i = 0;
+    for (const QString& name : oddNames) written.push_back(RegValue::string(name, oddTexts[i++ % std::size(oddTexts)]));
+    for (const QString& text : oddTexts) written.push_back(RegValue::string(QStringLiteral("t%1").arg(i++), text));
+    RegValue expand;
+    expand.name = QStringLiteral("expand\n");
+    expand.type = RegType::ExpandString;
+    expand.text = QStringLiteral("%HOME%\n") + low;
+    written.push_back(expand);
+    written.push_back(RegValue::string(QStringLiteral("after"), QStringLiteral("still here")));
+    for (const RegValue& v : written) store.setValue(kKey, v);
+
+    int damaged = 0;
+    RegFileStore reread(file);
+    reread.setCorruptHandler([&](const QString&) { ++damaged; });
+    const std::vector<RegValue> back = reread.values(kKey);
+    ASSERT_EQ(back.size(), written.size());
+    for (std::size_t k = 0; k < written.size(); ++k) {
+        EXPECT_EQ(back[k].name, written[k].name) << k;
+        EXPECT_EQ(back[k].type, written[k].type) << k;
+        EXPECT_EQ(back[k].text, written[k].text) << k;
+    }
+    EXPECT_EQ(damaged, 0);
+    RegFileStore::Hive hive;
+    EXPECT_TRUE(RegFileStore::parse(dir.read(file), hive));
+}
+
+// What the registry cannot hold is refused before anything is written.
+TEST_F(StoreFixture, UnstorableNamesAreRefusedBeforeWriting) {
+    store.setValue(kKey, RegValue::string("kept", "1"));
+    const QByteArray before = dir.read(file);
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const std::function<void()> calls[] = {
+        [&] { store.setValue(kKey, RegValue::string(nul, "x")); },
+        [&] { store.setValue(kKey, RegValue::string("x", nul)); },
+        [&] { store.setValue(kKey + "\\bad\nkey", RegValue::string("x", "y")); },
+        [&] { store.createKey(kKey + QChar(0xD800)); },
+        [&] { store.updateKey(kKey, [&](std::vector<RegValue>& v) { v.push_back(RegValue::string(nul, "x")); }); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted";
+        } catch (const RegistryError& e) {
+            EXPECT_EQ(e.kind(), RegistryError::Kind::WriteFailed);
+        }
+        EXPECT_EQ(dir.read(file), before);
+    }
+}
+
+// A store keeps its parse while the file is unchanged, and sees every new
+// version however quickly they follow each other.
+TEST_F(StoreFixture, ReadsFollowEveryNewVersion) {
+    RegFileStore other(file);
+    for (int i = 0; i < 50; ++i) {
+        other.setValue(kKey, RegValue::dwordValue("n", std::uint32_t(i)));
+        ASSERT_EQ(store.value(kKey, "n")->dword, std::uint32_t(i));
+    }
+    // Rewritten in place with the same size by another program.
+    QByteArray text = dir.read(file);
+    text.replace("dword:00000031", "dword:00000032");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(text);
+    f.close();
+    const timespec times[2] = {{0, UTIME_OMIT}, {1000, 1}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    EXPECT_EQ(store.value(kKey, "n")->dword, 0x32u);
+}
+
+// The corrupt handler runs outside the lock, so it may write settings itself.
+TEST_F(StoreFixture, CorruptHandlerMayWriteSettings) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    dir.write(QStringLiteral("cfg/Quillmark/registry.reg"), "garbage\n");
+    store.setCorruptHandler([&](const QString&) { store.setValue(kKey, RegValue::string("Told", "yes")); });
+    store.setValue(kKey, RegValue::string("A", "1"));
+    EXPECT_EQ(store.value(kKey, "Told")->text, QStringLiteral("yes"));
+    EXPECT_EQ(store.value(kKey, "A")->text, QStringLiteral("1"));
 }
 
 }  // namespace

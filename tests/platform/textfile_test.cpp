@@ -1,5 +1,7 @@
+// Loading and saving document files: line breaks, code pages, safe saving, stamps.
 #include "TempDir.h"
 #include "platform/textfile/CodePage.h"
+#include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QDir>
@@ -9,8 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -134,31 +143,41 @@ TEST(TextFile, FailedSavesLeaveEverythingAsItWas) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"folder"});
 }
 
-// A full disk, simulated by a file-size limit that holds for root too.
+// A full disk, simulated by a file-size limit that holds for root too: the
+// old bytes stay (a file with a second link is rewritten in place, and put
+// back), and neither a temporary file nor a copy of the old bytes is left.
 TEST(TextFile, FullDiskKeepsTheOldBytes) {
-    TempDir dir;
-    const QByteArray old = "the old contents\n";
-    const QString path = dir.write("doc.txt", old);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const QByteArray big(100000, 'n');
-        try {
-            saveTextFile(path, big.constData(), std::size_t(big.size()), false);
-        } catch (const FileError&) {
-            _exit(7);
+    for (const bool linked : {false, true}) {
+        TempDir dir;
+        const QByteArray old = "the old contents\n";
+        const QString path = dir.write("doc.txt", old);
+        QStringList files{"doc.txt"};
+        if (linked) {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path("other.txt")).constData()), 0);
+            files << "other.txt";
         }
-        _exit(0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const QByteArray big(100000, 'n');
+            try {
+                saveTextFile(path, big.constData(), std::size_t(big.size()), false);
+            } catch (const FileError&) {
+                _exit(7);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 7) << "the failure was not reported";
+        EXPECT_EQ(dir.read(path), old);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), files) << "a temporary file was left";
+        EXPECT_TRUE(oldCopiesOf(path).isEmpty());
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 7) << "the failure was not reported";
-    EXPECT_EQ(dir.read(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.txt"}) << "a temporary file was left";
 }
 
 TEST(TextFile, SaveKeepsModeLinksAndHardLinks) {
@@ -263,6 +282,302 @@ TEST(ByteBuffer, KeepsItsBytesWhileGrowingAndMoving) {
     buf.clear();
     buf.append("again");
     EXPECT_TRUE(buf.view() == "again");
+}
+
+}  // namespace
+
+namespace {
+
+// Saving onto what is not a regular file: a FIFO or device is written into,
+// never replaced; a socket cannot be written and stays; a folder or a link
+// loop is refused.
+TEST(SafeSaving, OddTargetsAreWrittenIntoOrRefused) {
+    TempDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.path("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    {
+        const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        saveTextFile(dir.path("fifo"), "to the reader", 13, false);
+        char buf[64] = {};
+        EXPECT_EQ(::read(reader, buf, sizeof buf), 14);
+        EXPECT_STREQ(buf, "to the reader\n");
+        ::close(reader);
+    }
+    // Nobody reading: an error at once instead of a hang.
+    expectCreateError([&] { saveTextFile(dir.path("fifo"), "x", 1, false); });
+
+    if (::geteuid() == 0) {
+        // A device node of our own (a copy of /dev/null), never one of the system's.
+        const QByteArray null = QFile::encodeName(dir.path("null"));
+        ASSERT_EQ(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+        saveTextFile(dir.path("null"), "gone", 4, false);
+    }
+
+    const QString socketPath = dir.path("socket");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(socketPath).constData(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    expectCreateError([&] { saveTextFile(socketPath, "x", 1, false); });
+    ::close(sock);
+
+    ASSERT_TRUE(QFile::link(dir.path("l2"), dir.path("l1")));
+    ASSERT_TRUE(QFile::link(dir.path("l1"), dir.path("l2")));
+    expectCreateError([&] { saveTextFile(dir.path("l1"), "x", 1, false); });
+
+    auto typeOf = [&](const char* name) {
+        struct stat st {};
+        ::lstat(QFile::encodeName(dir.path(name)).constData(), &st);
+        return st.st_mode & S_IFMT;
+    };
+    EXPECT_EQ(typeOf("fifo"), unsigned(S_IFIFO));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(typeOf("null"), unsigned(S_IFCHR));
+    }
+    EXPECT_EQ(typeOf("socket"), unsigned(S_IFSOCK));
+    EXPECT_EQ(typeOf("l1"), unsigned(S_IFLNK));
+    EXPECT_EQ(typeOf("l2"), unsigned(S_IFLNK));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    QStringList expected{"fifo", "l1", "l2", "socket"};
+    if (::geteuid() == 0) expected << "null";
+    expected.sort();
+    EXPECT_EQ(left, expected) << "nothing else was created";
+}
+
+// The window notices another program's changes by the stamp taken at the load
+// or the save.
+TEST(SafeSaving, StampsShowChangesByOthers) {
+    TempDir dir;
+    const QString path = dir.write("doc.txt", "one\n");
+    const LoadedText loaded = loadTextFile(path);
+    EXPECT_TRUE(loaded.stamp.exists);
+    EXPECT_FALSE(changedOnDisk(path, loaded.stamp));
+
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("appended by a shell\n");
+    }
+    EXPECT_TRUE(changedOnDisk(path, loaded.stamp));
+
+    const FileStamp saved = saveTextFile(path, "two", 3, false);
+    EXPECT_FALSE(changedOnDisk(path, saved));
+    EXPECT_EQ(saved, fileStamp(path));
+
+    // Same size, only the time differs.
+    timespec times[2] = {{0, UTIME_OMIT}, {12345, 678}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_TRUE(changedOnDisk(path, saved));
+
+    // Replaced by another file of the same size and time.
+    const FileStamp before = fileStamp(path);
+    const QString other = dir.write("other.txt", "TWO\n");
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(other).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(changedOnDisk(path, before));
+
+    QFile::remove(path);
+    EXPECT_TRUE(changedOnDisk(path, before));
+    EXPECT_FALSE(fileStamp(path).exists);
+}
+
+TEST(TextFile, EndlessInputStopsAtItsLimit) {
+    TempDir dir;
+    const QString path = dir.write("eleven.txt", "0123456789\n");
+    EXPECT_EQ(loadTextFile(path, 11).bytes.size(), 11u);
+    for (const QString& p : {path, QStringLiteral("/dev/zero")}) {
+        try {
+            loadTextFile(p, 10);
+            ADD_FAILURE() << p.toStdString();
+        } catch (const FileTooLarge& e) {
+            EXPECT_EQ(e.kind(), FileError::Kind::Open);
+            EXPECT_EQ(e.limit(), 10u);
+        }
+    }
+}
+
+QByteArray linesOf(char c, int bytes) {
+    QByteArray line(99, c);
+    line += '\n';
+    QByteArray out;
+    out.reserve(bytes);
+    while (out.size() < bytes) out += line;
+    return out;
+}
+
+// Someone the child process becomes for a save.
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+// Starts saving `bytes` to path in a child process, as another user when
+// given; the child ends with 0 on success and 7 on FileError.
+pid_t startSave(const QString& path, const QByteArray& bytes, bool crlf, const Identity* as = nullptr) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (as && (::setgroups(as->groups.size(), as->groups.data()) != 0 || ::setresgid(as->gid, as->gid, as->gid) != 0 ||
+               ::setresuid(as->uid, as->uid, as->uid) != 0))
+        _exit(99);
+    try {
+        saveTextFile(path, bytes.constData(), std::size_t(bytes.size()), crlf);
+    } catch (const FileError&) {
+        _exit(7);
+    }
+    _exit(0);
+}
+
+int finish(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+void chown(const QString& path, uid_t uid, gid_t gid, mode_t mode) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// The cache folder for copies that cannot go beside their file, for one test.
+class CacheHome {
+public:
+    explicit CacheHome(const QString& path) : old_(qgetenv("XDG_CACHE_HOME")) {
+        QDir().mkpath(path);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(path));
+    }
+    ~CacheHome() {
+        if (old_.isNull()) qunsetenv("XDG_CACHE_HOME");
+        else qputenv("XDG_CACHE_HOME", old_);
+    }
+
+private:
+    QByteArray old_;
+};
+
+constexpr uid_t kOwner = 42001, kOther = 42002;
+constexpr gid_t kGroup = 42100, kOtherGroup = 42102;
+
+// A save killed at any moment leaves the old bytes, the new ones, or torn
+// bytes beside a complete copy of the old ones. In-place saves: a file with
+// several links (copy beside it) and, as another user, a file in a folder that
+// user may not write (copy in the cache folder).
+TEST(SafeSaving, KilledInPlaceSaveLeavesOldOrNewOrACopy) {
+    const QByteArray old = linesOf('o', 24 << 20);
+    const QByteArray fresh = linesOf('n', 24 << 20);
+    const QByteArray written = withLineBreaks(fresh.constData(), std::size_t(fresh.size()), true);
+    for (const bool asOther : {false, true}) {
+        if (asOther && ::geteuid() != 0) continue;
+        TempDir dir;
+        QString path = dir.write("doc.txt", old);
+        const Identity other{kOther, kOtherGroup, {}};
+        const QString cache = dir.path("cache");
+        const CacheHome cacheHome(cache);
+        if (asOther) {
+            chown(dir.path(), 0, 0, 0755);
+            QDir().mkpath(dir.path("folder"));
+            path = dir.path("folder/doc.txt");
+            ASSERT_TRUE(QFile::rename(dir.path("doc.txt"), path));
+            chown(dir.path("folder"), kOwner, kGroup, 0755);
+            chown(path, kOwner, kGroup, 0666);
+            chown(cache, kOther, kOtherGroup, 0700);
+        } else {
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.path("link.txt")).constData()), 0);
+        }
+        int torn = 0;
+        for (const int delayUs : {0, 0, 0, 3000, 30000}) {
+            const pid_t pid = startSave(path, fresh, true, asOther ? &other : nullptr);
+            ASSERT_GT(pid, 0);
+            // Wait until the rewrite has begun, then kill.
+            const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+            char first = 'o';
+            for (int spins = 0; first == 'o' && spins < 20000000; ++spins) {
+                if (::pread(fd, &first, 1, 0) != 1) break;
+                int status = 0;
+                if (spins % 1024 == 0 && waitpid(pid, &status, WNOHANG) == pid) {
+                    first = 'x';
+                    break;
+                }
+            }
+            ::close(fd);
+            if (delayUs) ::usleep(delayUs);
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+
+            const QByteArray now = TempDir().read(path);
+            const QStringList copies = oldCopiesOf(path);
+            if (now != old && now != written) {
+                ++torn;
+                EXPECT_EQ(copies.size(), 1) << "torn without a copy of the old bytes, delay " << delayUs;
+            }
+            for (const QString& copy : copies) {
+                EXPECT_TRUE(TempDir().read(copy) == old) << "an incomplete copy " << copy.toStdString();
+                EXPECT_EQ(copy.startsWith(cache), asOther) << copy.toStdString();
+                QFile::remove(copy);
+            }
+            // Back to the old bytes for the next round.
+            const int w = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_TRUNC);
+            ASSERT_EQ(::write(w, old.constData(), std::size_t(old.size())), old.size());
+            ::close(w);
+        }
+        std::printf("%s: %d of 5 kills tore the file\n", asOther ? "as another user" : "hard link", torn);
+
+        // Finished saves leave no copy.
+        ASSERT_EQ(finish(startSave(path, fresh, true, asOther ? &other : nullptr)), 0);
+        EXPECT_TRUE(TempDir().read(path) == written);
+        EXPECT_TRUE(oldCopiesOf(path).isEmpty());
+        EXPECT_TRUE(QDir(cache + "/Quillmark/old-copies").isEmpty());
+    }
+}
+
+// Other users' files, saved by a user who may write them but not replace
+// them: written in place, keeping their owner. Needs root to set the scene.
+TEST(SafeSaving, OtherUsersFilesKeepTheirOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make files of other users";
+    const Identity member{kOther, kOtherGroup, {kGroup}};
+    struct Case {
+        const char* what;
+        uid_t folderOwner;
+        mode_t folderMode;
+        mode_t fileMode;
+        int status;  // of the save
+    };
+    const Case cases[] = {
+        {"sticky folder, group-writable file", 0, 01777, 0664, 0},
+        {"group-writable folder", kOwner, 0775, 0664, 0},
+        {"folder we may not write", kOwner, 0755, 0666, 0},
+        {"file we may not write", kOwner, 0777, 0644, 7},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        chown(dir.path(), 0, 0, 0755);
+        QDir().mkpath(dir.path("folder"));
+        chown(dir.path("folder"), c.folderOwner, kGroup, c.folderMode);
+        const QString path = dir.write("folder/doc.txt", "old\n");
+        chown(path, kOwner, kGroup, c.fileMode);
+        const CacheHome cacheHome(dir.path("cache"));
+        chown(dir.path("cache"), kOther, kOtherGroup, 0700);
+        const struct stat before = statOf(path);
+
+        EXPECT_EQ(finish(startSave(path, "new", false, &member)), c.status) << c.what;
+        const struct stat after = statOf(path);
+        EXPECT_EQ(dir.read(path), c.status == 0 ? QByteArray("new\n") : QByteArray("old\n")) << c.what;
+        EXPECT_EQ(after.st_uid, kOwner) << c.what;
+        EXPECT_EQ(after.st_gid, kGroup) << c.what;
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        EXPECT_TRUE(oldCopiesOf(path).isEmpty()) << c.what;
+        EXPECT_EQ(QDir(dir.path("folder")).entryList(QDir::Files | QDir::Hidden), QStringList{"doc.txt"}) << c.what;
+    }
 }
 
 }  // namespace
