@@ -4,6 +4,7 @@
 #include "DocumentEditor.h"
 #include "Paths.h"
 #include "platform/registry/Registry.h"
+#include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QFileInfo>
@@ -11,8 +12,13 @@
 namespace app {
 
 Document::Document(DocumentEditor& editor, Prompter& prompter, platform::SettingsStore& store,
-                   const MessageTexts& texts, Hooks hooks)
-    : editor_(editor), prompter_(prompter), store_(store), texts_(texts), hooks_(std::move(hooks)) {}
+                   const MessageTexts& texts, std::function<const LanguageTexts&()> notices, Hooks hooks)
+    : editor_(editor),
+      prompter_(prompter),
+      store_(store),
+      texts_(texts),
+      notices_(std::move(notices)),
+      hooks_(std::move(hooks)) {}
 
 platform::Registry Document::openSettings() {
     platform::Registry reg(store_);
@@ -31,6 +37,21 @@ void Document::settle() {
     if (hooks_.settled) hooks_.settled();
 }
 
+void Document::remember(const QString& path, const platform::FileStamp& stamp) {
+    stampPath_ = path;
+    stamp_ = stamp;
+}
+
+bool Document::changedOnDisk() const {
+    return !stampPath_.isEmpty() && stampPath_ == CurrentFileName && platform::changedOnDisk(stampPath_, stamp_);
+}
+
+void Document::tellAboutOldCopies() {
+    const QStringList copies = platform::oldCopiesOf(CurrentFileName);
+    if (copies.isEmpty()) return;
+    prompter_.showPlain(notices_().oldCopyNotice.arg(CurrentFileName, copies.join(QLatin1Char('\n'))));
+}
+
 void Document::load(const QString& longName) {
     {
         // Read whole before the editor is touched: a file that fails halfway
@@ -39,8 +60,11 @@ void Document::load(const QString& longName) {
         editor_.loadText(loaded.bytes.data(), loaded.bytes.size(), loaded.codePage);
         crlf_ = loaded.crlf;
         editor_.setCrLf(crlf_);
+        remember(longName, loaded.stamp);
     }
     CurrentFileName = longName;
+    // A save that was cut short (a crash mid-write) left the old contents beside the file.
+    tellAboutOldCopies();
     writeLastWorkDir();
     settle();
     if (hooks_.recorded) hooks_.recorded(CurrentFileName);
@@ -58,22 +82,41 @@ void Document::newfile() {
     editor_.setCrLf(crlf_);
     DocumentChanged = false;
     CurrentFileName.clear();
+    remember(QString(), {});
     settle();
 }
 
-void Document::savefile() {
+bool Document::savefile() {
+    // Another program's changes are not overwritten without a word.
+    if (changedOnDisk() &&
+        prompter_.askYesNo(notices_().changedOnDiskPrompt.arg(CurrentFileName)) != Prompter::Answer::Yes)
+        return false;
     writeLastWorkDir();
     // What is written is what the user sees, the last keystroke included.
     editor_.prepareSave();
-    platform::saveTextFile(CurrentFileName, editor_.characterPointer(), std::size_t(editor_.textLength()), crlf_);
+    remember(CurrentFileName, platform::saveTextFile(CurrentFileName, editor_.characterPointer(),
+                                                     std::size_t(editor_.textLength()), crlf_));
     settle();
     if (hooks_.recorded) hooks_.recorded(CurrentFileName);
+    return true;
+}
+
+void Document::reloadIfChangedOnDisk() {
+    if (askingAboutDisk_ || !changedOnDisk()) return;
+    editor_.flushPendingChange();
+    const platform::FileStamp now = platform::fileStamp(CurrentFileName);
+    // A changed document is the user's work: the save asks before overwriting.
+    if (DocumentChanged || !now.exists) return;
+    askingAboutDisk_ = true;
+    const Prompter::Answer answer = prompter_.askYesNo(notices_().reloadPrompt.arg(CurrentFileName));
+    askingAboutDisk_ = false;
+    if (answer == Prompter::Answer::Yes) load(CurrentFileName);
+    else remember(CurrentFileName, now);
 }
 
 bool Document::saveCommand() {
     if (CurrentFileName.isEmpty()) return saveAsCommand();
-    savefile();
-    return true;
+    return savefile();
 }
 
 bool Document::saveAsCommand() {
@@ -90,12 +133,13 @@ bool Document::saveAsCommand() {
     const QString previous = CurrentFileName;
     CurrentFileName = *chosen;
     try {
-        savefile();
+        if (savefile()) return true;
     } catch (...) {
         CurrentFileName = previous;
         throw;
     }
-    return true;
+    CurrentFileName = previous;
+    return false;
 }
 
 void Document::openCommand(const QList<FileFilter>& filters) {

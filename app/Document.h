@@ -3,6 +3,7 @@
 
 #include "Prompter.h"
 #include "Texts.h"
+#include "platform/textfile/FileStamp.h"
 
 #include <QString>
 
@@ -27,8 +28,10 @@ public:
         std::function<void(const QString& path)> recorded;
     };
 
+    // texts: the prompts of the interface (empty until the language is set);
+    // notices: the language the document's own notices are shown in.
     Document(DocumentEditor& editor, Prompter& prompter, platform::SettingsStore& store, const MessageTexts& texts,
-             Hooks hooks);
+             std::function<const LanguageTexts&()> notices, Hooks hooks);
 
     // "Software\" + the registry name; set before the first settings access.
     void setSettingsKey(const QString& key) { settingsKey_ = key; }
@@ -40,8 +43,10 @@ public:
     // leaves name, text, modified flag and caption as they were.
     void openPath(const QString& path);
     void newfile();
-    // Writes the text to CurrentFileName (which must not be empty).
-    void savefile();
+    // Writes the text to CurrentFileName (which must not be empty). When
+    // another program changed the file since it was loaded or saved, asks
+    // first; false when the user kept the file (nothing written).
+    bool savefile();
 
     // The Save command: Save As for an unnamed document. False when nothing
     // was written (dialog cancelled, No to overwriting). A failed write throws.
@@ -52,6 +57,11 @@ public:
     // Asks before the changed document is given up; Yes saves. False stops the command.
     bool mayGiveUp();
     Prompter::Answer AskSaveChanges();
+
+    // The window came to the front: offers to reload an unchanged document
+    // whose file another program changed; declined, it asks again only after
+    // the next change on disk.
+    void reloadIfChangedOnDisk();
 
     // The editor's change event.
     void markChanged() { DocumentChanged = true; }
@@ -68,17 +78,26 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     void settle();
+    void remember(const QString& path, const platform::FileStamp& stamp);
+    // The file on disk is not the one loaded or saved last.
+    bool changedOnDisk() const;
+    void tellAboutOldCopies();
 
     DocumentEditor& editor_;
     Prompter& prompter_;
     platform::SettingsStore& store_;
     const MessageTexts& texts_;
+    std::function<const LanguageTexts&()> notices_;
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = true;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;
+    // The file as it was when loaded or saved last, to notice other programs' changes.
+    QString stampPath_;
+    platform::FileStamp stamp_;
+    bool askingAboutDisk_ = false;
 };
 
 }  // namespace app

@@ -177,6 +177,7 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
     editorDocument_ = std::make_unique<EditorDocument>(Memo1);
     document_ = std::make_unique<Document>(
         *editorDocument_, *services_.prompter, *services_.store, Texts,
+        [this]() -> const LanguageTexts& { return errorLanguage(LanguageCode, *services_.store, settingsKey()); },
         Document::Hooks{[this] {
                             StatusBar1->setPanelText(1, QString());
                             Autofilter();
@@ -426,6 +427,16 @@ void TFormQuillmark::FormCloseQuery(bool& CanClose) {
 }
 
 void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }
+
+void TFormQuillmark::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && shown_)
+        QMetaObject::invokeMethod(this, &TFormQuillmark::FormActivate, Qt::QueuedConnection);
+}
+
+void TFormQuillmark::FormActivate() {
+    guarded([this] { document_->reloadIfChangedOnDisk(); });
+}
 
 void TFormQuillmark::closeEvent(QCloseEvent* e) {
     // The settings key is gone and the document was dealt with: nothing more to ask or store.

@@ -128,6 +128,8 @@ public:
     void FormShow();
     void FormCloseQuery(bool& CanClose);
     void FormClose();
+    // The window came to the front: another program's change to the file is offered for reloading.
+    void FormActivate();
 
     // Menu and editor event handlers.
     void New1Click();
@@ -196,6 +198,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:

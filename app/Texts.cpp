@@ -29,6 +29,10 @@ const LanguageTexts& german() {
         QStringLiteral("Ungültiger Datentyp für '%s'"),
         QStringLiteral("Die Einstellungsdatei war beschädigt. Sie wurde nach %s verschoben; "
                        "Quillmark arbeitet mit leeren Einstellungen weiter."),
+        QStringLiteral("Das Speichern von \"%1\" wurde unterbrochen. Eine Kopie des früheren Inhalts liegt hier:"
+                       "\r\n\r\n%2"),
+        QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?"),
+        QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nNeu laden ?"),
         {
             {"Menue_File1", "&Datei"}, {"New1", "&Neu"}, {"open1", "&Öffnen ..."}, {"Neuffnen1", "N&eu öffnen"},
             {"Lschen2", "&Löschen"}, {"Save1", "&Speichern ..."}, {"SaveAs1", "Speichern &unter"},
@@ -79,6 +83,9 @@ const LanguageTexts& english() {
         QStringLiteral("Invalid data type for '%s'"),
         QStringLiteral("The settings file was damaged. It has been moved to %s; "
                        "Quillmark goes on with empty settings."),
+        QStringLiteral("Saving \"%1\" was interrupted. A copy of its earlier contents is kept here:\r\n\r\n%2"),
+        QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nOverwrite it anyway ?"),
+        QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nReload it ?"),
         {
             {"Menue_File1", "File"}, {"New1", "New"}, {"open1", "Open ..."}, {"Neuffnen1", "Reopen"},
             {"Lschen2", "Delete history"}, {"Save1", "Save ..."}, {"SaveAs1", "Save as"}, {"Print1", "Print"},

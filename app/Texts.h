@@ -34,6 +34,10 @@ struct LanguageTexts {
     QString registryWriteError;
     QString registryTypeError;
     QString settingsMovedAside;
+    // The document's own notices: %1 the file, %2 the copies (one per line).
+    QString oldCopyNotice;
+    QString changedOnDiskPrompt;
+    QString reloadPrompt;
 
     // Main-menu captions by item object name, in the order they are set.
     QList<QPair<QString, QString>> menuCaptions;

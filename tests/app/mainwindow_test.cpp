@@ -519,4 +519,62 @@ TEST_F(WindowFixture, EveryMenuItemHasItsOwnAcceleratorInBothLanguages) {
     QTest::keyClick(form->menuBar(), Qt::Key_Escape);
 }
 
+// Another program's change is never overwritten without a word, and an
+// unchanged document is offered the new contents when the window comes back.
+TEST_F(WindowFixture, ChangesOnDiskAreNoticed) {
+    const QString file = dir.write("a.txt", "one\n");
+    start({file});
+    const auto appendOutside = [&](const QByteArray& line) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(line);
+    };
+    form->FormActivate();
+    EXPECT_TRUE(prompter.shown.empty()) << "nothing changed yet";
+    appendOutside("two\n");
+    prompter.answers = {Answer::No};
+    form->FormActivate();
+    ASSERT_EQ(prompter.kinds(), QStringList{"yesno"});
+    EXPECT_EQ(prompter.shown.back().text,
+              "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nNeu laden ?");
+    form->FormActivate();
+    EXPECT_EQ(prompter.shown.size(), 1u) << "declined: asked once";
+
+    appendOutside("three\n");
+    prompter.answers = {Answer::Yes};
+    form->FormActivate();
+    EXPECT_EQ(editorText(), QByteArray("one\ntwo\nthree\n")) << "reloaded";
+    EXPECT_FALSE(form->document().DocumentChanged);
+
+    appendOutside("four\n");
+    type("x");
+    form->FormActivate();
+    EXPECT_EQ(prompter.shown.size(), 2u) << "a changed document is not offered a reload";
+    prompter.answers = {Answer::No};
+    form->Save1Click();
+    EXPECT_EQ(prompter.shown.back().text,
+              "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?");
+    EXPECT_EQ(dir.read(file), QByteArray("one\ntwo\nthree\nfour\n")) << "No writes nothing";
+    EXPECT_TRUE(form->document().DocumentChanged);
+    prompter.answers = {Answer::Yes};
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), QByteArray("xone\ntwo\nthree\n"));
+    EXPECT_FALSE(form->document().DocumentChanged);
+    form->Save1Click();
+    EXPECT_EQ(prompter.shown.size(), 4u) << "our own save is not someone else's change";
+}
+
+// A save cut short by a crash left the old contents beside the file: the next
+// open says where they are.
+TEST_F(WindowFixture, OpeningTellsAboutAnInterruptedSave) {
+    const QString file = dir.write("a.txt", "torn\n");
+    const QString copy = dir.write(".a.txt.quillmark-old", "whole old text\n");
+    prompter.answers = {};
+    start({file});
+    ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
+    EXPECT_TRUE(prompter.shown[0].text.contains(copy)) << prompter.shown[0].text.toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Das Speichern von \"" + file + "\" wurde unterbrochen."));
+    EXPECT_EQ(dir.read(copy), QByteArray("whole old text\n")) << "left alone";
+}
+
 }  // namespace
