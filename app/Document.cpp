@@ -56,7 +56,8 @@ void Document::load(const QString& longName) {
     {
         // Read whole before the editor is touched: a file that fails halfway
         // leaves the previous text in place.
-        platform::LoadedText loaded = platform::loadTextFile(longName);
+        // Endless input (/dev/zero, a runaway pipe) ends in the open error, not a full machine.
+        platform::LoadedText loaded = platform::loadTextFile(longName, platform::inputLimit());
         editor_.loadText(loaded.bytes.data(), loaded.bytes.size(), loaded.codePage);
         crlf_ = loaded.crlf;
         editor_.setCrLf(crlf_);

@@ -7,11 +7,8 @@
 
 #include <QCoreApplication>
 
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -45,21 +42,6 @@ const char* kUsage =
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "quillmark-export: %s\n", qPrintable(message));
     return status;
-}
-
-// The most input read: a quarter of the memory this process may use (a
-// growing buffer briefly takes twice its size, and the output needs room
-// too), so that endless input ends with a message long before the machine
-// runs short.
-std::size_t inputLimit() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
-    std::uint64_t memory = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : UINT64_MAX;
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit{};
-        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
-    }
-    return std::size_t(std::min<std::uint64_t>(memory / 4, SIZE_MAX));
 }
 
 int run(int argc, char** argv) {
@@ -115,7 +97,7 @@ int run(int argc, char** argv) {
 
     platform::LoadedText text;
     try {
-        text = platform::loadTextFile(file, inputLimit());
+        text = platform::loadTextFile(file, platform::inputLimit());
     } catch (const platform::FileTooLarge& e) {
         return fail(1, QStringLiteral("%1 is too large (more than %2 MB)").arg(file).arg(e.limit() >> 20));
     } catch (const platform::FileError&) {

@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <string_view>
@@ -152,6 +154,17 @@ FileStamp saveFileBytes(const QString& path, std::initializer_list<std::string_v
     out.open();
     for (const std::string_view piece : pieces) out.write(piece.data(), piece.size());
     return out.commit();
+}
+
+std::size_t inputLimit() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    std::uint64_t memory = pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : UINT64_MAX;
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            memory = std::min<std::uint64_t>(memory, limit.rlim_cur);
+    }
+    return std::size_t(std::min<std::uint64_t>(memory / 4, SIZE_MAX));
 }
 
 }  // namespace platform

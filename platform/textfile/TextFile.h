@@ -33,6 +33,12 @@ struct LoadedText {
 };
 LoadedText loadTextFile(const QString& path, std::size_t maxBytes = SIZE_MAX);
 
+// The most a whole-file read should take: a quarter of the memory this
+// process may use (the machine's, or less under a ulimit). A growing buffer
+// briefly takes twice its size and what is made of the text needs room too,
+// so endless input (/dev/zero) ends with an error long before the machine runs short.
+std::size_t inputLimit();
+
 bool containsCrLf(const char* data, std::size_t len);
 
 // The bytes a save writes for the editor's text: every line, the last one
