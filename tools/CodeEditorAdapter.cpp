@@ -5,14 +5,6 @@
 
 namespace tools {
 
-void CodeEditorAdapter::replaceSelection(const QString& text) {
-    QByteArray bytes =
-        editor_->codePage() == platform::CodePage::Windows1252 ? platform::encode1252(text) : text.toUtf8();
-    editor_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
-    if (!editor_->hasSelectedText())
-        bytes.prepend(QByteArray(editor_->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONNCARETVIRTUALSPACE, 0UL), ' '));
-    editor_->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, bytes.constData());
-    editor_->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
-}
+void CodeEditorAdapter::replaceSelection(const QString& text) { editor_->replaceSelectionAsTyped(text); }
 
 }  // namespace tools

@@ -369,6 +369,15 @@ bool CodeEditor::typeAs1252(const QString& text) {
     return true;
 }
 
+void CodeEditor::replaceSelectionAsTyped(const QString& text) {
+    QByteArray bytes = codePage_ == CodePage::Windows1252 ? encode1252(text) : text.toUtf8();
+    send(SCI_BEGINUNDOACTION);
+    if (!hasSelectedText()) bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
+    SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
+    send(SCI_ENDUNDOACTION);
+    reportStatus();
+}
+
 QByteArray CodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
     const QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
     return codePage_ == CodePage::Windows1252 ? encode1252(source->text()) : bytes;

@@ -52,6 +52,10 @@ public:
     void setCrLf(bool crlf);
 
     void executeCommand(EditorCommand command);
+    // Puts text in place of the selection (at the caret, the blanks up to a
+    // caret beyond the line end first) as one undo step, in the document's
+    // code page as typing would: what the insertion commands and snippets use.
+    void replaceSelectionAsTyped(const QString& text);
     // The command bound to a key press, if any.
     static const EditorCommand* commandForKey(const QKeyEvent* e);
 
