@@ -88,6 +88,20 @@ void SynCustomExporter::appendEscaped(std::string_view token, platform::ByteBuff
     const std::size_t n = token.size();
     std::size_t run = 0;  // start of the bytes still to append unchanged
     for (std::size_t i = 0; i < n; ++i) {
+#ifdef __SSE2__
+        // Long clean stretches (comments, text) are passed 16 bytes at a time.
+        if (vectorSpecials_) {
+            while (i + 16 <= n) {
+                const unsigned bits = unsigned(specialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+                if (bits) {
+                    i += std::size_t(__builtin_ctz(bits));
+                    break;
+                }
+                i += 16;
+            }
+            if (i == n) break;
+        }
+#endif
         const unsigned char b = p[i];
         if (!special_[b]) continue;  // stays in the run
         out.append(token.data() + run, i - run);
@@ -149,6 +163,9 @@ constexpr std::size_t kVector = 16;
 // Room for the markup of a change and a short token with every byte replaced.
 constexpr std::size_t kTokenRoom = 64 + kShortToken * 16;
 constexpr std::size_t kRoom = 16 * kTokenRoom;
+
+// Where a change is kept among the ones that followed another.
+inline std::size_t followSlot(std::uintptr_t key) { return std::size_t((key * 0x9E3779B97F4A7C15ull) >> 61); }
 
 }  // namespace
 
@@ -335,6 +352,18 @@ bool SynCustomExporter::exportLines(std::size_t n, std::size_t bytes, NextLine n
         padded_[b].length = std::min(r.size(), sizeof padded_[b].bytes);
         std::memcpy(padded_[b].bytes, r.data(), padded_[b].length);
     }
+#ifdef __SSE2__
+    // Up to four ASCII bytes to replace are found 16 bytes at a time; with more, none is.
+    int found = 0;
+    vectorSpecials_ = true;
+    for (int b = 0; b < 0x80 && vectorSpecials_; ++b) {
+        if (!special_[std::size_t(b)]) continue;
+        if (found == 4) vectorSpecials_ = false;
+        else specialVector_[found++] = _mm_set1_epi8(char(b));
+    }
+    if (!found) specialVector_[found++] = _mm_set1_epi8(char(0x80));  // bytes above 0x7F are found anyway
+    for (int k = found; k < 4; ++k) specialVector_[k] = specialVector_[0];
+#endif
     // Writers with replayable hooks go the fast way: changes replayed, tokens
     // escaped in place (same bytes as the hooks, EscapeToken and WriteToken).
     replay_ = HooksReplayable() && longest <= sizeof(Replacement::bytes);
@@ -343,20 +372,6 @@ bool SynCustomExporter::exportLines(std::size_t n, std::size_t bytes, NextLine n
         replays_.reserve(kMaxReplays);
         replayIndex_.assign(std::size_t(1) << kReplayBits, -1);
         lastChange_ = nullptr;
-#ifdef __SSE2__
-        // Up to four ASCII bytes to replace are found 16 at a time; with more, none is.
-        int found = 0;
-        for (int b = 0; b < 0x80; ++b) {
-            if (!special_[std::size_t(b)]) continue;
-            if (found == 4) {
-                safeEnd_ = nullptr;
-                break;
-            }
-            specialVector_[found++] = _mm_set1_epi8(char(b));
-        }
-        for (int k = found; k < 4; ++k) specialVector_[k] = specialVector_[0];
-        if (!found) specialVector_[0] = specialVector_[1] = specialVector_[2] = specialVector_[3] = _mm_set1_epi8(char(0x80));
-#endif
     }
     // A body whose header must wait for the walk goes to a temporary file
     // beyond spillFrom bytes, so that a big export does not lie in memory whole.
@@ -425,7 +440,7 @@ void SynCustomExporter::writeTokens(const TokenRecord* r, const TokenRecord* con
     // otherwise be a write to the members, which would be read again.
     const std::uint8_t* const special = special_.data();
     const Replacement* const padded = padded_.data();
-    const char* const safeEnd = safeEnd_;
+    const char* const safeEnd = vectorSpecials_ ? safeEnd_ : nullptr;
     const platform::SynHighlighterAttributes* lastApplied = lastApplied_;
     Replay* last = lastChange_;
     // Current* follow the last change kept; they are brought up to date
@@ -441,6 +456,7 @@ void SynCustomExporter::writeTokens(const TokenRecord* r, const TokenRecord* con
     };
 #ifdef __SSE2__
     const __m128i s0 = specialVector_[0], s1 = specialVector_[1], s2 = specialVector_[2], s3 = specialVector_[3];
+    const __m128i spaces = _mm_set1_epi8(' ');
 #endif
     // Written through a pointer into room reserved ahead; committed before
     // anything else writes to the body.
@@ -470,17 +486,31 @@ void SynCustomExporter::writeTokens(const TokenRecord* r, const TokenRecord* con
             commit();
             reserve();
         }
+        // A short token is read 16 bytes at a time where the text goes on
+        // far enough: whether it is blank and what in it is to be replaced.
+#ifdef __SSE2__
+        const bool vector = n <= kVector && p + kVector <= safeEnd;
+        __m128i v = _mm_setzero_si128();
+        unsigned bits = 0;
+        bool blank;
+        if (vector) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned inToken = (1u << n) - 1;
+            bits = unsigned(specialMask(v, s0, s1, s2, s3)) & inToken;
+            blank = (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, spaces))) & inToken) == inToken;
+        } else {
+            blank = p[0] == ' ' && std::string_view(p, n).find_first_not_of(' ') == std::string_view::npos;
+        }
+#else
+        const bool blank = p[0] == ' ' && std::string_view(p, n).find_first_not_of(' ') == std::string_view::npos;
+        (void)safeEnd;
+#endif
         const platform::SynHighlighterAttributes* const attributes = r->attr;
         if (attributes != lastApplied) {
-            const bool blank = p[0] == ' ' && std::string_view(p, n).find_first_not_of(' ') == std::string_view::npos;
             const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(attributes) | blank;
-            // Most changes follow the one before as they did the last time.
-            Replay* next = nullptr;
-            if (last) {
-                if (last->follow[0] && last->follow[0]->key == key) next = last->follow[0];
-                else if (last->follow[1] && last->follow[1]->key == key) next = last->follow[1];
-            }
-            if (next) {
+            // Most changes have been seen right after the one before.
+            Replay* next = last ? last->follow[followSlot(key)] : nullptr;
+            if (next && next->key == key) {
                 std::memcpy(o, next->markup, sizeof next->markup);  // a fixed size copies without a call
                 o += next->length;
                 lastApplied = blank ? nullptr : attributes;
@@ -489,24 +519,15 @@ void SynCustomExporter::writeTokens(const TokenRecord* r, const TokenRecord* con
                 sync();
                 next = recallChange(key, blank, *attributes);
                 lastApplied = lastApplied_;
-                if (last && next) {
-                    last->follow[1] = last->follow[0];
-                    last->follow[0] = next;
-                }
+                if (last && next) last->follow[followSlot(key)] = next;
                 reserve();
             }
             last = next;
         }
-        // The token, escaped. Short ones are checked 16 bytes at a time where
-        // the text goes on far enough to read them.
+        // The token, escaped.
         std::size_t i = 0;
 #ifdef __SSE2__
-        if (n <= kVector && p + kVector <= safeEnd) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
-                                             _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
-            // Bytes above 0x7F go the slow way: they may be replaced or start a character.
-            const unsigned bits = unsigned(_mm_movemask_epi8(_mm_or_si128(hit, v))) & ((1u << n) - 1);
+        if (vector) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
             if (!bits) {
                 o += n;

@@ -179,7 +179,7 @@ private:
         TColor background = 0, foreground = 0;
         TColor backgroundAfter = 0, foregroundAfter = 0;
         std::uint8_t styles = 0, stylesAfter = 0, length = 0;
-        Replay* follow[2] = {};  // the changes that came right after this one lately
+        Replay* follow[8] = {};  // changes that came right after this one, by a hash of their key
         char markup[64];
     };
     std::vector<Replay> replays_;             // reserved at the start: never moves in an export
@@ -192,7 +192,18 @@ private:
     const char* tokenStart_ = nullptr;
     const char* safeEnd_ = nullptr;  // tokens are read 16 bytes at a time up to here
 #ifdef __SSE2__
-    __m128i specialVector_[4];       // the ASCII bytes to replace
+    bool vectorSpecials_ = false;    // the bytes to replace can be found 16 at a time
+    __m128i specialVector_[4];       // the ASCII ones
+    // The bytes of v to be replaced, and those above 0x7F (they may be
+    // replaced or start a character), as a bit mask.
+    static int specialMask(__m128i v, __m128i s0, __m128i s1, __m128i s2, __m128i s3) {
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+        return _mm_movemask_epi8(_mm_or_si128(hit, v));
+    }
+    int specialMask(__m128i v) const {
+        return specialMask(v, specialVector_[0], specialVector_[1], specialVector_[2], specialVector_[3]);
+    }
 #endif
     const Sink* sink_ = nullptr;     // streams the body as it grows
     SpillFile* spill_ = nullptr;     // takes the body while the header waits
