@@ -52,7 +52,9 @@ public:
     bool UseBackground = false;
     QString DefaultFilter;
     // Texts of at least this many bytes are lexed on a second thread, a few
-    // blocks of tokens ahead of the writer.
+    // blocks of tokens ahead of the writer: nothing else may use the
+    // highlighter until ExportText returns (a sink must not run the event
+    // loop, where the editor could lex with it).
     std::size_t lexAheadFrom = std::size_t(1) << 20;
     // Given a sink, a writer whose header needs the walk keeps at most about
     // this much of the body in memory; the rest waits in a temporary file.
