@@ -25,16 +25,16 @@ public:
         : textA_(a.toRawText()), textB_(b.toRawText()), formatsA_(a.allFormats()), formatsB_(b.allFormats()) {}
 
     bool same(const QTextBlock& a, const QTextBlock& b) {
-        if (a.length() != b.length() || !sameFormat(a.blockFormatIndex(), b.blockFormatIndex()) ||
+        // Positions are looked up in a tree: each once, and fragments by their lengths alone.
+        const int length = a.length();
+        if (length != b.length() || !sameFormat(a.blockFormatIndex(), b.blockFormatIndex()) ||
             !sameFormat(a.charFormatIndex(), b.charFormatIndex()) ||
-            QStringView(textA_).mid(a.position(), a.length()) != QStringView(textB_).mid(b.position(), b.length()))
+            QStringView(textA_).mid(a.position(), length) != QStringView(textB_).mid(b.position(), length))
             return false;
         QTextBlock::iterator i = a.begin(), j = b.begin();
         for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
             const QTextFragment f = i.fragment(), g = j.fragment();
-            if (f.position() - a.position() != g.position() - b.position() || f.length() != g.length() ||
-                !sameFormat(f.charFormatIndex(), g.charFormatIndex()))
-                return false;
+            if (f.length() != g.length() || !sameFormat(f.charFormatIndex(), g.charFormatIndex())) return false;
         }
         return i.atEnd() && j.atEnd() && !a.textList() == !b.textList();
     }
