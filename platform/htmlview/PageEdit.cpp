@@ -148,8 +148,11 @@ bool samePage(const QTextDocument& a, const QTextDocument& b) {
         !sameFrames(a.rootFrame(), b.rootFrame()))
         return false;
     BlockComparer alike(a, b);
-    for (QTextBlock x = a.firstBlock(), y = b.firstBlock(); x.isValid(); x = x.next(), y = y.next())
+    for (QTextBlock x = a.firstBlock(), y = b.firstBlock(); x.isValid(); x = x.next(), y = y.next()) {
         if (!alike.same(x, y)) return false;
+        const QTextList *lx = x.textList(), *ly = y.textList();
+        if (lx && (lx->format() != ly->format() || lx->count() != ly->count())) return false;
+    }
     return true;
 }
 
