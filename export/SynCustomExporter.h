@@ -76,8 +76,10 @@ public:
     bool ExportText(std::string_view text);
     // Hands the export to sink in pieces instead of keeping it: header, body,
     // footer, in order. A writer whose header does not depend on the walk
-    // streams the body as it grows, so a big export never lies in memory
-    // whole. An exception from sink ends the export. The buffer is left empty.
+    // streams the body as it grows; any other keeps what goes beyond
+    // spillFrom in a temporary file until the header is known. So a big
+    // export never lies in memory whole. An exception from sink ends the
+    // export. The buffer is left empty.
     using Sink = std::function<void(std::string_view)>;
     bool ExportText(std::string_view text, const Sink& sink);
     // The whole export: header, body and footer.
