@@ -8,7 +8,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -26,8 +25,7 @@ QByteArray corpus(const char* code, benchmark::State& state) {
 }
 
 // format: 0 lexing only, 1 HTML, 2 RTF. The sink takes the pieces and drops them.
-// ahead: the lexer runs on a second thread.
-void BM_Export(benchmark::State& state, const char* code, int format, bool ahead) {
+void BM_Export(benchmark::State& state, const char* code, int format) {
     const QByteArray text = corpus(code, state);
     if (text.isEmpty()) return;
     const std::string_view view(text.constData(), std::size_t(text.size()));
@@ -36,10 +34,7 @@ void BM_Export(benchmark::State& state, const char* code, int format, bool ahead
     std::unique_ptr<exporter::SynCustomExporter> writer;
     if (format == 1) writer = std::make_unique<exporter::SynExporterHTML>();
     if (format == 2) writer = std::make_unique<exporter::SynExporterRTF>();
-    if (writer) {
-        writer->setHighlighter(h);
-        if (!ahead) writer->lexAheadFrom = SIZE_MAX;
-    }
+    if (writer) writer->setHighlighter(h);
     std::size_t out = 0;
     const exporter::SynCustomExporter::Sink sink = [&out](std::string_view piece) { out += piece.size(); };
     for (auto _ : state) {
@@ -65,16 +60,12 @@ int main(int argc, char** argv) {
     if (argc > 1 && argv[argc - 1][0] != '-') corporaDir = QString::fromLocal8Bit(argv[--argc]);
     for (const char* code : {"HTML", "C"}) {
         for (int format : {0, 1, 2}) {
-            for (bool ahead : {false, true}) {
-                if (format == 0 && ahead) continue;
-                const std::string name = std::string("BM_Export/") + code +
-                                         (format == 0 ? "/lex-only" : format == 1 ? "/html" : "/rtf") +
-                                         (format == 0 ? "" : ahead ? "/lex-ahead" : "/one-thread");
-                benchmark::RegisterBenchmark(name.c_str(), BM_Export, code, format, ahead)
-                    ->Unit(benchmark::kMillisecond)
-                    ->MinTime(0.5)
-                    ->UseRealTime();
-            }
+            const std::string name =
+                std::string("BM_Export/") + code + (format == 0 ? "/lex-only" : format == 1 ? "/html" : "/rtf");
+            benchmark::RegisterBenchmark(name.c_str(), BM_Export, code, format)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5)
+                ->UseRealTime();
         }
     }
     benchmark::Initialize(&argc, argv);

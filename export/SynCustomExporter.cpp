@@ -6,15 +6,10 @@
 #include "platform/textfile/TextFile.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 namespace exporter {
 
@@ -210,8 +205,10 @@ SynCustomExporter::Replay* SynCustomExporter::recallChange(std::uintptr_t key, b
     return &replays_.back();
 }
 
-// The token stream of a walk in blocks: the lexer fills them and the writer
-// takes them, in turn on one thread or a block apart on two. A record with
+// The token stream of a walk in blocks: the lexer fills one, the writer
+// takes it, in turn. (The lexer on a second thread, a few blocks ahead, was
+// tried: on these shared 2-core machines it cost more CPU time than it
+// saved and was no faster.) A record with
 // no attribute starts a line at end; any other one is a token ending there,
 // which starts where the record before it ended.
 struct SynCustomExporter::TokenRecord {
@@ -222,7 +219,6 @@ struct SynCustomExporter::TokenRecord {
 namespace {
 
 constexpr std::size_t kBlockRecords = 8192;  // 128 KB: stays in the cache between lexer and writer
-constexpr int kBlocks = 4;
 
 struct TokenBlock {
     std::unique_ptr<SynCustomExporter::TokenRecord[]> records{new SynCustomExporter::TokenRecord[kBlockRecords]};
@@ -269,72 +265,12 @@ private:
     bool done_ = false;
 };
 
-// Runs a BlockLexer on a thread of its own, kBlocks ahead of the writer at most.
-class LexAhead {
-public:
-    template <typename Lexer>
-    explicit LexAhead(Lexer& lexer) {
-        thread_ = std::thread([this, &lexer] {
-            try {
-                for (bool last = false; !last;) {
-                    std::unique_lock lock(mutex_);
-                    room_.wait(lock, [this] { return stop_ || produced_ - consumed_ < kBlocks; });
-                    if (stop_) return;
-                    TokenBlock& block = blocks_[produced_ % kBlocks];
-                    lock.unlock();
-                    lexer.fill(block);
-                    last = block.last;
-                    lock.lock();
-                    ++produced_;
-                    ready_.notify_one();
-                }
-            } catch (...) {
-                std::lock_guard lock(mutex_);
-                error_ = std::current_exception();
-                ready_.notify_one();
-            }
-        });
-    }
-    // Ends the lexer wherever it is: after the last block, or when the writer gave up.
-    ~LexAhead() {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        room_.notify_one();
-        thread_.join();
-    }
-
-    // The next block, waiting for it; rethrows what stopped the lexer.
-    const TokenBlock& next() {
-        std::unique_lock lock(mutex_);
-        if (taken_) {
-            ++consumed_;
-            room_.notify_one();
-        }
-        ready_.wait(lock, [this] { return error_ || produced_ > consumed_; });
-        if (produced_ == consumed_) std::rethrow_exception(error_);
-        taken_ = true;
-        return blocks_[consumed_ % kBlocks];
-    }
-
-private:
-    TokenBlock blocks_[kBlocks];
-    std::mutex mutex_;
-    std::condition_variable room_, ready_;
-    std::uint64_t produced_ = 0, consumed_ = 0;
-    bool taken_ = false;
-    bool stop_ = false;
-    std::exception_ptr error_;
-    std::thread thread_;
-};
-
 constexpr std::size_t kPiece = std::size_t(1) << 20;
 
 }  // namespace
 
 template <typename NextLine>
-bool SynCustomExporter::exportLines(std::size_t n, std::size_t bytes, NextLine nextLine, const Sink* sink) {
+bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink* sink) {
     const bool streaming = sink && HeaderKnownBeforeWalk();
     body_.clear();
     body_.reserve(streaming ? 2 * kPiece : std::max<std::size_t>(4096, 128 * (n - 1)));
@@ -383,28 +319,14 @@ bool SynCustomExporter::exportLines(std::size_t n, std::size_t bytes, NextLine n
     AwaitingFirstToken = true;
     lastApplied_ = nullptr;
     lineOpen_ = false;
+    // Lexing and writing take turns a block at a time: each loop stays small
+    // and its data in the cache.
     BlockLexer<NextLine> lexer(*highlighter_, nextLine);
-    std::optional<LexAhead> ahead;
-    if (bytes >= lexAheadFrom) {
-        try {
-            ahead.emplace(lexer);
-        } catch (const std::system_error&) {
-            // No thread to be had: the walk goes on in this one.
-        }
-    }
-    if (ahead) {
-        for (const TokenBlock* block = nullptr; !block || !block->last;) {
-            block = &ahead->next();
-            writeTokens(block->records.get(), block->records.get() + block->count);
-        }
-        ahead.reset();
-    } else {
-        TokenBlock block;
-        do {
-            lexer.fill(block);
-            writeTokens(block.records.get(), block.records.get() + block.count);
-        } while (!block.last);
-    }
+    TokenBlock block;
+    do {
+        lexer.fill(block);
+        writeTokens(block.records.get(), block.records.get() + block.count);
+    } while (!block.last);
     if (lineOpen_) endLine();
     if (!AwaitingFirstToken) AfterLastAttribute();
     sink_ = nullptr;
@@ -597,9 +519,7 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
     safeEnd_ = nullptr;  // lines from anywhere: nothing is read beyond a token
     auto it = lines.begin();
-    std::size_t bytes = 0;
-    for (std::string_view line : lines) bytes += line.size();
-    return exportLines(n, bytes, [&](std::string_view& line) {
+    return exportLines(n, [&](std::string_view& line) {
         if (it == lines.end()) return false;
         line = *it++;
         return true;
@@ -616,7 +536,7 @@ bool SynCustomExporter::ExportText(std::string_view text, const Sink& sink) {
     // of its own through a big text.
     const std::size_t n = sink ? 1 : split.count();
     safeEnd_ = text.data() + text.size();
-    return exportLines(n, text.size(), [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
+    return exportLines(n, [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {

@@ -51,14 +51,9 @@ public:
     ExportFont Font;
     bool UseBackground = false;
     QString DefaultFilter;
-    // Texts of at least this many bytes are lexed on a second thread, a few
-    // blocks of tokens ahead of the writer: nothing else may use the
-    // highlighter until ExportText returns (a sink must not run the event
-    // loop, where the editor could lex with it).
-    std::size_t lexAheadFrom = std::size_t(1) << 20;
     // Given a sink, a writer whose header needs the walk keeps at most about
     // this much of the body in memory; the rest waits in a temporary file.
-    std::size_t spillFrom = std::size_t(16) << 20;
+    std::size_t spillFrom = std::size_t(24) << 20;
     // The document's code page. Windows-1252 writes the bytes as the formats
     // define them; UTF-8 keeps the output valid UTF-8 (the writers say how).
     platform::CodePage codePage = platform::CodePage::Windows1252;
@@ -138,10 +133,10 @@ public:
     struct TokenRecord;  // a token or a line start of a walk; public for the walk's helpers only
 
 private:
-    // n lines (they size the buffer of an export kept whole) of bytes bytes in all.
+    // n lines: they size the buffer of an export kept whole.
     template <typename NextLine>
-    bool exportLines(std::size_t n, std::size_t bytes, NextLine nextLine, const Sink* sink = nullptr);
-    // Writes a stretch of the walk's tokens; lines may go on in the next one.
+    bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
+    // Writes a block of the walk's tokens; lines may go on in the next one.
     void writeTokens(const TokenRecord* r, const TokenRecord* end);
     void endLine();
     struct Replay;

@@ -383,10 +383,9 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
 namespace {
 
 // Handed to a sink, a big export comes out exactly as the buffer would hold
-// it, whichever way it is made: lexed on this thread or a second one; HTML in
-// pieces while it is made; RTF (whose header lists the walk's colours) at the
-// end, its body in pieces, held in memory or in a temporary file, or in
-// memory again when no temporary file can be written.
+// it: HTML in pieces while it is made; RTF (whose header lists the walk's
+// colours) at the end, its body in pieces, held in memory or in a temporary
+// file, or in memory again when no temporary file can be written.
 TEST(ExportToSink, GivesTheSameBytesInPieces) {
     exporter::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
@@ -397,15 +396,14 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
     const std::string_view text(big.constData(), std::size_t(big.size()));
     struct Way {
         const char* name;
-        std::size_t lexAheadFrom, spillFrom;
+        std::size_t spillFrom;
         bool tempUnwritable;
     };
     const Way ways[] = {
-        {"one thread", SIZE_MAX, SIZE_MAX, false},
-        {"lexed ahead", 0, SIZE_MAX, false},
-        {"temporary file", 0, 100 << 10, false},
-        {"temporary file, one thread", SIZE_MAX, 1, false},
-        {"no temporary file to be had", 0, 100 << 10, true},
+        {"in memory", SIZE_MAX, false},
+        {"temporary file", 100 << 10, false},
+        {"temporary file from the first line", 1, false},
+        {"no temporary file to be had", 100 << 10, true},
     };
     const QByteArray tmpdir = qgetenv("TMPDIR");
     for (const Way& way : ways) {
@@ -415,7 +413,6 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
             e->setHighlighter(&catalogue.SynMultiSyn2);
             ASSERT_TRUE(e->ExportText(text));
             const QByteArray whole = e->buffer();
-            e->lexAheadFrom = way.lexAheadFrom;
             e->spillFrom = way.spillFrom;
             if (way.tempUnwritable) qputenv("TMPDIR", "/nonexistent/quillmark-test");
             QByteArray streamed;
@@ -434,15 +431,14 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
     }
 }
 
-// An error in the sink ends the export at once, also while the text is lexed
-// on a second thread, and the writer works as before afterwards.
+// An error in the sink ends the export at once, and the writer works as
+// before afterwards.
 TEST(ExportToSink, AnErrorInTheSinkEndsTheExport) {
     exporter::HighlighterCatalogue catalogue;
     std::string text;
     while (text.size() < (4u << 20)) text += "int main(void) { return \"<&>\"; } /* comment */\n";
     SynExporterHTML html;
     html.setHighlighter(&catalogue.SynCppSyn1);
-    html.lexAheadFrom = 0;
     struct Full {};
     int calls = 0;
     EXPECT_THROW(html.ExportText(text,
@@ -537,15 +533,11 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
             }
             ASSERT_EQ(fast->ExportText(h.texts()), hooked->ExportText(h.texts()));
             ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round;
-            // The same lines as one text (tokens may then be read 16 bytes
-            // at a time), lexed on this thread and on a second one.
+            // The same lines as one text: tokens may then be read 16 bytes at a time.
             std::string whole;
             for (std::string_view line : h.texts()) (whole += line) += '\n';
-            for (std::size_t ahead : {SIZE_MAX, std::size_t(0)}) {
-                fast->lexAheadFrom = ahead;
-                if (!fast->ExportText(whole)) continue;  // one empty line
-                ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round << ", whole text, ahead " << ahead;
-            }
+            if (!fast->ExportText(whole)) continue;  // one empty line
+            ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round << ", whole text";
         }
     }
     // Realistic text through every highlighter.
