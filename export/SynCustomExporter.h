@@ -53,7 +53,7 @@ public:
     QString DefaultFilter;
     // Given a sink, a writer whose header needs the walk keeps at most about
     // this much of the body in memory; the rest waits in a temporary file.
-    std::size_t spillFrom = std::size_t(24) << 20;
+    std::size_t spillFrom = std::size_t(28) << 20;
     // The document's code page. Windows-1252 writes the bytes as the formats
     // define them; UTF-8 keeps the output valid UTF-8 (the writers say how).
     platform::CodePage codePage = platform::CodePage::Windows1252;
