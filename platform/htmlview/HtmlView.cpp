@@ -12,6 +12,9 @@
 #include <QTextFrame>
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -78,6 +81,8 @@ struct HtmlView::Parser {
     }
 
     void run() {
+        // Typing comes first: where the machine is busy the window's thread gets the CPU before the parser.
+        (void)::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
         std::unique_ptr<QTextDocument> last;  // what the screen shows once it took everything
         std::unique_lock lock(mutex);
         for (;;) {
