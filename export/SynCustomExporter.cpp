@@ -270,10 +270,12 @@ constexpr std::size_t kPiece = std::size_t(1) << 20;
 }  // namespace
 
 template <typename NextLine>
-bool SynCustomExporter::exportLines(std::size_t n, NextLine nextLine, const Sink* sink) {
+bool SynCustomExporter::exportLines(std::size_t reserve, NextLine nextLine, const Sink* sink) {
     const bool streaming = sink && HeaderKnownBeforeWalk();
     body_.clear();
-    body_.reserve(streaming ? 2 * kPiece : std::max<std::size_t>(4096, 128 * (n - 1)));
+    // Room at once (only address space until it is written): a buffer grown
+    // step by step starts without huge pages and moves as it grows.
+    body_.reserve(streaming ? 2 * kPiece : reserve);
     header_.clear();
     footer_.clear();
     const auto view = [](const QByteArray& b) { return std::string_view(b.constData(), std::size_t(b.size())); };
@@ -519,7 +521,7 @@ bool SynCustomExporter::ExportText(const std::vector<std::string_view>& lines) {
     if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
     safeEnd_ = nullptr;  // lines from anywhere: nothing is read beyond a token
     auto it = lines.begin();
-    return exportLines(n, [&](std::string_view& line) {
+    return exportLines(std::max<std::size_t>(4096, 128 * (n - 1)), [&](std::string_view& line) {
         if (it == lines.end()) return false;
         line = *it++;
         return true;
@@ -532,11 +534,13 @@ bool SynCustomExporter::ExportText(std::string_view text, const Sink& sink) {
     // No line, or one empty line: the text is a lone line break.
     if (!highlighter_ || text.empty() || text == "\n" || text == "\r\n") return false;
     DocumentLines split(text);
-    // The line count only sizes the buffer of an export kept whole: a walk
-    // of its own through a big text.
-    const std::size_t n = sink ? 1 : split.count();
+    // The buffer of an export kept whole is sized by the line count; given a
+    // sink (a big export, likely) by the text's size, without a walk of its
+    // own through it, and never beyond what may wait for the header.
+    const std::size_t reserve = sink ? std::min(spillFrom + (std::size_t(1) << 20), 2 * text.size())
+                                     : std::max<std::size_t>(4096, 128 * (split.count() - 1));
     safeEnd_ = text.data() + text.size();
-    return exportLines(n, [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
+    return exportLines(reserve, [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
 }
 
 void SynCustomExporter::WriteToFile(const QString& fileName) const {

@@ -133,9 +133,9 @@ public:
     struct TokenRecord;  // a token or a line start of a walk; public for the walk's helpers only
 
 private:
-    // n lines: they size the buffer of an export kept whole.
+    // reserve: the room the body gets at the start, unless it is streamed.
     template <typename NextLine>
-    bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
+    bool exportLines(std::size_t reserve, NextLine nextLine, const Sink* sink = nullptr);
     // Writes a block of the walk's tokens; lines may go on in the next one.
     void writeTokens(const TokenRecord* r, const TokenRecord* end);
     void endLine();
