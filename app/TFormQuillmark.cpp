@@ -7,6 +7,7 @@
 #include "HighlighterChoice.h"
 #include "Launcher.h"
 #include "Paths.h"
+#include "QtTranslations.h"
 #include "RecentFiles.h"
 #include "StatusPanels.h"
 #include "execute/ExecuteCommands.h"
@@ -20,6 +21,7 @@
 #include "platform/editor/EditorSearch.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
 #include "settings/SettingsAccess.h"
 #include "search/QtSearchAnswerer.h"
@@ -418,6 +420,9 @@ void TFormQuillmark::FormShow() {
     guarded([&] { ReadReg(); });
     guarded([&] { SetLanguage(LanguageCode.isEmpty() ? QStringLiteral("DE") : LanguageCode); });
     guarded([&] { LoadPlugins(); });
+    // A box shown above may have let the editor report its state before the
+    // texts were set: the panels start with the words of the language.
+    Memo1StatusChange(platform::CodeEditor::scAll);
 }
 
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
@@ -740,7 +745,11 @@ void TFormQuillmark::LoadPlugins() {}
 
 void TFormQuillmark::SetLanguage(const QString& code) {
     if (const LanguageTexts* t = languageTexts(code)) {
+        // Message-box buttons, file and print dialogs speak the language too.
+        if (services_.translations) services_.translations->use(code);
         Texts = t->messages;
+        // "Überschreiben" and "Overwrite-Mode" are wider than the designed panel.
+        StatusBar1->fitPanel(2, {Texts.InsertModeText, Texts.OverwriteModeText});
         updateGutterItemText();
         for (const auto& [item, caption] : t->menuCaptions)
             if (QAction* a = action(item)) a->setText(caption);
@@ -801,7 +810,13 @@ void TFormQuillmark::Zeilennummernanzeigen1Click() {
 // ---- errors ----------------------------------------------------------------
 
 void TFormQuillmark::showError(const std::exception& e) {
-    services_.prompter->showError(errorText(e, errorLanguage(LanguageCode, *services_.store, settingsKey())));
+    const QString text = errorText(e, errorLanguage(LanguageCode, *services_.store, settingsKey()));
+    // A settings file that cannot be written fails every setting: one box a run says it.
+    if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e); re && !re->file().isEmpty()) {
+        if (settingsFailureShown_) return;
+        settingsFailureShown_ = true;
+    }
+    services_.prompter->showError(text);
 }
 
 void TFormQuillmark::guarded(const std::function<void()>& command) {

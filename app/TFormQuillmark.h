@@ -56,6 +56,7 @@ class ExportCommands;
 namespace app {
 
 class Launcher;
+class QtTranslations;
 class StatusPanels;
 
 // What the main window needs from outside; tests pass their own.
@@ -72,6 +73,8 @@ struct AppServices {
     exporter::ClipboardService* clipboard = nullptr;
     // The colour dialog and the about box; none: the real ones.
     tools::ToolDialogs* toolDialogs = nullptr;
+    // Qt's own dialog texts, switched with the interface language; none: left as they are.
+    QtTranslations* translations = nullptr;
     // The program file the settings and the file-manager entries name; empty:
     // the running executable.
     QString programPath;
@@ -239,6 +242,7 @@ private:
     // After removing the program's entries: end without writing any setting.
     bool quitWithoutSettings_ = false;
     bool shown_ = false;
+    bool settingsFailureShown_ = false;
     settings::TForm2* form2_ = nullptr;
     execute::TForm4* form4_ = nullptr;
     tools::TEditor_Info* info_ = nullptr;

@@ -144,6 +144,8 @@ void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
     send(SCI_SETUNDOCOLLECTION, 0);
     send(SCI_CLEARALL);
     send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
+    // The width grows with the longest line seen; a new text starts narrow again.
+    send(SCI_SETSCROLLWIDTH, 1);
     codePage_ = codePage;
     setUtf8(codePage == CodePage::Utf8);
     if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);

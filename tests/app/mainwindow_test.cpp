@@ -577,4 +577,23 @@ TEST_F(WindowFixture, OpeningTellsAboutAnInterruptedSave) {
     EXPECT_EQ(dir.read(copy), QByteArray("whole old text\n")) << "left alone";
 }
 
+// A settings file that cannot be written: one box naming it and the reason,
+// and a window with all its texts.
+TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
+    dir.write("blocked", "a file where the settings folder should be");
+    platform::RegFileStore blocked(dir.path("blocked/Quillmark/registry.reg"));
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&blocked, &prompter, &launcher}, QStringList{});
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text, "Die Einstellungen können nicht in " + dir.path("blocked/Quillmark/registry.reg") +
+                                          " gespeichert werden (Not a directory). Quillmark arbeitet weiter, merkt sich "
+                                          "aber keine Einstellungen.");
+    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
+    EXPECT_EQ(prompter.kinds(), QStringList{"error"}) << "not again in this run";
+    form.reset();  // before the store it uses goes
+}
+
 }  // namespace

@@ -287,6 +287,19 @@ TEST_F(EditorFixture, DroppedFilesRaiseTheDropEvent) {
     EXPECT_EQ(drops.count(), 1);
 }
 
+// A long-lined file leaves no horizontal scroll range behind for the next one.
+TEST_F(EditorFixture, ScrollWidthStartsAfreshOnLoad) {
+    editor.show();
+    load(QByteArray(5000, 'x') + "\n");
+    QApplication::processEvents();
+    const long wide = editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+    load("short\n");
+    QApplication::processEvents();
+    EXPECT_LT(editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH), wide / 10);
+    editor.clearText();
+    EXPECT_LE(editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH), 1);
+}
+
 TEST_F(EditorFixture, GutterCanBeHidden) {
     EXPECT_TRUE(editor.gutterVisible());
     EXPECT_GE(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 20);
