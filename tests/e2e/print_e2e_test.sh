@@ -66,7 +66,10 @@ if [ -n "$pdf" ]; then
     check "the header says when it was printed" "Printed $(date +%d.%m.%y)" \
         "$(echo "$page2" | head -1 | grep -o 'Printed [0-9.]*')"
     check "the footer counts the pages" "Page: 2/3" "$(echo "$page2" | tail -1 | sed 's/^ *//')"
-    check "page 2 goes on where page 1 ended" "int value61 = 61;" "$(echo "$page2" | sed -n 2p | sed 's/^ *//')"
+    # How many lines a page holds depends on the monospace font installed.
+    last1=$(pdftotext -layout -f 1 -l 1 "$pdf" - | grep -o 'int value[0-9]*' | tail -1 | grep -o '[0-9]*$')
+    next=$((last1 + 1))
+    check "page 2 goes on where page 1 ended" "int value$next = $next;" "$(echo "$page2" | sed -n 2p | sed 's/^ *//')"
 fi
 
 echo "$passed passed, $failed failed"
