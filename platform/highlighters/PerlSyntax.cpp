@@ -120,10 +120,16 @@ bool SourceHighlighter::startQuoteLike(std::size_t wordStart) {
         return false;
     if (spaced && (d == '#' || d == ',')) return false;
     if (wordStart > 0 && line_[wordStart - 1] == '{' && d == '}') return false;
-    pos_ = q + 1;
-    setMode(Quote, QuoteState{closerOf(d), 0, twoParts, false}.pack());
-    scanQuoteRest();
+    pos_ = q;
+    startQuote(twoParts);
     return true;
+}
+
+// At the opening delimiter.
+void SourceHighlighter::startQuote(bool twoParts) {
+    setMode(Quote, QuoteState{closerOf(line_[pos_]), 0, twoParts, false}.pack());
+    ++pos_;
+    scanQuoteRest();
 }
 
 void SourceHighlighter::scanQuoteRest() {

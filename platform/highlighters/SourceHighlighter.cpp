@@ -462,9 +462,17 @@ void SourceHighlighter::scanToken() {
         operandExpected_ = true;
         return;
     }
-    if (c == '/' && lang_.regexLiterals && operandExpected_ && scanRegex()) {
-        operandExpected_ = false;
-        return;
+    if (c == '/' && lang_.regexLiterals && operandExpected_) {
+        if (scanRegex()) {
+            operandExpected_ = false;
+            return;
+        }
+        // Perl's /.../x may run over lines. Not from a line's first token: that "/" more
+        // likely goes on with the division of the line before.
+        if (lang_.perlSyntax && !onlyBlanksBefore(pos_)) {
+            startQuote(false);
+            return;
+        }
     }
     if (lang_.perlSyntax && c == '<' && startHeredoc()) return;
     if ((c == '{' || c == '}') && nestMask_ && templateBrace(c)) return;

@@ -96,6 +96,7 @@ private:
     // Perl (PerlSyntax.cpp).
     bool scanPerlVariable();
     bool startQuoteLike(std::size_t wordStart);
+    void startQuote(bool twoParts);
     void scanQuoteRest();
     bool startHeredoc();
     void scanHeredocLine();

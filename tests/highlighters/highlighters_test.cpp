@@ -230,6 +230,10 @@ TEST(Constructs, PerlQuoteLikeOperatorsAndRegexes) {
                                           "):String ;:Symbol"},
         {"s{a\n(b)}\n {c}e;", "s{a:String (b)}:String  {c}e:String ;:Symbol"},
         {"m{ a { b\n } c }x and 1", "m{ a { b:String  } c }x:String and:Reserved Word 1:Number"},
+        // A bare /.../x over lines; a line led by "/" divides.
+        {"my ($a) = / ^ (.+?) # c\n  \\s* $ /x;\n$t = $n\n  / 2;",
+         "my:Reserved Word (:Symbol $a:Variable ):Symbol =:Symbol / ^ (.+?) # c:String   \\s* $ /x:String ;:Symbol "
+         "$t:Variable =:Symbol $n:Variable /:Symbol 2:Number ;:Symbol"},
     });
 }
 
