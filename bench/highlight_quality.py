@@ -288,7 +288,8 @@ def main():
             continue
         print(f"{name:<11} {files:>6} {chars:>10}   {cells[0]:>7} {cells[1]:>7} {cells[2]:>7}{note}")
     print()
-    print("F1 per class over non-blank characters outside preprocessor text; '-': too few characters to judge.")
+    print("F1 per class over non-blank characters outside the peer's preprocessor text; '-': too few characters\n"
+          "to judge; skipped: files whose export does not line up with their text (binary files).")
 
 
 if __name__ == "__main__":

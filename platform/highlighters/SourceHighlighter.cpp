@@ -287,11 +287,16 @@ void SourceHighlighter::scanToken() {
     switch (mode()) {
     case Block: {
         const std::uint32_t arg = modeArg();
-        const std::size_t which = (arg & 0xF) < lang_.blockComments.size() ? (arg & 0xF) : 0;
-        return scanBlockRest(which, (arg & kInDirective) != 0);
+        if ((arg & 0xF) < lang_.blockComments.size())
+            return scanBlockRest(arg & 0xF, (arg & kInDirective) != 0);
+        setMode(Normal);  // a state of another language
+        break;
     }
     case String: return scanStringRest(char(modeArg()));
-    case Directive: return scanDirective();
+    case Directive:
+        if (lang_.preprocessor) return scanDirective();
+        setMode(Normal);
+        break;
     case Pod:
         attr_ = CommentAttri;
         if (pos_ == 0 && len_ >= 4 && std::memcmp(line_, "=cut", 4) == 0) setMode(Normal);
@@ -305,7 +310,7 @@ void SourceHighlighter::scanToken() {
         return;
     case Template: return scanTemplateRest();
     case Normal: break;
-    default:  // a state this language never leaves; start afresh
+    default:  // no such mode: start afresh
         setMode(Normal);
         break;
     }

@@ -92,6 +92,20 @@ TEST_P(EveryHighlighter, TokensCoverTheLineAndRestartAnywhere) {
     }
 }
 
+// A state from another highlighter (the editor keeps line states across a change of
+// highlighter until it re-lexes) is taken without harm.
+TEST_P(EveryHighlighter, AnyStateIsSafe) {
+    SynHighlighter& h = highlighter();
+    std::mt19937 rng(99);
+    const std::string line = "a /* \"b\" */ `c ${d}` q{e} <<EOT =pod #x 'f' [g] }";
+    for (int i = 0; i < 2000; ++i) {
+        h.SetRange(i < 64 ? std::uint32_t(i) << (i % 2 ? 4 : 0) : std::uint32_t(rng()));
+        std::size_t covered = 0;
+        for (h.StartLine(line); !h.AtLineEnd(); h.NextToken()) covered += h.TokenText().size();
+        ASSERT_EQ(covered, line.size());
+    }
+}
+
 // Big and hostile lines finish (quickly enough for a unit test run).
 TEST_P(EveryHighlighter, HostileLinesFinish) {
     SynHighlighter& h = highlighter();
