@@ -100,6 +100,16 @@ def java_files():
     return sorted(out, key=lambda zn: hashlib.sha1(zn[1].encode()).hexdigest())
 
 
+_zip_sizes = {}
+
+
+def zip_sizes(path):
+    if path not in _zip_sizes:
+        with zipfile.ZipFile(path) as zf:
+            _zip_sizes[path] = {i.filename: i.file_size for i in zf.infolist()}
+    return _zip_sizes[path]
+
+
 def load(src):
     path, member = src
     if member is None:
@@ -236,7 +246,7 @@ def f1(counts, cls):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__)
+    ap = argparse.ArgumentParser(description="Compares quillmark-export's colours with Pygments on files of this machine.")
     ap.add_argument("--exporter", required=True)
     ap.add_argument("--mb", type=float, default=2.0, help="megabytes of text per language (default 2)")
     ap.add_argument("--only", help="comma-separated row names, e.g. Perl,C")
@@ -255,7 +265,7 @@ def main():
             for src in finder():
                 if budget <= 0:
                     break
-                size = os.path.getsize(src[0]) if src[1] is None else zipfile.ZipFile(src[0]).getinfo(src[1]).file_size
+                size = os.path.getsize(src[0]) if src[1] is None else zip_sizes(src[0])[src[1]]
                 if size == 0 or size > 2 * 1024 * 1024:
                     continue
                 budget -= size

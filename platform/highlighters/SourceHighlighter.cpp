@@ -123,7 +123,7 @@ void SourceHighlighter::scanStringRest(char quote) {
 // The directive's own text, up to a comment or the end of the line. Quoted text is
 // passed over whole, so a "//" in a string starts no comment.
 void SourceHighlighter::scanDirective() {
-    if (line_[pos_] == '/' && pos_ + 1 < len_ && (line_[pos_ + 1] == '/' || line_[pos_ + 1] == '*')) {
+    if (pos_ < len_ && line_[pos_] == '/' && pos_ + 1 < len_ && (line_[pos_ + 1] == '/' || line_[pos_ + 1] == '*')) {
         if (line_[pos_ + 1] == '/') {
             attr_ = CommentAttri;
             pos_ = len_;
@@ -219,7 +219,7 @@ bool SourceHighlighter::scanRegex() {
 // as code, with its own strings, templates and braces.
 void SourceHighlighter::scanTemplateRest() {
     attr_ = StringAttri;
-    if (line_[pos_] == '$' && pos_ + 1 < len_ && line_[pos_ + 1] == '{') {
+    if (pos_ + 1 < len_ && line_[pos_] == '$' && line_[pos_ + 1] == '{') {
         pos_ += 2;
         std::uint32_t nest = range_ >> kNestShift;
         const std::uint32_t n = levels(nest);
