@@ -108,7 +108,8 @@ bool SourceHighlighter::startQuoteLike(std::size_t wordStart) {
     else return false;
     if (wordStart > 0) {
         const char before = line_[wordStart - 1];
-        if (before == '-' || before == '>' || before == ':' || before == '&' || before == '*') return false;
+        if (before == '-' || before == ':' || before == '&' || before == '*') return false;
+        if (before == '>' && wordStart > 1 && line_[wordStart - 2] == '-') return false;  // ->s(...)
     }
     std::size_t q = pos_;
     while (q < len_ && isBlank(line_[q])) ++q;

@@ -227,6 +227,7 @@ TEST(Constructs, PerlQuoteLikeOperatorsAndRegexes) {
          ";:Symbol"},
         {"q{a{b}c} qq<x<y>> m!a!i s#a#b#", "q{a{b}c}:String qq<x<y>>:String m!a!i:String s#a#b#:String"},
         {"qw [a b] # c", "qw [a b]:String # c:Comment"},
+        {"(a=>qw(x y))", "(:Symbol a:Identifier =:Symbol >:Symbol qw(x y):String ):Symbol"},
         {"$x = $y / 2 / 3;", "$x:Variable =:Symbol $y:Variable /:Symbol 2:Number /:Symbol 3:Number ;:Symbol"},
         {"if ($s !~ /a\\/b/i) { split /,/, $t }",
          "if:Reserved Word (:Symbol $s:Variable !:Symbol ~:Symbol /a\\/b/i:String ):Symbol {:Symbol split:Secondary "
