@@ -188,7 +188,7 @@ def compare(job):
     name, code, lexer_cls, suffix, src, exporter, examples = job
     text, codepage = prepare(code, load(src))
     if not text.strip():
-        return name, None, []
+        return name, collections.Counter(), []
     with tempfile.NamedTemporaryFile("w", suffix=suffix, encoding="utf-8" if codepage == "utf-8" else "cp1252",
                                      errors="replace", newline="\n", delete=False) as f:
         f.write(text)
