@@ -427,13 +427,25 @@ void SourceHighlighter::scanToken() {
         operandExpected_ = false;
         return;
     }
-    if (isDigit(c) || (c == '.' && pos_ + 1 < len_ && isDigit(line_[pos_ + 1])) ||
-        (lang_.pascalNumbers && (c == '$' || c == '#') && pos_ + 1 < len_ && isHex(line_[pos_ + 1])) ||
+    if (lang_.pascalNumbers && (c == '$' || c == '#')) {
+        // $FF, and the character codes #13 and #$0D.
+        std::size_t p = pos_ + 1;
+        const bool hex = c == '$' || (p < len_ && line_[p] == '$');
+        if (c == '#' && hex) ++p;
+        if (p < len_ && (hex ? isHex(line_[p]) : isDigit(line_[p]))) {
+            while (p < len_ && (hex ? isHex(line_[p]) : isDigit(line_[p]))) ++p;
+            pos_ = p;
+            attr_ = c == '#' ? StringAttri : NumberAttri;
+            operandExpected_ = false;
+            return;
+        }
+    }
+    // ".5" is a number, the "..5" of a Pascal range is not.
+    if (isDigit(c) || (c == '.' && pos_ + 1 < len_ && isDigit(line_[pos_ + 1]) && !(pos_ > 0 && line_[pos_ - 1] == '.')) ||
         (lang_.vbNumbers && c == '&' && pos_ + 2 < len_ && (line_[pos_ + 1] == 'H' || line_[pos_ + 1] == 'h') &&
          isHex(line_[pos_ + 2]))) {
-        if (c == '$' || c == '#' || c == '&') pos_ += (c == '&') ? 2 : 1;
+        if (c == '&') pos_ += 2;
         scanNumber();
-        if (c == '#') attr_ = StringAttri;  // Pascal character code
         operandExpected_ = false;
         return;
     }

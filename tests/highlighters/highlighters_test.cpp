@@ -281,6 +281,18 @@ TEST(Constructs, PerlHeredocsPodDataAndVariables) {
     });
 }
 
+TEST(Constructs, PascalNumbersAndCharacterCodes) {
+    exporter::HighlighterCatalogue c;
+    expectConstructs(c.SynPasSyn1, {
+        {"a: array [0..19] of char;", "a:Identifier ::Symbol array:Reserved Word [:Symbol 0:Number .:Symbol .:Symbol "
+                                      "19:Number ]:Symbol of:Reserved Word char:Secondary ;:Symbol"},
+        {"x := $00+$3E+1.5e-3;", "x:Identifier ::Symbol =:Symbol $00:Number +:Symbol $3E:Number +:Symbol 1.5e-3:Number "
+                                 ";:Symbol"},
+        {"s := #13#10 + #$0D#$0a;", "s:Identifier ::Symbol =:Symbol #13:String #10:String +:Symbol #$0D:String "
+                                    "#$0a:String ;:Symbol"},
+    });
+}
+
 TEST(Constructs, JavaScriptTemplatesRegexesAndHashBang) {
     exporter::HighlighterCatalogue c;
     expectConstructs(c.SynJScriptSyn1, {
