@@ -12,6 +12,7 @@ if [ $# -gt 0 ] && [ "${1#-}" = "$1" ]; then exporter=$1; shift; fi
 py=/usr/bin/python3
 if ! "$py" -c 'import pygments' 2>/dev/null; then
   sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -qq python3-pygments >/dev/null
+  "${sudo[@]}" apt-get install -y -qq python3-pygments >/dev/null 2>&1 ||
+    { "${sudo[@]}" apt-get update -qq && "${sudo[@]}" apt-get install -y -qq python3-pygments >/dev/null; }
 fi
 exec "$py" "$here/highlight_quality.py" --exporter "$(realpath "$exporter")" "$@"
