@@ -1,3 +1,4 @@
+// The table-driven lexer of the source languages and what configures it per language.
 #pragma once
 
 #include "KeywordSet.h"
