@@ -1,3 +1,4 @@
+// UTF-8 validation and the Windows-1252 table.
 #include "CodePage.h"
 
 #include <cstdint>

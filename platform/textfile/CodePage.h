@@ -1,3 +1,4 @@
+// The two code pages a document can have, and conversion for Windows-1252.
 #pragma once
 
 #include <QByteArray>
