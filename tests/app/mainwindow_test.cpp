@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "app/StatusPanels.h"
 #include "app/TFormQuillmark.h"
+#include "tools/ToolDialogs.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
@@ -594,6 +595,43 @@ TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
     form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
     EXPECT_EQ(prompter.kinds(), QStringList{"error"}) << "not again in this run";
     form.reset();  // before the store it uses goes
+}
+
+// F5 and the colour command put their text in place of the selection, one undo step each.
+TEST_F(WindowFixture, TimeDateAndColourAreInsertedAsOneUndoStep) {
+    struct Dialogs : tools::ToolDialogs {
+        std::optional<tools::TColor> chosen;
+        int about = 0;
+        std::optional<tools::TColor> chooseColor(tools::TColor) override { return chosen; }
+        void showAboutBox() override { ++about; }
+    } dialogs;
+    app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
+    services.toolDialogs = &dialogs;
+    form = std::make_unique<TFormQuillmark>(services, QStringList{});
+    form->attachDialogs(new settings::TForm2(form.get()), new execute::TForm4(form.get()),
+                        new tools::TEditor_Info(form.get()));
+    form->show();
+    QApplication::processEvents();
+
+    type("ab");
+    form->Memo1->selectAll();
+    QTest::keyClick(form->Memo1, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d{2}:\\d{2} \\S+$").match(QString::fromUtf8(editorText())).hasMatch())
+        << editorText().constData();
+    form->Rckgngig1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab"));
+
+    dialogs.chosen = 0x3366FF;  // red in the low byte
+    form->HTMLFarbwerteinfgen1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab#FF6633"));
+    dialogs.chosen.reset();
+    form->HTMLFarbwerteinfgen1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab#FF6633")) << "cancelled: nothing";
+    form->Hife1Click();
+    EXPECT_EQ(dialogs.about, 1);
+    form->document().DocumentChanged = false;
+    form.reset();
 }
 
 }  // namespace

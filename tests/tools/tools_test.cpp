@@ -37,7 +37,7 @@ TEST(ColorToHtml, RedComesFromTheLowestByteAndLettersAreUpperCase) {
         tools::TColor color;
         const char* html;
     } cases[] = {{0x0000FF, "#FF0000"}, {0x000000, "#000000"}, {0xFFFFFF, "#FFFFFF"},
-                 {0x563412, "#123456"}, {0xEFCDAB, "#ABCDEF"}, {0xFF00FF00, "#00FF00"}};
+                 {0x563412, "#123456"}, {0xEFCDAB, "#ABCDEF"}, {tools::TColor(0xFF00FF00), "#00FF00"}};
     for (const auto& c : cases) EXPECT_EQ(tools::ColorToHtml(c.color), QLatin1String(c.html)) << c.html;
 }
 
