@@ -137,16 +137,11 @@ void TForm2::setFooterLines(const QStringList& lines) { memoFooter->setPlainText
 
 void TForm2::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    // Opens on the page it was closed on.
-    FlatTabControl1TabChanged();
     FlatTabControl1->setFocus();
     guarded([this] { FormShow(); });
 }
 
-void TForm2::FormShow() {
-    pluginsKey_ = plugins::pluginsKey(host_.settingsKey);
-    GetPlugins();
-}
+void TForm2::FormShow() { GetPlugins(); }
 
 void TForm2::GetPlugins() {
     ListBox1->clear();
@@ -159,7 +154,7 @@ void TForm2::done(int result) {
     QDialog::done(result);
 }
 
-void TForm2::FormClose() { pluginsKey_.clear(); }
+void TForm2::FormClose() {}
 
 void TForm2::FlatTabControl1TabChanged() {
     const bool print = FlatTabControl1->currentIndex() == 0;

@@ -65,7 +65,8 @@ public:
     void BitBtn1Click();
     // Cancel: closes; nothing is written or undone.
     void BitBtn2Click();
-    // Every way of closing: lets the plug-ins key go.
+    // Every way of closing. The settings store keeps nothing open between
+    // operations, so there is no key to let go.
     void FormClose();
     // Tab 0 shows the print page, any other the plug-in page.
     void FlatTabControl1TabChanged();
@@ -111,8 +112,6 @@ private:
 
     SettingsDialogHost host_;
     QString languageCode_ = QStringLiteral("DE");
-    // The plug-ins key while the dialog is shown; empty otherwise.
-    QString pluginsKey_;
     // Where the open dialog starts: the folder of the file added last.
     QString openFolder_;
 };
