@@ -23,6 +23,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
+#include "plugins/PluginCommands.h"
 #include "settings/SettingsAccess.h"
 #include "search/QtSearchAnswerer.h"
 #include "search/SearchCommands.h"
@@ -144,7 +145,7 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Sprache1", "Deutsch1", "Deutsch", kNoKey, &TFormQuillmark::Deutsch1Click},
     {MenuRow::Item, "Sprache1", "English1", "English", kNoKey, &TFormQuillmark::English1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Extras1", "Optionen1", "Optionen", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Optionen1", "Optionen", kNoKey, &TFormQuillmark::Optionen1Click},
     {MenuRow::Item, "Extras1", "Zeilennummernanzeigen1", "Zeilennummern anzeigen", kNoKey,
      &TFormQuillmark::Zeilennummernanzeigen1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
@@ -202,6 +203,11 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         exportDocument_.get(), services_.exportAnswerer, services_.clipboard, [this] { return printSettings(); }, {}});
     Search = new search::SearchCommands(
         {this, new platform::EditorSearch(Memo1), services_.searchAnswerer, &LanguageCode, &Texts}, this);
+    plugins_ = std::make_unique<plugins::PluginCommands>(plugins::PluginServices{
+        services_.store, [this] { return settingsKey(); }, Memo1, [this] { return document_->crlf(); },
+        [this] { return LanguageCode; }, this,
+        [this](QWidget* strip) { static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, strip); },
+        [this](QObject* button) { Klick(button); }});
     buildMenus();
     assignMenuAccelerators();
     FormCreate(args);
@@ -214,6 +220,8 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     form4_ = form4;
     info_ = info;
     form4_->setPrompter(services_.prompter);
+    form2_->attach({services_.store, services_.prompter, settingsKey(), [this] { WriteReg(); },
+                    [this] { KillPlugins(); }, [this] { LoadPlugins(); }});
     executeDocument_ = std::make_unique<ExecuteDocument>(*this);
     outputPane_ = std::make_unique<execute::QtOutputPane>(Viewer2, Splitter);
     executeCommands_ = std::make_unique<execute::ExecuteCommands>(
@@ -739,7 +747,17 @@ void TFormQuillmark::WriteReg() {
     if (form2_) settingsAccess().WriteReg(form2_->printOptions());
 }
 
-void TFormQuillmark::LoadPlugins() {}
+void TFormQuillmark::LoadPlugins() { plugins_->LoadPlugins(); }
+void TFormQuillmark::KillPlugins() { plugins_->KillPlugins(); }
+void TFormQuillmark::Klick(QObject* Sender) {
+    guarded([&] { plugins_->Klick(Sender); });
+}
+
+void TFormQuillmark::Optionen1Click() {
+    guarded([this] {
+        if (form2_) form2_->exec();
+    });
+}
 
 // ---- languages ---------------------------------------------------------------
 

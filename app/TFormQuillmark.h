@@ -46,6 +46,9 @@ namespace search {
 class SearchAnswerer;
 class SearchCommands;
 }  // namespace search
+namespace plugins {
+class PluginCommands;
+}
 namespace exporter {
 class ClipboardService;
 class CodeEditorDocument;
@@ -123,7 +126,11 @@ public:
     void ReadWindowPos();
     void WriteWindowPos();
 
+    // The plug-in strip: built when the window is shown and on OK in the settings dialog.
     void LoadPlugins();
+    void KillPlugins();
+    // The click handler of every plug-in button.
+    void Klick(QObject* Sender);
     void SetLanguage(const QString& code);
 
     // Window lifecycle.
@@ -169,6 +176,7 @@ public:
     void Quelltextanzeigen1Click();
     // Opening the Extras menu: the execute entries only with a highlighter code.
     void Extras1Click();
+    void Optionen1Click();
     void HTMLFarbwerteinfgen1Click();
     void UhrzeitDatumeinfgen1Click();
     void Hife1Click();
@@ -239,6 +247,7 @@ private:
     std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;
+    std::unique_ptr<plugins::PluginCommands> plugins_;
     // After removing the program's entries: end without writing any setting.
     bool quitWithoutSettings_ = false;
     bool shown_ = false;
