@@ -92,8 +92,11 @@ check "the settings dialog opens with its caption" "Einstellungen für \"PHP\"" 
     "$(xdotool getwindowname "$dialog" 2>/dev/null | sed 's/ — .*//')"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key Return
-wait_for grep -q '^\[PHP\]' "$ini"
-check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(sed -n '/^\[PHP\]/,$p' "$ini")"
+# The three keys are written one at a time: wait for the last.
+php_section() { sed -n '/^\[PHP\]/,$p' "$ini"; }
+has_dos() { php_section | grep -q '^dos='; }
+wait_for has_dos
+check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(php_section)"
 kill $pid
 
 echo "$passed passed, $failed failed"
