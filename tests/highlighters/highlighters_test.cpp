@@ -344,7 +344,9 @@ TEST(Constructs, MultiLineConstructsRestartFromStoredStates) {
         }
         // Every construct is closed by the end, so the last state is the plain one (POD
         // and __END__ excepted).
-        if (h != &c.SynPerlSyn1) EXPECT_EQ(states.back(), 0u) << text;
+        if (h != &c.SynPerlSyn1) {
+            EXPECT_EQ(states.back(), 0u) << text;
+        }
     }
 }
 
