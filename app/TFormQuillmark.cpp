@@ -159,6 +159,14 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, nullptr, "Hife1", "Info", kNoKey, &TFormQuillmark::Hife1Click},
 };
 
+// A service the caller did not hand in: the window makes the real one and keeps it.
+template <typename Real, typename Service, typename... Args>
+void ownUnlessGiven(Service*& given, std::unique_ptr<Service>& own, Args&&... args) {
+    if (given) return;
+    own = std::make_unique<Real>(std::forward<Args>(args)...);
+    given = own.get();
+}
+
 // The "Typ" submenu: separators before these codes.
 bool startsHighlighterGroup(const QString& code) {
     return code == QLatin1String("HTML") || code == QLatin1String("JS") || code == QLatin1String("PHP") ||
@@ -186,18 +194,9 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
                             Autofilter();
                         },
                         [this](const QString& path) { ToHistrory(path); }});
-    if (!services_.searchAnswerer) {
-        ownSearchAnswerer_ = std::make_unique<search::QtSearchAnswerer>(this);
-        services_.searchAnswerer = ownSearchAnswerer_.get();
-    }
-    if (!services_.exportAnswerer) {
-        ownExportAnswerer_ = std::make_unique<exporter::QtExportAnswerer>(this);
-        services_.exportAnswerer = ownExportAnswerer_.get();
-    }
-    if (!services_.clipboard) {
-        ownClipboard_ = std::make_unique<exporter::QtClipboardService>();
-        services_.clipboard = ownClipboard_.get();
-    }
+    ownUnlessGiven<search::QtSearchAnswerer>(services_.searchAnswerer, ownSearchAnswerer_, this);
+    ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
+    ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
     exportDocument_ = std::make_unique<exporter::CodeEditorDocument>(*Memo1, [this] { return document_->displayName(); });
     exportCommands_ = std::make_unique<exporter::ExportCommands>(exporter::ExportCommands::Services{
         exportDocument_.get(), services_.exportAnswerer, services_.clipboard, [this] { return printSettings(); }, {}});
@@ -230,10 +229,7 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     connect(outputPane_->Quelltextanzeigen1, &QAction::triggered, this, &TFormQuillmark::Quelltextanzeigen1Click);
 
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
-    if (!services_.toolDialogs) {
-        ownToolDialogs_ = std::make_unique<tools::QtToolDialogs>(this, info);
-        services_.toolDialogs = ownToolDialogs_.get();
-    }
+    ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, info);
     tools::ToolServices ts;
     ts.editor = toolEditor_.get();
     ts.dialogs = services_.toolDialogs;
@@ -447,9 +443,7 @@ void TFormQuillmark::changeEvent(QEvent* e) {
         QMetaObject::invokeMethod(this, &TFormQuillmark::FormActivate, Qt::QueuedConnection);
 }
 
-void TFormQuillmark::FormActivate() {
-    guarded([this] { document_->reloadIfChangedOnDisk(); });
-}
+void TFormQuillmark::FormActivate() { guarded([this] { document_->reloadIfChangedOnDisk(); }); }
 
 void TFormQuillmark::closeEvent(QCloseEvent* e) {
     // The settings key is gone and the document was dealt with: nothing more to ask or store.
@@ -489,17 +483,11 @@ void TFormQuillmark::New1Click() {
     });
 }
 
-void TFormQuillmark::open1Click() {
-    guarded([&] { document_->openCommand(openDialogFilters()); });
-}
+void TFormQuillmark::open1Click() { guarded([&] { document_->openCommand(openDialogFilters()); }); }
 
-void TFormQuillmark::Save1Click() {
-    guarded([&] { document_->saveCommand(); });
-}
+void TFormQuillmark::Save1Click() { guarded([&] { document_->saveCommand(); }); }
 
-void TFormQuillmark::SaveAs1Click() {
-    guarded([&] { document_->saveAsCommand(); });
-}
+void TFormQuillmark::SaveAs1Click() { guarded([&] { document_->saveAsCommand(); }); }
 
 void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
     guarded([&] {
@@ -525,31 +513,19 @@ void TFormQuillmark::renderPreview() {
                                                                     : platform::decode1252(bytes));
 }
 
-void TFormQuillmark::Suchen() {
-    guarded([this] { Search->Suchen(); });
-}
-void TFormQuillmark::Ersetzen1Click() {
-    guarded([this] { Search->Ersetzen1Click(); });
-}
-void TFormQuillmark::Weitersuchen1Click() {
-    guarded([this] { Search->Weitersuchen1Click(); });
-}
+void TFormQuillmark::Suchen() { guarded([this] { Search->Suchen(); }); }
+void TFormQuillmark::Ersetzen1Click() { guarded([this] { Search->Ersetzen1Click(); }); }
+void TFormQuillmark::Weitersuchen1Click() { guarded([this] { Search->Weitersuchen1Click(); }); }
 
-void TFormQuillmark::ExportierennachRTF1Click() {
-    guarded([this] { exportCommands_->ExportierennachRTF1Click(); });
-}
-void TFormQuillmark::ExportierennachHTML1Click() {
-    guarded([this] { exportCommands_->ExportierennachHTML1Click(); });
-}
+void TFormQuillmark::ExportierennachRTF1Click() { guarded([this] { exportCommands_->ExportierennachRTF1Click(); }); }
+void TFormQuillmark::ExportierennachHTML1Click() { guarded([this] { exportCommands_->ExportierennachHTML1Click(); }); }
 void TFormQuillmark::AlsHTMLindieZwischenablagekopieren1Click() {
     guarded([this] { exportCommands_->AlsHTMLindieZwischenablagekopieren1Click(); });
 }
 void TFormQuillmark::AlsRTFindieZwischenablagekopieren1Click() {
     guarded([this] { exportCommands_->AlsRTFindieZwischenablagekopieren1Click(); });
 }
-void TFormQuillmark::Print1Click() {
-    guarded([this] { exportCommands_->Print1Click(); });
-}
+void TFormQuillmark::Print1Click() { guarded([this] { exportCommands_->Print1Click(); }); }
 
 exporter::PrintSettings TFormQuillmark::printSettings() const {
     // The settings dialog's controls hold the print options for the run.
@@ -557,36 +533,20 @@ exporter::PrintSettings TFormQuillmark::printSettings() const {
     return {o.header, o.footer, o.useHighlighter, o.blackAndWhite, o.lineNumbers, o.wordWrap};
 }
 
-// Without a highlighter code there is nothing to run: Ctrl+F9 then does
-// nothing, even before the Extras menu was ever opened.
-void TFormQuillmark::Aussfhren1Click() {
-    guarded([this] {
-        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->Aussfhren1Click();
-    });
-}
+void TFormQuillmark::Aussfhren1Click() { guarded([this] { executeCommands_->Aussfhren1Click(); }); }
 void TFormQuillmark::EinstellungenfrAusfhren1Click() {
-    guarded([this] {
-        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->EinstellungenfrAusfhren1Click();
-    });
+    guarded([this] { executeCommands_->EinstellungenfrAusfhren1Click(); });
 }
-void TFormQuillmark::Quelltextanzeigen1Click() {
-    guarded([this] { executeCommands_->Quelltextanzeigen1Click(); });
-}
+void TFormQuillmark::Quelltextanzeigen1Click() { guarded([this] { executeCommands_->Quelltextanzeigen1Click(); }); }
 void TFormQuillmark::Extras1Click() {
     const bool on = executeCommands_ && executeCommands_->Extras1Click();
     action(QStringLiteral("Aussfhren1"))->setEnabled(on);
     action(QStringLiteral("EinstellungenfrAusfhren1"))->setEnabled(on);
 }
 
-void TFormQuillmark::HTMLFarbwerteinfgen1Click() {
-    guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); });
-}
-void TFormQuillmark::UhrzeitDatumeinfgen1Click() {
-    guarded([this] { tools_->UhrzeitDatumeinfgen1Click(); });
-}
-void TFormQuillmark::Hife1Click() {
-    guarded([this] { tools_->Hife1Click(); });
-}
+void TFormQuillmark::HTMLFarbwerteinfgen1Click() { guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); }); }
+void TFormQuillmark::UhrzeitDatumeinfgen1Click() { guarded([this] { tools_->UhrzeitDatumeinfgen1Click(); }); }
+void TFormQuillmark::Hife1Click() { guarded([this] { tools_->Hife1Click(); }); }
 void TFormQuillmark::Menueintrgedeinstallieren1Click() {
     guarded([this] { tools_->Menueintrgedeinstallieren1Click(Texts.UninstallPrompt, LanguageCode, settingsKey()); });
 }
@@ -697,9 +657,7 @@ void TFormQuillmark::DelHistory() {
     ShowHistory();
 }
 
-void TFormQuillmark::Lschen2Click() {
-    guarded([&] { DelHistory(); });
-}
+void TFormQuillmark::Lschen2Click() { guarded([&] { DelHistory(); }); }
 
 // ---- settings ----------------------------------------------------------------
 
