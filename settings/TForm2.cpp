@@ -5,6 +5,7 @@
 #include "app/Paths.h"
 #include "app/Prompter.h"
 #include "app/Texts.h"
+#include "platform/dialogs/FitCaptions.h"
 #include "plugins/PluginRegistry.h"
 
 #include <QCheckBox>
@@ -52,6 +53,11 @@ QStringList linesOf(const QPlainTextEdit* edit) {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
+    // The designed sizes were made for a small 8-point sans font; the
+    // desktop's larger default would cut the captions.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFixedSize(473, 382);
 
@@ -106,6 +112,7 @@ void TForm2::applyTexts(const app::LanguageTexts& t) {
     btnHeaderFooterFont->setText(t.headerFooterFont);
     BitBtn3->setText(t.removePlugin);
     BitBtn4->setText(t.addPlugin);
+    platform::fitCaptions(this);
 }
 
 PrintOptions TForm2::printOptions() const {
