@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -70,14 +71,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportStatus(); });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { reportStatus(scModified); });
 
-    setUtf8(true);
-    send(SCI_SETUNDOCOLLECTION, 1);
-    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
-    send(SCI_SETTABWIDTH, kTabWidth);
-    send(SCI_SETUSETABS, 0);
-    send(SCI_SETINDENT, editrules::kBlockIndent);
-    send(SCI_SETPASTECONVERTENDINGS, 1);
+    applyDocumentSettings();
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);
     setAutoIndent(false);  // our line break indents
@@ -92,6 +89,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     lexer_->setDefaultFont(textFont());
     lexer_->setHighlighter(nullptr);
     setLexer(lexer_);
+    send(SCI_STYLESETVISIBLE, HighlighterLexer::kHiddenStyle, 0);
     applyFonts();
 
     send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
@@ -110,6 +108,72 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 long CodeEditor::send(unsigned msg, unsigned long w, long l) const { return SendScintilla(msg, w, l); }
+
+void CodeEditor::applyDocumentSettings() {
+    setUtf8(true);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_SETTABWIDTH, kTabWidth);
+    send(SCI_SETUSETABS, 0);
+    send(SCI_SETINDENT, editrules::kBlockIndent);
+}
+
+// Scintilla's document loader (SCI_CREATELOADER), as the editor library has it.
+class SciLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~SciLoader() = default;
+};
+
+CodeEditor::Load::~Load() {
+    if (loader_) loader_->Release();
+}
+
+void CodeEditor::Load::begin(std::size_t expected) {
+    if (loader_) loader_->Release();
+    loader_ = nullptr;
+    // The document is made at its final size: no copy while it grows.
+    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected)));
+    if (!loader_) throw std::bad_alloc();
+}
+
+void CodeEditor::Load::append(const char* data, std::size_t len) {
+    if (!loader_) begin(len);
+    if (len > 0 && loader_->AddData(data, std::ptrdiff_t(len)) != SC_STATUS_OK) throw std::bad_alloc();
+}
+
+std::unique_ptr<CodeEditor::Load> CodeEditor::beginLoad() { return std::unique_ptr<Load>(new Load(*this)); }
+
+void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
+    if (!load.loader_) load.begin(0);
+    void* doc = load.loader_->ConvertToDocument();
+    load.loader_ = nullptr;
+    loading_ = true;
+    changePending_ = false;
+    const long eolMode = send(SCI_GETEOLMODE);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+    // The editor holds the document now; the loader's reference goes.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    applyDocumentSettings();
+    send(SCI_SETEOLMODE, eolMode);
+    // Moving the caret lays out a line before the highlighter has styled it.
+    lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    send(SCI_STARTSTYLING, 0, 0);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_SETFIRSTVISIBLELINE, 0);
+    send(SCI_SETXOFFSET, 0);
+    send(SCI_SETSCROLLWIDTH, 1);
+    fileCodePage_ = fileCodePage;
+    bookmarkHandles_.fill(-1);
+    selMode_ = SelMode::Normal;
+    loading_ = false;
+    gutterDigits_ = 0;
+    updateGutterWidth();
+    reportStatus(scAll);
+}
 
 namespace {
 double pointsOf(const QWidget* w, int px) {
@@ -139,24 +203,15 @@ void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
 }
 
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
-    loading_ = true;
-    changePending_ = false;
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_CLEARALL);
-    send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
-    codePage_ = codePage;
-    setUtf8(codePage == CodePage::Utf8);
-    if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);
-    send(SCI_EMPTYUNDOBUFFER);
-    send(SCI_SETUNDOCOLLECTION, 1);
-    send(SCI_SETSAVEPOINT);
-    send(SCI_SETEMPTYSELECTION, 0);
-    send(SCI_SCROLLCARET);
-    bookmarkHandles_.fill(-1);
-    selMode_ = SelMode::Normal;
-    loading_ = false;
-    updateGutterWidth();
-    reportStatus(scAll);
+    const auto load = beginLoad();
+    load->begin(std::size_t(len));
+    if (codePage == CodePage::Utf8) {
+        load->append(data, std::size_t(len));
+    } else {
+        std::string utf8(std::size_t(len) * 3, '\0');
+        load->append(utf8.data(), utf8Of1252(data, std::size_t(len), utf8.data()));
+    }
+    commitLoad(*load, codePage);
 }
 
 void CodeEditor::clearText() { loadText(nullptr, 0, CodePage::Utf8); }
@@ -330,63 +385,17 @@ void CodeEditor::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    if (!typeAs1252(e->text())) QsciScintilla::keyPressEvent(e);
+    QsciScintilla::keyPressEvent(e);
     reportStatus();
 }
 
-void CodeEditor::inputMethodEvent(QInputMethodEvent* e) {
-    if (e->preeditString().isEmpty() && e->replacementLength() == 0 && typeAs1252(e->commitString())) {
-        e->accept();
-        reportStatus();
-        return;
-    }
-    QsciScintilla::inputMethodEvent(e);
-}
-
-// Qt's single-byte mode knows only Latin-1: the characters Windows-1252 keeps
-// at 0x80..0x9F (euro, typographic quotes and dashes, ...) would become "?".
-bool CodeEditor::typeAs1252(const QString& text) {
-    if (codePage_ != CodePage::Windows1252 || isReadOnly()) return false;
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) return false;
-    QByteArray bytes = encode1252(text);
-    send(SCI_BEGINUNDOACTION);
-    if (!hasSelectedText()) {
-        const long pos = caretPos();
-        // Typed beyond the line end: the blanks up to the caret come first.
-        bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
-        if (overwriteMode()) {
-            long end = pos;
-            while (end - pos < bytes.size() && end < textLength()) {
-                const char c = char(send(SCI_GETCHARAT, static_cast<unsigned long>(end)));
-                if (c == '\r' || c == '\n') break;
-                ++end;
-            }
-            send(SCI_SETSEL, static_cast<unsigned long>(pos), end);
-        }
-    }
-    SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
-    send(SCI_ENDUNDOACTION);
-    return true;
-}
-
 void CodeEditor::replaceSelectionAsTyped(const QString& text) {
-    QByteArray bytes = codePage_ == CodePage::Windows1252 ? encode1252(text) : text.toUtf8();
+    QByteArray bytes = text.toUtf8();
     send(SCI_BEGINUNDOACTION);
     if (!hasSelectedText()) bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
     SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
     send(SCI_ENDUNDOACTION);
     reportStatus();
-}
-
-QByteArray CodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
-    const QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
-    return codePage_ == CodePage::Windows1252 ? encode1252(source->text()) : bytes;
-}
-
-QMimeData* CodeEditor::toMimeData(const QByteArray& text, bool rectangular) const {
-    QMimeData* mime = QsciScintilla::toMimeData(text, rectangular);
-    if (codePage_ == CodePage::Windows1252) mime->setText(decode1252(text));
-    return mime;
 }
 
 void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {

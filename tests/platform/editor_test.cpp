@@ -77,17 +77,23 @@ TEST_F(EditorFixture, PendingChangeCanBeFlushedWithinTheSameTurn) {
 }
 
 TEST_F(EditorFixture, LoadTakesEveryByteAndEmptiesUndo) {
-    const QByteArray bytes("a\0b\r\xff\xfe\n", 7);
-    editor.loadText(bytes.constData(), bytes.size(), CodePage::Windows1252);
+    const QByteArray bytes("a\0b\r\xc3\xbf\n", 7);
+    editor.loadText(bytes.constData(), bytes.size(), CodePage::Utf8);
     EXPECT_EQ(text(), bytes);
-    EXPECT_EQ(editor.codePage(), CodePage::Windows1252);
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Utf8);
     EXPECT_FALSE(editor.isUndoAvailable());
     EXPECT_EQ(editor.caretLine(), 1);
     EXPECT_EQ(editor.caretColumn(), 1);
+    // A Windows-1252 text is held as the UTF-8 of its characters, the bytes
+    // without one as the C1 controls of the same number.
+    editor.loadText("a\0\x80\x81\x9d\xff", 6, CodePage::Windows1252);
+    EXPECT_EQ(text(), QByteArray("a\0\xe2\x82\xac\xc2\x81\xc2\x9d\xc3\xbf", 11));
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Windows1252);
 }
 
 // Windows-1252 keeps typographic characters at 0x80..0x9F that Latin-1 lacks:
-// typed, pasted and copied, they stay what they are.
+// the editor holds them as the characters they are, so they show, type,
+// paste and copy as themselves.
 TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
     const auto type = [&](const char* utf8) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
@@ -98,29 +104,26 @@ TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
     type("€");
     type("é");
     type("™");
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™ab\n"));
     key(Qt::Key_Insert);
     type("“");
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99\x93" "b\n")) << "overwrite replaces one character";
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™“b\n")) << "overwrite replaces one character";
     key(Qt::Key_Insert);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n")) << "one undo step";
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™ab\n")) << "one undo step";
 
     editor.executeCommand(EditorCommand::ecSelectAll);
     editor.executeCommand(EditorCommand::ecCopy);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("€é™ab\n"));
     QApplication::clipboard()->setText(QString::fromUtf8("—x„"));
     editor.executeCommand(EditorCommand::ecPaste);
-    EXPECT_EQ(text(), QByteArray("\x97x\x84"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("—x„"));
 
     key(Qt::Key_End);  // beyond the line end, as any character would
     key(Qt::Key_Right);
     type("…");
-    EXPECT_EQ(text(), QByteArray("\x97x\x84 \x85"));
-
-    editor.loadText("", 0, CodePage::Utf8);  // UTF-8 documents type UTF-8
-    type("€");
-    EXPECT_EQ(text(), QByteArray("\xE2\x82\xAC"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("—x„ …"));
+    EXPECT_EQ(editor.caretColumn(), 6) << "a character is one column";
 }
 
 TEST_F(EditorFixture, EnterKeepsIndentAndTrimsTheLineLeftBehind) {
