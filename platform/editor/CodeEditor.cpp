@@ -135,8 +135,9 @@ CodeEditor::Load::~Load() {
 void CodeEditor::Load::begin(std::size_t expected) {
     if (loader_) loader_->Release();
     loader_ = nullptr;
-    // The document is made at its final size: no copy while it grows.
-    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected)));
+    // The document is made at its final size (and a byte: filled up exactly,
+    // its buffers would be copied into bigger ones at the last piece).
+    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected + 1)));
     if (!loader_) throw std::bad_alloc();
 }
 
@@ -167,6 +168,7 @@ void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
     send(SCI_SETXOFFSET, 0);
     send(SCI_SETSCROLLWIDTH, 1);
     fileCodePage_ = fileCodePage;
+    ++textVersion_;
     bookmarkHandles_.fill(-1);
     selMode_ = SelMode::Normal;
     loading_ = false;
@@ -225,6 +227,7 @@ qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
 void CodeEditor::onModified(int pos, int type) {
+    ++textVersion_;
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {
@@ -247,7 +250,22 @@ void CodeEditor::flushPendingChange() {
 
 long CodeEditor::caretPos() const { return send(SCI_GETCURRENTPOS); }
 
-int CodeEditor::columnOf(long pos) const { return int(send(SCI_GETCOLUMN, pos)); }
+int CodeEditor::columnOf(long pos) const {
+    // The status bar asks for the caret's column several times a keystroke.
+    if (pos == columnCache_.pos && textVersion_ == columnCache_.version) return columnCache_.column;
+    const long lineStart = send(SCI_POSITIONFROMLINE, send(SCI_LINEFROMPOSITION, pos));
+    int column;
+    if (pos - lineStart < 4096) {
+        column = int(send(SCI_GETCOLUMN, pos));
+    } else {
+        // Far into a long line: counted over the bytes (the editor's own count
+        // walks character by character, a noticeable time per keystroke).
+        const auto* p = reinterpret_cast<const unsigned char*>(send(SCI_GETRANGEPOINTER, lineStart, pos - lineStart));
+        column = editrules::columnOfUtf8(p, std::size_t(pos - lineStart));
+    }
+    columnCache_ = {pos, textVersion_, column};
+    return column;
+}
 
 bool CodeEditor::insertMode() const { return send(SCI_GETOVERTYPE) == 0; }
 

@@ -159,6 +159,14 @@ private:
     static QStringList localFiles(const QMimeData* mime);
 
     CodePage fileCodePage_ = CodePage::Utf8;
+    // Counts edits and loads, so that what was worked out of the text knows when it is stale.
+    quint64 textVersion_ = 0;
+    struct ColumnCache {
+        long pos = -1;
+        quint64 version = 0;
+        int column = 0;
+    };
+    mutable ColumnCache columnCache_;
     HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool changePending_ = false;

@@ -123,6 +123,17 @@ void readWhole(int fd, const struct stat& st, const QString& path, std::size_t m
     }
 }
 
+// Whether a CR is followed by LF; CRs are rare in files without CR LF, so
+// they are what is looked for.
+bool crBeforeLf(const char* p, std::size_t n) {
+    const char* end = p + n;
+    while ((p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))) && p + 1 < end) {
+        if (p[1] == '\n') return true;
+        ++p;
+    }
+    return false;
+}
+
 // Hands the pieces of a file to a sink as UTF-8 and learns on the way what
 // the file's bytes say (CR LF, code page).
 class Feed {
@@ -133,7 +144,7 @@ public:
     // were handed over as UTF-8 and turned out not to be).
     bool piece(const char* p, std::size_t n) {
         if (n == 0) return true;
-        if (!crlf_) crlf_ = (lastCr_ && p[0] == '\n') || containsCrLf(p, n);
+        if (!crlf_) crlf_ = (lastCr_ && p[0] == '\n') || crBeforeLf(p, n);
         lastCr_ = p[n - 1] == '\r';
         if (!as1252_) {
             const bool before = utf8_.sawNonAscii();
@@ -207,7 +218,8 @@ TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t max
     if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
     const auto buffer = std::make_unique<char[]>(kPiece);
     for (bool as1252 = false;; as1252 = true) {
-        sink.begin(std::size_t(st.st_size));
+        // Decoded Windows-1252 is a little longer: room for some of it.
+        sink.begin(std::size_t(st.st_size) + (as1252 ? std::size_t(st.st_size) / 32 : 0));
         Feed feed(sink, as1252);
         std::size_t total = 0;
         bool whole = true;
