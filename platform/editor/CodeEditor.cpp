@@ -403,8 +403,25 @@ void CodeEditor::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    QsciScintilla::keyPressEvent(e);
+    // The editor library types one character per key; a key that brings
+    // several (a dead key that did not combine) would make it throw.
+    if (e->text().toUcs4().size() > 1) typeText(e->text());
+    else QsciScintilla::keyPressEvent(e);
     reportStatus();
+}
+
+void CodeEditor::typeText(const QString& text) {
+    if (isReadOnly()) return;
+    send(SCI_BEGINUNDOACTION);
+    if (send(SCI_GETSELECTIONEMPTY) != 0 && overwriteMode() && send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0) == 0) {
+        // Overwrite replaces as many characters of the line as are typed.
+        const long pos = caretPos(), lineEnd = send(SCI_GETLINEENDPOSITION, send(SCI_LINEFROMPOSITION, pos));
+        long end = pos;
+        for (qsizetype n = text.toUcs4().size(); n > 0 && end < lineEnd; --n) end = send(SCI_POSITIONAFTER, end);
+        send(SCI_SETSEL, static_cast<unsigned long>(pos), end);
+    }
+    replaceSelectionAsTyped(text);
+    send(SCI_ENDUNDOACTION);
 }
 
 void CodeEditor::replaceSelectionAsTyped(const QString& text) {

@@ -134,6 +134,8 @@ private:
     enum class SelMode { Normal, Column, Line };
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    // Types several characters at once, as one undo step.
+    void typeText(const QString& text);
     // Settings Scintilla keeps with each document, given again to a new one.
     void applyDocumentSettings();
     void onModified(int pos, int type);

@@ -63,7 +63,9 @@ std::size_t validPrefix(const unsigned char* s, std::size_t len, bool& cut, bool
             return i;
         }
         if (i + n >= len) {
+            // Cut by the end: only what is there can tell it invalid already.
             cut = true;
+            for (std::size_t k = i + 1; k < len; ++k) cut = cut && (s[k] & 0xC0) == 0x80;
             return i;
         }
         for (std::size_t k = 1; k <= n; ++k) {

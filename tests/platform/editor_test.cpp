@@ -1,5 +1,7 @@
 // The editor control: key table, typing rules, events, big texts.
 #include "platform/editor/CodeEditor.h"
+#include "platform/highlighters/Languages.h"
+#include "platform/highlighters/SourceHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -295,6 +297,99 @@ TEST_F(EditorFixture, GutterCanBeHidden) {
     EXPECT_GE(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 20);
     editor.setGutterVisible(false);
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFixture, LoadDroppedBeforeItsCommitLeavesTheTextAsItWas) {
+    load("before\n");
+    keys("x");
+    {
+        const auto pending = editor.beginLoad();
+        pending->begin(6);
+        pending->append("after\n", 6);
+        // A read that fails halfway drops its load here.
+    }
+    EXPECT_EQ(text(), QByteArray("xbefore\n"));
+    EXPECT_TRUE(editor.isUndoAvailable());
+    const auto done = editor.beginLoad();
+    done->begin(3);
+    done->append("new", 3);
+    done->begin(5);  // read again from the start
+    done->append("again", 5);
+    editor.commitLoad(*done, CodePage::Windows1252);
+    EXPECT_EQ(text(), QByteArray("again"));
+    EXPECT_FALSE(editor.isUndoAvailable());
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Windows1252);
+    keys("y");
+    EXPECT_EQ(text(), QByteArray("yagain")) << "the new document takes typing";
+}
+
+// A line too long to show is drawn cut; its bytes and editing are whole.
+TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
+    const std::size_t shown = platform::HighlighterLexer::kShownLineBytes;
+    QByteArray longLine;
+    for (int i = 0; longLine.size() < qsizetype(shown) * 3; ++i) longLine += "\xc3\xa4\tword" + QByteArray::number(i) + " ";
+    const QByteArray doc = "short\n" + longLine + "\nlast\n";
+    load(doc);
+    editor.repaint();
+    QApplication::processEvents();
+    const long lineStart = 6;
+    const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
+    EXPECT_NE(styleAt(lineStart + 10), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_NE(styleAt(lineStart + longLine.size() + 2), platform::HighlighterLexer::kHiddenStyle) << "the next line shows";
+    // Typing at its start, in its hidden part and at its end.
+    QByteArray expected = doc;
+    editor.setCaret(2, 1);
+    keys("A");
+    expected.insert(lineStart, "A");
+    const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
+    keys("B");
+    expected.insert(hidden, "B");
+    editor.executeCommand(EditorCommand::ecLineEnd);
+    keys("C");
+    expected.insert(lineStart + longLine.size() + 2, "C");
+    EXPECT_TRUE(text() == expected);
+    // The column counts characters and tab stops, as the editor's own count does.
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
+    const int column = editor.caretColumn();
+    EXPECT_EQ(column - 1, int(editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, end)));
+    editor.executeCommand(EditorCommand::ecDeleteLastChar);
+    editor.undo();
+    editor.undo();
+    editor.undo();
+    editor.undo();
+    EXPECT_TRUE(text() == doc) << "every edit undoes";
+    editor.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
+}
+
+// Jumping to the end of a big highlighted file lexes the screen, not the
+// file; the lines above it follow in the background and put it right.
+TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground) {
+    platform::SourceHighlighter cpp(platform::cppLanguage());
+    QByteArray doc = "/* a comment that goes on\n";
+    for (int i = 0; i < 60000; ++i) doc += "int x = 1;\n";
+    load(doc);
+    editor.setHighlighter(&cpp);
+    editor.repaint();
+    QApplication::processEvents();
+    const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
+    const int comment = styleAt(0);
+    editor.highlighterLexer()->linesLexed = 0;
+    editor.executeCommand(EditorCommand::ecEditorBottom);
+    editor.repaint();
+    EXPECT_LT(editor.highlighterLexer()->linesLexed, 5000) << "the screen only";
+    const long last = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > last; }, 20000));
+    EXPECT_EQ(styleAt(last), comment) << "still inside the comment opened in line 1";
+    EXPECT_EQ(styleAt(doc.size() / 2), comment);
+    editor.setHighlighter(nullptr);
 }
 
 }  // namespace
