@@ -186,6 +186,7 @@ void BM_LongLineShow(benchmark::State& state) {
     editorWith(-1);
 }
 BENCHMARK(BM_LongLineShow)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_LongLineShow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LongLineKeystroke(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
@@ -209,6 +210,7 @@ void BM_LongLineKeystroke(benchmark::State& state) {
     editorWith(-1);
 }
 BENCHMARK(BM_LongLineKeystroke)->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LongLineKeystroke)->Args({200, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Save(benchmark::State& state) {
     platform::CodeEditor& editor = editorWith(state.range(0) << 20);

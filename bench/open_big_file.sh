@@ -2,12 +2,15 @@
 # Opens a big file in Quillmark and in SciTE, turn about, under Xvfb: time to a shown window
 # with the file's name in its title, time until the process has settled (no CPU used for
 # 0.5 s), and peak memory; prints every run, the median with min-max, and Quillmark's ratio.
-# Usage: bench/open_big_file.sh [path/to/quillmark] [MB] [runs]
+# With "line", the file is one line of MB megabytes and Quillmark runs alone (no other
+# editor shows such a line in reasonable time).
+# Usage: bench/open_big_file.sh [path/to/quillmark] [MB] [runs] [lines|line]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 quillmark=${1:-$here/../build/quillmark}
 mb=${2:-100}
 runs=${3:-5}
+shape=${4:-lines}
 need=(xvfb xdotool scite time)
 missing=()
 for p in "${need[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p"); done
@@ -20,7 +23,7 @@ peer=$(command -v scite || true)
 peer_pkg=$( [ -n "$peer" ] && dpkg -S "$(readlink -f "$peer")" 2>/dev/null | head -1 | cut -d: -f1 || true)
 if [ -z "$peer_pkg" ]; then echo "scite on PATH ($peer) is not from a system package: not run" >&2; exit 1; fi
 echo "peer: $peer from package $peer_pkg $(dpkg-query -W -f='${Version}' "$peer_pkg")"
-file=$("$here/make_corpus.sh" "$mb")
+if [ "$shape" = line ]; then file=$("$here/make_corpus.sh" "$mb" line); else file=$("$here/make_corpus.sh" "$mb"); fi
 name=$(basename "$file")
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
@@ -82,8 +85,15 @@ mkdir -p "$work"/home-{quillmark,scite}
 echo "opening $file ($mb MB), $runs runs each, turn about; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq "$runs"); do
   run quillmark "$quillmark" "$file"
-  run scite "$peer" "$file"
+  [ "$shape" = line ] || run scite "$peer" "$file"
 done
+if [ "$shape" = line ]; then
+  echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+  read -r qw qw0 qw1 qs qs0 qs1 qm qm0 qm1 qc qc0 qc1 <<< "$(summary quillmark)"
+  printf 'quillmark  window median %5.2f s (%5.2f-%5.2f)  settled %5.2f s (%5.2f-%5.2f)  peak %4d MiB (%d-%d)\n' \
+    "$qw" "$qw0" "$qw1" "$qs" "$qs0" "$qs1" "$qm" "$qm0" "$qm1"
+  exit 0
+fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 read -r qw qw0 qw1 qs qs0 qs1 qm qm0 qm1 qc qc0 qc1 <<< "$(summary quillmark)"
 read -r sw sw0 sw1 ss ss0 ss1 sm sm0 sm1 sc sc0 sc1 <<< "$(summary scite)"

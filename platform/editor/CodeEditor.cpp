@@ -135,9 +135,11 @@ CodeEditor::Load::~Load() {
 void CodeEditor::Load::begin(std::size_t expected) {
     if (loader_) loader_->Release();
     loader_ = nullptr;
-    // The document is made at its final size (and a byte: filled up exactly,
-    // its buffers would be copied into bigger ones at the last piece).
-    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected + 1)));
+    // The document is made at its final size and some room for typing:
+    // filled up exactly, its buffers would be copied into bigger ones at the
+    // last piece, or at the first keystroke.
+    constexpr std::size_t kRoom = 1 << 20;
+    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected + kRoom)));
     if (!loader_) throw std::bad_alloc();
 }
 
