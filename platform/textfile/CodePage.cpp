@@ -148,6 +148,14 @@ QByteArray encode1252(const QString& text, char replacement) {
     return out;
 }
 
+std::size_t asciiLength(const char* data, std::size_t len) {
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    while (i + 8 <= len && eightAscii(s + i)) i += 8;
+    while (i < len && s[i] < 0x80) ++i;
+    return i;
+}
+
 std::size_t utf8Of1252(const char* data, std::size_t len, char* out) {
     static const Utf8Table table;
     const auto* s = reinterpret_cast<const unsigned char*>(data);

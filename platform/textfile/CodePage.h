@@ -39,6 +39,9 @@ private:
 QString decode1252(const QByteArray& bytes);
 QByteArray encode1252(const QString& text, char replacement = '?');
 
+// How many bytes at the start are ASCII.
+std::size_t asciiLength(const char* data, std::size_t len);
+
 // Writes the UTF-8 form of Windows-1252 bytes to out, which has room for
 // 3 * len bytes; returns the number of bytes written.
 std::size_t utf8Of1252(const char* data, std::size_t len, char* out);

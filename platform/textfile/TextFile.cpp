@@ -156,6 +156,12 @@ public:
             // ASCII so far reads the same in both code pages.
             if (before) return false;
         }
+        // Stretches of ASCII read the same in both code pages: handed over as they are.
+        const std::size_t ascii = asciiLength(p, n);
+        sink_.append(p, ascii);
+        p += ascii;
+        n -= ascii;
+        if (n == 0) return true;
         if (scratchSize_ < 3 * n) {
             scratch_ = std::make_unique<char[]>(3 * n);
             scratchSize_ = 3 * n;
