@@ -61,6 +61,23 @@ platform::CodeEditor& editorWith(qsizetype bytes, CodePage cp = CodePage::Utf8) 
     return editor;
 }
 
+// Loads text and paints the first screen.
+void loadShown(platform::CodeEditor& editor, const QByteArray& text) {
+    editor.loadText(text.constData(), text.size(), CodePage::Utf8);
+    editor.repaint();
+    QApplication::processEvents();
+}
+
+// Milliseconds that one typed character takes, its change event and paint included.
+double timedKeystroke(platform::CodeEditor& editor) {
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(&editor, 'x');
+    QApplication::processEvents();
+    editor.repaint();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
 void putMedianAndSpread(benchmark::State& state, std::vector<double> v) {
     std::sort(v.begin(), v.end());
     state.counters["min_ms"] = v.front();
@@ -89,14 +106,7 @@ void BM_Keystroke(benchmark::State& state) {
     int changes = 0;
     auto c = QObject::connect(&editor, &platform::CodeEditor::Change, [&] { ++changes; });
     std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        QTest::keyClick(&editor, 'x');
-        QApplication::processEvents();
-        editor.repaint();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (auto _ : state) times.push_back(timedKeystroke(editor));
     QObject::disconnect(c);
     if (changes != int(state.iterations())) state.SkipWithError("change events went missing");
     putMedianAndSpread(state, times);
@@ -113,26 +123,17 @@ BENCHMARK(BM_Keystroke)
     ->Iterations(200);
 
 // The first keystrokes after a fresh load of 50 MB: each run loads again and
-// types five characters at the start; "first_ms" is the dearest of them.
+// types five characters at the start; the dearest of them counts.
 void BM_FirstKeystrokes(benchmark::State& state) {
     const QByteArray text = makeText(50 << 20);
     platform::CodeEditor& editor = shownEditor();
     std::vector<double> worst;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.loadText(text.constData(), text.size(), CodePage::Utf8);
-        editor.repaint();
-        QApplication::processEvents();
+        loadShown(editor, text);
         state.ResumeTiming();
         double dearest = 0;
-        for (int k = 0; k < 5; ++k) {
-            QElapsedTimer t;
-            t.start();
-            QTest::keyClick(&editor, 'x');
-            QApplication::processEvents();
-            editor.repaint();
-            dearest = std::max(dearest, double(t.nsecsElapsed()) / 1e6);
-        }
+        for (int k = 0; k < 5; ++k) dearest = std::max(dearest, timedKeystroke(editor));
         worst.push_back(dearest);
     }
     putMedianAndSpread(state, worst);
@@ -148,9 +149,7 @@ void BM_JumpToEnd(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) {
         state.PauseTiming();
-        editor.loadText(text.constData(), text.size(), CodePage::Utf8);
-        editor.repaint();
-        QApplication::processEvents();
+        loadShown(editor, text);
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
@@ -178,11 +177,7 @@ QByteArray longLine(qsizetype bytes) {
 void BM_LongLineShow(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
     platform::CodeEditor& editor = shownEditor();
-    for (auto _ : state) {
-        editor.loadText(text.constData(), text.size(), CodePage::Utf8);
-        editor.repaint();
-        QApplication::processEvents();
-    }
+    for (auto _ : state) loadShown(editor, text);
     editorWith(-1);
 }
 BENCHMARK(BM_LongLineShow)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -191,21 +186,12 @@ BENCHMARK(BM_LongLineShow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_LongLineKeystroke(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
     platform::CodeEditor& editor = shownEditor();
-    editor.loadText(text.constData(), text.size(), CodePage::Utf8);
-    editor.repaint();
-    QApplication::processEvents();
+    loadShown(editor, text);
     const long at = state.range(1) ? long(editor.textLength()) : 0;
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
     editor.repaint();
     std::vector<double> times;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        QTest::keyClick(&editor, 'x');
-        QApplication::processEvents();
-        editor.repaint();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
+    for (auto _ : state) times.push_back(timedKeystroke(editor));
     putMedianAndSpread(state, times);
     editorWith(-1);
 }

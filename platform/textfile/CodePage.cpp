@@ -32,6 +32,15 @@ bool eightAscii(const unsigned char* s) {
     return !(w & 0x8080808080808080ULL);
 }
 
+// Copies ASCII from s + i to d, eight bytes at a time, while there is some.
+void copyAscii(const unsigned char* s, std::size_t& i, std::size_t len, char*& d) {
+    while (i + 8 <= len && eightAscii(s + i)) {
+        std::memcpy(d, s + i, 8);
+        d += 8;
+        i += 8;
+    }
+}
+
 // The length of the valid UTF-8 at the start of s. When it is shorter than
 // len, cut tells whether the sequence there only runs past the end (it may
 // go on in the next piece) rather than being invalid.
@@ -162,11 +171,7 @@ std::size_t utf8Of1252(const char* data, std::size_t len, char* out) {
     char* d = out;
     std::size_t i = 0;
     while (i < len) {
-        while (i + 8 <= len && eightAscii(s + i)) {
-            std::memcpy(d, s + i, 8);
-            d += 8;
-            i += 8;
-        }
+        copyAscii(s, i, len, d);
         if (i >= len) break;
         const auto& f = table.forms[s[i++]];
         std::memcpy(d, f.data() + 1, 3);  // room for 3 bytes a byte is guaranteed
@@ -180,11 +185,7 @@ std::size_t win1252OfUtf8(const char* utf8, std::size_t len, char* out, std::siz
     char* d = out;
     std::size_t i = 0;
     while (i < len) {
-        while (i + 8 <= len && eightAscii(s + i)) {
-            std::memcpy(d, s + i, 8);
-            d += 8;
-            i += 8;
-        }
+        copyAscii(s, i, len, d);
         if (i >= len) break;
         if (s[i] < 0x80) {
             *d++ = char(s[i++]);
