@@ -69,7 +69,10 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int, int, int, int, int, int, int) { onModified(pos, type); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportStatus(); });
-    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { reportStatus(scModified); });
+    // Raised in the middle of the first edit, when the text is not whole yet: reported after it.
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { reportStatus(scModified); }, Qt::QueuedConnection);
+    });
 
     applyDocumentSettings();
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
