@@ -105,7 +105,9 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     const std::size_t window = kShownLineBytes + 1;
     for (std::size_t line = 0; line < length;) {
         const std::size_t reach = std::min(length - line, window);
-        if (const void* nl = memrchr(text + line, '\n', reach)) {
+        const void* nl = memrchr(text + line, '\n', reach);
+        if (!nl) nl = memrchr(text + line, '\r', reach);  // a file of CR line ends
+        if (nl) {
             line = std::size_t(static_cast<const char*>(nl) - text) + 1;
             continue;
         }
