@@ -175,6 +175,8 @@ public:
         as1252_ = true;
         return false;
     }
+    // Everything handed over so far was ASCII, and the file is not UTF-8.
+    void decide1252() { as1252_ = true; }
     bool crlf() const { return crlf_; }
     CodePage codePage() const { return as1252_ ? CodePage::Windows1252 : CodePage::Utf8; }
 
@@ -189,6 +191,19 @@ private:
 };
 
 constexpr std::size_t kPiece = 1 << 20;
+
+// Whether the bytes of piece and the rest of the file are valid UTF-8; the
+// file's read position stays where it was. Stops at the first invalid byte.
+bool restIsUtf8(int fd, const char* piece, std::size_t n, char* buffer, const QString& path) {
+    const off_t back = ::lseek(fd, 0, SEEK_CUR);
+    Utf8Validator utf8;
+    bool valid = utf8.feed(piece, n);
+    while (valid)
+        if (const std::size_t r = readSome(fd, buffer, kPiece, path)) valid = utf8.feed(buffer, r);
+        else break;
+    if (back < 0 || ::lseek(fd, back, SEEK_SET) != back) throw FileError(FileError::Kind::Open, path);
+    return valid && utf8.complete();
+}
 
 }  // namespace
 
@@ -223,15 +238,24 @@ TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t max
     }
     if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
     const auto buffer = std::make_unique<char[]>(kPiece);
+    std::unique_ptr<char[]> ahead;
     for (bool as1252 = false;; as1252 = true) {
         // Decoded Windows-1252 is a little longer: room for some of it.
         sink.begin(std::size_t(st.st_size) + (as1252 ? std::size_t(st.st_size) / 32 : 0));
         Feed feed(sink, as1252);
         std::size_t total = 0;
-        bool whole = true;
+        bool whole = true, decided = as1252;
         while (const std::size_t r = readSome(fd.get(), buffer.get(), kPiece, path)) {
             total += r;
             if (total > maxBytes) throw FileTooLarge(path, maxBytes);
+            // Up to the first byte above ASCII both code pages read the same;
+            // from there the rest of the file decides, read ahead once, so
+            // that nothing is handed over twice.
+            if (!decided && asciiLength(buffer.get(), r) < r) {
+                decided = true;
+                if (!ahead) ahead = std::make_unique<char[]>(kPiece);
+                if (!restIsUtf8(fd.get(), buffer.get(), r, ahead.get(), path)) feed.decide1252();
+            }
             if (!feed.piece(buffer.get(), r)) {
                 whole = false;
                 break;
@@ -242,7 +266,7 @@ TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t max
             info.codePage = feed.codePage();
             return info;
         }
-        // Not UTF-8 after all: Windows-1252 from the start.
+        // Not UTF-8 after all (the file changed while it was read): Windows-1252 from the start.
         if (::lseek(fd.get(), 0, SEEK_SET) != 0) throw FileError(FileError::Kind::Open, path);
     }
 }

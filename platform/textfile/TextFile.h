@@ -55,8 +55,11 @@ struct TextFileInfo {
 // of valid UTF-8 as it is, any other decoded from Windows-1252 (the five
 // bytes without a character become U+0081, U+008D, U+008F, U+0090, U+009D).
 // The code page and the CR LF rule are decided on the whole file, as
-// loadTextFile does; a regular file found not to be UTF-8 late is read again
-// from its start, after sink.begin() once more. Throws as loadTextFile; what sink got
+// loadTextFile does: from the first byte above ASCII, the rest of the file is
+// read ahead (to its end, or to the first byte that is not UTF-8) before
+// anything more is handed over. A file that changes meanwhile so that the
+// decision was wrong is handed over again from its start, after
+// sink.begin() once more. Throws as loadTextFile; what sink got
 // then is incomplete.
 TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t maxBytes = SIZE_MAX);
 

@@ -638,6 +638,8 @@ TEST(CodePages, Windows1252ToUtf8AndBackForEveryByte) {
 TEST(TextFile, StreamsPiecesAndDecidesOnTheWholeFile) {
     TempDir dir;
     const std::size_t piece = 1 << 20;
+    // From the first byte above ASCII the rest of the file is read ahead to
+    // decide, so the sink gets everything once (begins once).
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -651,17 +653,17 @@ TEST(TextFile, StreamsPiecesAndDecidesOnTheWholeFile) {
     QByteArray cutSequence(qsizetype(piece) + 10, 'y');
     cutSequence.replace(qsizetype(piece) - 1, 2, "\xc3\xa9");  // é cut between two pieces
     QByteArray lateLatin1 = cutSequence;
-    lateLatin1.append("caf\xe9\n");  // not UTF-8 after valid UTF-8 in an earlier piece: read again
+    lateLatin1.append("caf\xe9\n");  // not UTF-8 after valid UTF-8 in an earlier piece
     QByteArray earlyLatin1(qsizetype(piece) + 10, 'z');
-    earlyLatin1.append("caf\xe9\n");  // ASCII before: no second reading
+    earlyLatin1.append("caf\xe9\n");  // ASCII before
     const Case cases[] = {
         {"empty", "", CodePage::Utf8, false, 1},
         {"utf-8", "gr\xc3\xbc\xc3\x9f\r\n", CodePage::Utf8, true, 1},
         {"cr lf across pieces", crAcross, CodePage::Utf8, true, 1},
         {"sequence across pieces", cutSequence, CodePage::Utf8, false, 1},
-        {"windows-1252 late", lateLatin1, CodePage::Windows1252, false, 2},
+        {"windows-1252 late", lateLatin1, CodePage::Windows1252, false, 1},
         {"windows-1252 after ascii", earlyLatin1, CodePage::Windows1252, false, 1},
-        {"cut short at the end", "ab\xe2\x82", CodePage::Windows1252, false, 2},
+        {"cut short at the end", "ab\xe2\x82", CodePage::Windows1252, false, 1},
     };
     for (const Case& c : cases) {
         const QString path = dir.write("s.txt", c.bytes);
