@@ -2,6 +2,8 @@
 // very long lines, jumping to the end, the first keystrokes after a load, saving.
 // Run: build/bench/editor_bench (QT_QPA_PLATFORM=offscreen is set here).
 #include "platform/editor/CodeEditor.h"
+#include "platform/highlighters/Languages.h"
+#include "platform/highlighters/SourceHighlighter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
@@ -123,10 +125,13 @@ BENCHMARK(BM_Keystroke)
     ->Iterations(200);
 
 // The first keystrokes after a fresh load of 50 MB: each run loads again and
-// types five characters at the start; the dearest of them counts.
+// types five characters at the start; the dearest of them counts. Arg 1:
+// with the C highlighter, 0: plain text.
 void BM_FirstKeystrokes(benchmark::State& state) {
     const QByteArray text = makeText(50 << 20);
     platform::CodeEditor& editor = shownEditor();
+    platform::SourceHighlighter cpp(platform::cppLanguage());
+    editor.setHighlighter(state.range(0) ? &cpp : nullptr);
     std::vector<double> worst;
     for (auto _ : state) {
         state.PauseTiming();
@@ -137,9 +142,10 @@ void BM_FirstKeystrokes(benchmark::State& state) {
         worst.push_back(dearest);
     }
     putMedianAndSpread(state, worst);
+    editor.setHighlighter(nullptr);
     editorWith(-1);  // the next benchmark loads its own text
 }
-BENCHMARK(BM_FirstKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstKeystrokes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Ctrl+End in a freshly loaded 50 MB document and the screen painted there
 // (the first jump after a load is the dear one).
