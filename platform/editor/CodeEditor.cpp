@@ -247,6 +247,7 @@ void CodeEditor::onModified(int pos, int type) {
 void CodeEditor::flushPendingChange() {
     if (!changePending_) return;
     changePending_ = false;
+    lexer_->styleAfterEdit();
     updateGutterWidth();
     emit Change();
     // The modified state is news even when the caret was reported already.

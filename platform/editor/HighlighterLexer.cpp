@@ -127,6 +127,18 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     }
 }
 
+void HighlighterLexer::styleAfterEdit() {
+    if (!editor() || highlighter_ != &plain_) return;
+    const long from = send(Sci::SCI_GETENDSTYLED);
+    const long firstVisible = send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long lastVisible = firstVisible + send(Sci::SCI_LINESONSCREEN) + 1;
+    const long caretLine = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+    const long to = send(Sci::SCI_GETLINEENDPOSITION, std::max(lastVisible, caretLine));
+    if (to <= from) return;
+    hideLongLineTails(from, to);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(to), 0);
+}
+
 void HighlighterLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed || end <= start) return;

@@ -54,6 +54,11 @@ public:
     // Gives the tails of the long lines between two positions kHiddenStyle
     // (text is laid out, when the caret moves, before it is styled).
     void hideLongLineTails(long from, long to);
+    // After an edit, before the editor paints: plain text styles what
+    // changed on screen itself. Asked by the editor instead, every line on
+    // screen would be compared with its last layout again, which for a very
+    // long line costs as much as laying it out.
+    void styleAfterEdit();
 
     // nullptr: plain text. Restyles what is on screen.
     void setHighlighter(SynHighlighter* highlighter);
