@@ -47,8 +47,13 @@ namespace app {
 class TFormQuillmark::EditorDocument : public DocumentEditor {
 public:
     explicit EditorDocument(platform::CodeEditor* editor) : e_(editor) {}
-    void loadText(const char* data, qsizetype len, platform::CodePage cp) override { e_->loadText(data, len, cp); }
+    void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) override {
+        const auto load = e_->beginLoad();
+        const platform::CodePage cp = read(*load);
+        e_->commitLoad(*load, cp);
+    }
     void clearText() override { e_->clearText(); }
+    void setFileCodePage(platform::CodePage cp) override { e_->setFileCodePage(cp); }
     void setCrLf(bool crlf) override { e_->setCrLf(crlf); }
     void flushPendingChange() override { e_->flushPendingChange(); }
     void prepareSave() override { e_->prepareSave(); }
@@ -506,11 +511,9 @@ void TFormQuillmark::Memo1Change() {
 }
 
 void TFormQuillmark::renderPreview() {
-    // Decoded straight from the editor's buffer, without a copy of the bytes.
-    const QByteArray bytes = QByteArray::fromRawData(Memo1->characterPointer(), Memo1->textLength());
+    // Decoded straight from the editor's buffer (UTF-8 in every code page), without a copy of the bytes.
     // Parsed on the view's own thread: the keystroke does not wait for it.
-    viewer->showPage(Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
-                                                                    : platform::decode1252(bytes));
+    viewer->showPage(QString::fromUtf8(Memo1->characterPointer(), Memo1->textLength()));
 }
 
 void TFormQuillmark::Suchen() { guarded([this] { Search->Suchen(); }); }

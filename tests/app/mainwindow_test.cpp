@@ -390,8 +390,10 @@ TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
     bytes.append("invalid utf-8 \xC3\x28\r\n");
     const QString file = dir.write("bin.dat", bytes);
     start({file});
-    EXPECT_EQ(form->Memo1->codePage(), platform::CodePage::Windows1252);
-    EXPECT_EQ(editorText(), bytes);
+    EXPECT_EQ(form->document().codePage(), platform::CodePage::Windows1252);
+    EXPECT_EQ(form->Memo1->fileCodePage(), platform::CodePage::Windows1252);
+    // Shown as the characters the bytes are; saved back byte for byte.
+    EXPECT_EQ(editorText(), platform::decode1252(bytes).toUtf8());
     type("x");
     form->Rckgngig1Click();
     form->Save1Click();

@@ -115,14 +115,16 @@ TEST_F(PluginWindow, SnippetsTakeTheDocumentsLineBreaksAndCodePage) {
         // CR LF and Windows-1252.
         {"\xE9\r\n", "caf\xE9\r\n\x80\xE9\r\n", "caf\xE9\r\n\x80" "caf\xE9\r\n\x80\xE9\r\n"},
     };
+    // What counts is what the file gets: its own code page and line breaks.
     for (const Case& c : cases) {
         const QString path = dir.write("doc.txt", c.document);
         start({path});
         click(1);
-        EXPECT_EQ(editorText(), c.afterUtf8Snippet);
+        form->Save1Click();
+        EXPECT_EQ(dir.read(path), c.afterUtf8Snippet);
         click(2);
-        EXPECT_EQ(editorText(), c.afterBoth);
-        form->document().DocumentChanged = false;
+        form->Save1Click();
+        EXPECT_EQ(dir.read(path), c.afterBoth);
         form.reset();
     }
 }

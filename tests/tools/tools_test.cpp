@@ -221,7 +221,7 @@ TEST_F(Commands, AFailedRemovalEndsTheCommandBeforeTheKeyGoes) {
 
 // ---- the editor adapter -------------------------------------------------------------
 
-TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStepInTheDocumentsCodePage) {
+TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStep) {
     platform::CodeEditor editor;
     int changes = 0;
     QObject::connect(&editor, &platform::CodeEditor::Change, [&] { ++changes; });
@@ -231,7 +231,8 @@ TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStepInTheDocumentsCodePage)
     editor.setSelection(0, 7, 0, 10);
     adapter.replaceSelection(QStringLiteral("#FF0000 \u20ac"));
     editor.flushPendingChange();
-    EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), QByteArray("color: #FF0000 \x80;"));
+    // The editor holds UTF-8 in every code page; the save writes Windows-1252.
+    EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), QByteArray("color: #FF0000 \xe2\x82\xac;"));
     EXPECT_EQ(changes, 1);
     editor.undo();
     EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), text);
