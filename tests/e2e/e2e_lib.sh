@@ -1,6 +1,6 @@
 # Helpers of the end-to-end scripts: checks and waiting for windows, files and processes.
-# Sourced; the script sets passed=0 failed=0 first. The waits are long (30 s) because a
-# loaded machine may take that long to start a program; they end as soon as it is there.
+# Sourced (after passed=0 failed=0), which waits for the display. The waits are long (30 s)
+# because a loaded machine may take that long to start a program; they end once it is there.
 
 check() {  # check NAME EXPECTED ACTUAL
     if [ "$2" == "$3" ]; then
@@ -37,3 +37,9 @@ wait_exit() {  # wait_exit PID
     return 1
 }
 
+
+# A display picked by xvfb-run -a can still be coming up on a busy machine.
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done

@@ -34,12 +34,6 @@ mkdir -p "$tmp/cfg/Quillmark"
 printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Quillmark\\plugins]\r\n"Plugin0"="%s"\r\n"Plugin1"="%s"\r\n' \
     "$tmp/html.ini" "$tmp/php.ini" > "$tmp/cfg/Quillmark/registry.reg"
 
-# A display picked by xvfb-run -a can still be coming up on a busy machine.
-for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-done
-
 run_document() {  # run_document NAME BYTES EXPECTED-SAVED-BYTES (every line ends in its break)
     local doc=$tmp/$1
     printf '%b' "$2" > "$doc"
