@@ -11,6 +11,19 @@
 
 namespace app {
 
+namespace {
+
+// %1 the file, %2 the first character Windows-1252 cannot hold.
+QString unencodablePrompt(const QString& language) {
+    if (language == QLatin1String("US"))
+        return QStringLiteral("\"%1\" is saved in Windows-1252, which cannot hold the character \"%2\".\n"
+                              "Save the file as UTF-8 from now on?\n\nNo: the file is not saved.");
+    return QStringLiteral("\"%1\" wird in Windows-1252 gespeichert, das das Zeichen \"%2\" nicht kennt.\n"
+                          "Die Datei ab jetzt als UTF-8 speichern?\n\nNein: Die Datei wird nicht gespeichert.");
+}
+
+}  // namespace
+
 Document::Document(DocumentEditor& editor, Prompter& prompter, platform::SettingsStore& store,
                    const MessageTexts& texts, std::function<const LanguageTexts&()> notices, Hooks hooks)
     : editor_(editor),
@@ -53,16 +66,19 @@ void Document::tellAboutOldCopies() {
 }
 
 void Document::load(const QString& longName) {
-    {
-        // Read whole before the editor is touched: a file that fails halfway
-        // leaves the previous text in place.
-        // Endless input (/dev/zero, a runaway pipe) ends in the open error, not a full machine.
-        platform::LoadedText loaded = platform::loadTextFile(longName, platform::inputLimit());
-        editor_.loadText(loaded.bytes.data(), loaded.bytes.size(), loaded.codePage);
-        crlf_ = loaded.crlf;
-        editor_.setCrLf(crlf_);
-        remember(longName, loaded.stamp);
-    }
+    platform::TextFileInfo info;
+    // Streamed into a document of the editor's own that replaces the text
+    // only when complete: a file that fails halfway leaves the previous text
+    // in place. Endless input (/dev/zero, a runaway pipe) ends in the open
+    // error, not a full machine.
+    editor_.loadText([&](platform::TextSink& sink) {
+        info = platform::streamTextFile(longName, sink, platform::inputLimit());
+        return info.codePage;
+    });
+    crlf_ = info.crlf;
+    codePage_ = info.codePage;
+    editor_.setCrLf(crlf_);
+    remember(longName, info.stamp);
     CurrentFileName = longName;
     // A save that was cut short (a crash mid-write) left the old contents beside the file.
     tellAboutOldCopies();
@@ -81,6 +97,7 @@ void Document::openPath(const QString& path) { load(LongPathOf(path)); }
 void Document::newfile() {
     editor_.clearText();
     editor_.setCrLf(crlf_);
+    codePage_ = platform::CodePage::Utf8;
     DocumentChanged = false;
     CurrentFileName.clear();
     remember(QString(), {});
@@ -95,8 +112,21 @@ bool Document::savefile() {
     writeLastWorkDir();
     // What is written is what the user sees, the last keystroke included.
     editor_.prepareSave();
-    remember(CurrentFileName, platform::saveTextFile(CurrentFileName, editor_.characterPointer(),
-                                                     std::size_t(editor_.textLength()), crlf_));
+    const auto write = [&](platform::CodePage codePage) {
+        return platform::saveTextFile(CurrentFileName, editor_.characterPointer(), std::size_t(editor_.textLength()),
+                                      crlf_, codePage);
+    };
+    try {
+        remember(CurrentFileName, write(codePage_));
+    } catch (const platform::Unencodable1252& e) {
+        // Never a silent "?" for what the user typed: the file becomes UTF-8, or stays unsaved.
+        if (prompter_.askYesNo(unencodablePrompt(notices_().code).arg(CurrentFileName, e.character)) !=
+            Prompter::Answer::Yes)
+            return false;
+        remember(CurrentFileName, write(platform::CodePage::Utf8));
+        codePage_ = platform::CodePage::Utf8;
+        editor_.setFileCodePage(codePage_);
+    }
     settle();
     if (hooks_.recorded) hooks_.recorded(CurrentFileName);
     return true;

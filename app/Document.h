@@ -3,6 +3,7 @@
 
 #include "Prompter.h"
 #include "Texts.h"
+#include "platform/textfile/CodePage.h"
 #include "platform/textfile/FileStamp.h"
 
 #include <QString>
@@ -68,6 +69,10 @@ public:
     QString displayName() const;
     // Line breaks a save writes: those of the last file loaded.
     bool crlf() const { return crlf_; }
+    // The code page a save writes: that of the last file loaded, UTF-8 for a
+    // new document. A Windows-1252 document that holds a character the code
+    // page cannot hold asks at the save whether to become UTF-8.
+    platform::CodePage codePage() const { return codePage_; }
 
     QString CurrentFileName;
     bool DocumentChanged = false;
@@ -91,6 +96,7 @@ private:
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = true;
+    platform::CodePage codePage_ = platform::CodePage::Utf8;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;

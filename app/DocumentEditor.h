@@ -2,8 +2,11 @@
 #pragma once
 
 #include "platform/textfile/CodePage.h"
+#include "platform/textfile/TextFile.h"
 
 #include <QtGlobal>
+
+#include <functional>
 
 namespace app {
 
@@ -11,9 +14,14 @@ class DocumentEditor {
 public:
     virtual ~DocumentEditor() = default;
 
-    // Replaces the whole text without raising a change; undo history emptied.
-    virtual void loadText(const char* data, qsizetype len, platform::CodePage codePage) = 0;
+    // Replaces the whole text by what read streams into the sink it is given
+    // (UTF-8), once read has returned the code page the text is saved in;
+    // no change is raised and the undo history is emptied. When read throws,
+    // the text stays as it was.
+    virtual void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) = 0;
     virtual void clearText() = 0;
+    // The code page a save writes (the document became UTF-8).
+    virtual void setFileCodePage(platform::CodePage codePage) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;
     // Raises a change still queued for the last edit.
@@ -21,7 +29,7 @@ public:
     // Makes the text what a save must write (edited lines lose their trailing
     // blanks) and raises the changes that took, before the bytes are taken.
     virtual void prepareSave() = 0;
-    // The bytes without a copy; valid until the next edit.
+    // The text as UTF-8 without a copy; valid until the next edit.
     virtual const char* characterPointer() = 0;
     virtual qsizetype textLength() = 0;
 };

@@ -16,6 +16,8 @@ QString errorText(const std::exception& e, const LanguageTexts& t) {
         return formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
     }
     if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e)) {
+        if (re->kind() == platform::RegistryError::Kind::WriteFailed && !re->file().isEmpty())
+            return t.settingsNotWritable.arg(re->file(), re->reason());
         switch (re->kind()) {
         case platform::RegistryError::Kind::ReadFailed: return formatS(t.registryReadError, re->valueName());
         case platform::RegistryError::Kind::WriteFailed: return formatS(t.registryWriteError, re->valueName());

@@ -18,6 +18,8 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
+    // Widens a fixed panel so that each of texts fits (never below its designed 80 pixels).
+    void fitPanel(int index, const QStringList& texts);
 
 private:
     std::array<QLabel*, 4> panels_{};

@@ -7,6 +7,7 @@
 #include "HighlighterChoice.h"
 #include "Launcher.h"
 #include "Paths.h"
+#include "QtTranslations.h"
 #include "RecentFiles.h"
 #include "StatusPanels.h"
 #include "execute/ExecuteCommands.h"
@@ -20,7 +21,9 @@
 #include "platform/editor/EditorSearch.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
+#include "plugins/PluginCommands.h"
 #include "settings/SettingsAccess.h"
 #include "search/QtSearchAnswerer.h"
 #include "search/SearchCommands.h"
@@ -44,8 +47,13 @@ namespace app {
 class TFormQuillmark::EditorDocument : public DocumentEditor {
 public:
     explicit EditorDocument(platform::CodeEditor* editor) : e_(editor) {}
-    void loadText(const char* data, qsizetype len, platform::CodePage cp) override { e_->loadText(data, len, cp); }
+    void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) override {
+        const auto load = e_->beginLoad();
+        const platform::CodePage cp = read(*load);
+        e_->commitLoad(*load, cp);
+    }
     void clearText() override { e_->clearText(); }
+    void setFileCodePage(platform::CodePage cp) override { e_->setFileCodePage(cp); }
     void setCrLf(bool crlf) override { e_->setCrLf(crlf); }
     void flushPendingChange() override { e_->flushPendingChange(); }
     void prepareSave() override { e_->prepareSave(); }
@@ -142,7 +150,7 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Sprache1", "Deutsch1", "Deutsch", kNoKey, &TFormQuillmark::Deutsch1Click},
     {MenuRow::Item, "Sprache1", "English1", "English", kNoKey, &TFormQuillmark::English1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Extras1", "Optionen1", "Optionen", kNoKey, nullptr},
+    {MenuRow::Item, "Extras1", "Optionen1", "Optionen", kNoKey, &TFormQuillmark::Optionen1Click},
     {MenuRow::Item, "Extras1", "Zeilennummernanzeigen1", "Zeilennummern anzeigen", kNoKey,
      &TFormQuillmark::Zeilennummernanzeigen1Click},
     {MenuRow::Separator, "Extras1", nullptr, nullptr, kNoKey, nullptr},
@@ -155,6 +163,14 @@ const MenuRow kMenuRows[] = {
 
     {MenuRow::Item, nullptr, "Hife1", "Info", kNoKey, &TFormQuillmark::Hife1Click},
 };
+
+// A service the caller did not hand in: the window makes the real one and keeps it.
+template <typename Real, typename Service, typename... Args>
+void ownUnlessGiven(Service*& given, std::unique_ptr<Service>& own, Args&&... args) {
+    if (given) return;
+    own = std::make_unique<Real>(std::forward<Args>(args)...);
+    given = own.get();
+}
 
 // The "Typ" submenu: separators before these codes.
 bool startsHighlighterGroup(const QString& code) {
@@ -183,23 +199,19 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
                             Autofilter();
                         },
                         [this](const QString& path) { ToHistrory(path); }});
-    if (!services_.searchAnswerer) {
-        ownSearchAnswerer_ = std::make_unique<search::QtSearchAnswerer>(this);
-        services_.searchAnswerer = ownSearchAnswerer_.get();
-    }
-    if (!services_.exportAnswerer) {
-        ownExportAnswerer_ = std::make_unique<exporter::QtExportAnswerer>(this);
-        services_.exportAnswerer = ownExportAnswerer_.get();
-    }
-    if (!services_.clipboard) {
-        ownClipboard_ = std::make_unique<exporter::QtClipboardService>();
-        services_.clipboard = ownClipboard_.get();
-    }
+    ownUnlessGiven<search::QtSearchAnswerer>(services_.searchAnswerer, ownSearchAnswerer_, this);
+    ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
+    ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
     exportDocument_ = std::make_unique<exporter::CodeEditorDocument>(*Memo1, [this] { return document_->displayName(); });
     exportCommands_ = std::make_unique<exporter::ExportCommands>(exporter::ExportCommands::Services{
         exportDocument_.get(), services_.exportAnswerer, services_.clipboard, [this] { return printSettings(); }, {}});
     Search = new search::SearchCommands(
         {this, new platform::EditorSearch(Memo1), services_.searchAnswerer, &LanguageCode, &Texts}, this);
+    plugins_ = std::make_unique<plugins::PluginCommands>(plugins::PluginServices{
+        services_.store, [this] { return settingsKey(); }, Memo1, [this] { return document_->crlf(); },
+        [this] { return LanguageCode; }, this,
+        [this](QWidget* strip) { static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, strip); },
+        [this](QObject* button) { Klick(button); }});
     buildMenus();
     assignMenuAccelerators();
     FormCreate(args);
@@ -212,6 +224,8 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     form4_ = form4;
     info_ = info;
     form4_->setPrompter(services_.prompter);
+    form2_->attach({services_.store, services_.prompter, settingsKey(), [this] { WriteReg(); },
+                    [this] { KillPlugins(); }, [this] { LoadPlugins(); }});
     executeDocument_ = std::make_unique<ExecuteDocument>(*this);
     outputPane_ = std::make_unique<execute::QtOutputPane>(Viewer2, Splitter);
     executeCommands_ = std::make_unique<execute::ExecuteCommands>(
@@ -220,10 +234,7 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
     connect(outputPane_->Quelltextanzeigen1, &QAction::triggered, this, &TFormQuillmark::Quelltextanzeigen1Click);
 
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
-    if (!services_.toolDialogs) {
-        ownToolDialogs_ = std::make_unique<tools::QtToolDialogs>(this, info);
-        services_.toolDialogs = ownToolDialogs_.get();
-    }
+    ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, info);
     tools::ToolServices ts;
     ts.editor = toolEditor_.get();
     ts.dialogs = services_.toolDialogs;
@@ -418,6 +429,9 @@ void TFormQuillmark::FormShow() {
     guarded([&] { ReadReg(); });
     guarded([&] { SetLanguage(LanguageCode.isEmpty() ? QStringLiteral("DE") : LanguageCode); });
     guarded([&] { LoadPlugins(); });
+    // A box shown above may have let the editor report its state before the
+    // texts were set: the panels start with the words of the language.
+    Memo1StatusChange(platform::CodeEditor::scAll);
 }
 
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
@@ -434,9 +448,7 @@ void TFormQuillmark::changeEvent(QEvent* e) {
         QMetaObject::invokeMethod(this, &TFormQuillmark::FormActivate, Qt::QueuedConnection);
 }
 
-void TFormQuillmark::FormActivate() {
-    guarded([this] { document_->reloadIfChangedOnDisk(); });
-}
+void TFormQuillmark::FormActivate() { guarded([this] { document_->reloadIfChangedOnDisk(); }); }
 
 void TFormQuillmark::closeEvent(QCloseEvent* e) {
     // The settings key is gone and the document was dealt with: nothing more to ask or store.
@@ -476,17 +488,11 @@ void TFormQuillmark::New1Click() {
     });
 }
 
-void TFormQuillmark::open1Click() {
-    guarded([&] { document_->openCommand(openDialogFilters()); });
-}
+void TFormQuillmark::open1Click() { guarded([&] { document_->openCommand(openDialogFilters()); }); }
 
-void TFormQuillmark::Save1Click() {
-    guarded([&] { document_->saveCommand(); });
-}
+void TFormQuillmark::Save1Click() { guarded([&] { document_->saveCommand(); }); }
 
-void TFormQuillmark::SaveAs1Click() {
-    guarded([&] { document_->saveAsCommand(); });
-}
+void TFormQuillmark::SaveAs1Click() { guarded([&] { document_->saveAsCommand(); }); }
 
 void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
     guarded([&] {
@@ -505,38 +511,24 @@ void TFormQuillmark::Memo1Change() {
 }
 
 void TFormQuillmark::renderPreview() {
-    // Decoded straight from the editor's buffer, without a copy of the bytes.
-    const QByteArray bytes = QByteArray::fromRawData(Memo1->characterPointer(), Memo1->textLength());
+    // Decoded straight from the editor's buffer (UTF-8 in every code page), without a copy of the bytes.
     // Parsed on the view's own thread: the keystroke does not wait for it.
-    viewer->showPage(Memo1->codePage() == platform::CodePage::Utf8 ? QString::fromUtf8(bytes)
-                                                                    : platform::decode1252(bytes));
+    viewer->showPage(QString::fromUtf8(Memo1->characterPointer(), Memo1->textLength()));
 }
 
-void TFormQuillmark::Suchen() {
-    guarded([this] { Search->Suchen(); });
-}
-void TFormQuillmark::Ersetzen1Click() {
-    guarded([this] { Search->Ersetzen1Click(); });
-}
-void TFormQuillmark::Weitersuchen1Click() {
-    guarded([this] { Search->Weitersuchen1Click(); });
-}
+void TFormQuillmark::Suchen() { guarded([this] { Search->Suchen(); }); }
+void TFormQuillmark::Ersetzen1Click() { guarded([this] { Search->Ersetzen1Click(); }); }
+void TFormQuillmark::Weitersuchen1Click() { guarded([this] { Search->Weitersuchen1Click(); }); }
 
-void TFormQuillmark::ExportierennachRTF1Click() {
-    guarded([this] { exportCommands_->ExportierennachRTF1Click(); });
-}
-void TFormQuillmark::ExportierennachHTML1Click() {
-    guarded([this] { exportCommands_->ExportierennachHTML1Click(); });
-}
+void TFormQuillmark::ExportierennachRTF1Click() { guarded([this] { exportCommands_->ExportierennachRTF1Click(); }); }
+void TFormQuillmark::ExportierennachHTML1Click() { guarded([this] { exportCommands_->ExportierennachHTML1Click(); }); }
 void TFormQuillmark::AlsHTMLindieZwischenablagekopieren1Click() {
     guarded([this] { exportCommands_->AlsHTMLindieZwischenablagekopieren1Click(); });
 }
 void TFormQuillmark::AlsRTFindieZwischenablagekopieren1Click() {
     guarded([this] { exportCommands_->AlsRTFindieZwischenablagekopieren1Click(); });
 }
-void TFormQuillmark::Print1Click() {
-    guarded([this] { exportCommands_->Print1Click(); });
-}
+void TFormQuillmark::Print1Click() { guarded([this] { exportCommands_->Print1Click(); }); }
 
 exporter::PrintSettings TFormQuillmark::printSettings() const {
     // The settings dialog's controls hold the print options for the run.
@@ -544,36 +536,20 @@ exporter::PrintSettings TFormQuillmark::printSettings() const {
     return {o.header, o.footer, o.useHighlighter, o.blackAndWhite, o.lineNumbers, o.wordWrap};
 }
 
-// Without a highlighter code there is nothing to run: Ctrl+F9 then does
-// nothing, even before the Extras menu was ever opened.
-void TFormQuillmark::Aussfhren1Click() {
-    guarded([this] {
-        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->Aussfhren1Click();
-    });
-}
+void TFormQuillmark::Aussfhren1Click() { guarded([this] { executeCommands_->Aussfhren1Click(); }); }
 void TFormQuillmark::EinstellungenfrAusfhren1Click() {
-    guarded([this] {
-        if (executeCommands_ && executeCommands_->Extras1Click()) executeCommands_->EinstellungenfrAusfhren1Click();
-    });
+    guarded([this] { executeCommands_->EinstellungenfrAusfhren1Click(); });
 }
-void TFormQuillmark::Quelltextanzeigen1Click() {
-    guarded([this] { executeCommands_->Quelltextanzeigen1Click(); });
-}
+void TFormQuillmark::Quelltextanzeigen1Click() { guarded([this] { executeCommands_->Quelltextanzeigen1Click(); }); }
 void TFormQuillmark::Extras1Click() {
     const bool on = executeCommands_ && executeCommands_->Extras1Click();
     action(QStringLiteral("Aussfhren1"))->setEnabled(on);
     action(QStringLiteral("EinstellungenfrAusfhren1"))->setEnabled(on);
 }
 
-void TFormQuillmark::HTMLFarbwerteinfgen1Click() {
-    guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); });
-}
-void TFormQuillmark::UhrzeitDatumeinfgen1Click() {
-    guarded([this] { tools_->UhrzeitDatumeinfgen1Click(); });
-}
-void TFormQuillmark::Hife1Click() {
-    guarded([this] { tools_->Hife1Click(); });
-}
+void TFormQuillmark::HTMLFarbwerteinfgen1Click() { guarded([this] { tools_->HTMLFarbwerteinfgen1Click(); }); }
+void TFormQuillmark::UhrzeitDatumeinfgen1Click() { guarded([this] { tools_->UhrzeitDatumeinfgen1Click(); }); }
+void TFormQuillmark::Hife1Click() { guarded([this] { tools_->Hife1Click(); }); }
 void TFormQuillmark::Menueintrgedeinstallieren1Click() {
     guarded([this] { tools_->Menueintrgedeinstallieren1Click(Texts.UninstallPrompt, LanguageCode, settingsKey()); });
 }
@@ -684,9 +660,7 @@ void TFormQuillmark::DelHistory() {
     ShowHistory();
 }
 
-void TFormQuillmark::Lschen2Click() {
-    guarded([&] { DelHistory(); });
-}
+void TFormQuillmark::Lschen2Click() { guarded([&] { DelHistory(); }); }
 
 // ---- settings ----------------------------------------------------------------
 
@@ -734,13 +708,27 @@ void TFormQuillmark::WriteReg() {
     if (form2_) settingsAccess().WriteReg(form2_->printOptions());
 }
 
-void TFormQuillmark::LoadPlugins() {}
+void TFormQuillmark::LoadPlugins() { plugins_->LoadPlugins(); }
+void TFormQuillmark::KillPlugins() { plugins_->KillPlugins(); }
+void TFormQuillmark::Klick(QObject* Sender) {
+    guarded([&] { plugins_->Klick(Sender); });
+}
+
+void TFormQuillmark::Optionen1Click() {
+    guarded([this] {
+        if (form2_) form2_->exec();
+    });
+}
 
 // ---- languages ---------------------------------------------------------------
 
 void TFormQuillmark::SetLanguage(const QString& code) {
     if (const LanguageTexts* t = languageTexts(code)) {
+        // Message-box buttons, file and print dialogs speak the language too.
+        if (services_.translations) services_.translations->use(code);
         Texts = t->messages;
+        // "Überschreiben" and "Overwrite-Mode" are wider than the designed panel.
+        StatusBar1->fitPanel(2, {Texts.InsertModeText, Texts.OverwriteModeText});
         updateGutterItemText();
         for (const auto& [item, caption] : t->menuCaptions)
             if (QAction* a = action(item)) a->setText(caption);
@@ -801,7 +789,13 @@ void TFormQuillmark::Zeilennummernanzeigen1Click() {
 // ---- errors ----------------------------------------------------------------
 
 void TFormQuillmark::showError(const std::exception& e) {
-    services_.prompter->showError(errorText(e, errorLanguage(LanguageCode, *services_.store, settingsKey())));
+    const QString text = errorText(e, errorLanguage(LanguageCode, *services_.store, settingsKey()));
+    // A settings file that cannot be written fails every setting: one box a run says it.
+    if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e); re && !re->file().isEmpty()) {
+        if (settingsFailureShown_) return;
+        settingsFailureShown_ = true;
+    }
+    services_.prompter->showError(text);
 }
 
 void TFormQuillmark::guarded(const std::function<void()>& command) {

@@ -46,6 +46,9 @@ namespace search {
 class SearchAnswerer;
 class SearchCommands;
 }  // namespace search
+namespace plugins {
+class PluginCommands;
+}
 namespace exporter {
 class ClipboardService;
 class CodeEditorDocument;
@@ -56,6 +59,7 @@ class ExportCommands;
 namespace app {
 
 class Launcher;
+class QtTranslations;
 class StatusPanels;
 
 // What the main window needs from outside; tests pass their own.
@@ -72,6 +76,8 @@ struct AppServices {
     exporter::ClipboardService* clipboard = nullptr;
     // The colour dialog and the about box; none: the real ones.
     tools::ToolDialogs* toolDialogs = nullptr;
+    // Qt's own dialog texts, switched with the interface language; none: left as they are.
+    QtTranslations* translations = nullptr;
     // The program file the settings and the file-manager entries name; empty:
     // the running executable.
     QString programPath;
@@ -120,7 +126,11 @@ public:
     void ReadWindowPos();
     void WriteWindowPos();
 
+    // The plug-in strip: built when the window is shown and on OK in the settings dialog.
     void LoadPlugins();
+    void KillPlugins();
+    // The click handler of every plug-in button.
+    void Klick(QObject* Sender);
     void SetLanguage(const QString& code);
 
     // Window lifecycle.
@@ -166,6 +176,7 @@ public:
     void Quelltextanzeigen1Click();
     // Opening the Extras menu: the execute entries only with a highlighter code.
     void Extras1Click();
+    void Optionen1Click();
     void HTMLFarbwerteinfgen1Click();
     void UhrzeitDatumeinfgen1Click();
     void Hife1Click();
@@ -236,9 +247,11 @@ private:
     std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;
+    std::unique_ptr<plugins::PluginCommands> plugins_;
     // After removing the program's entries: end without writing any setting.
     bool quitWithoutSettings_ = false;
     bool shown_ = false;
+    bool settingsFailureShown_ = false;
     settings::TForm2* form2_ = nullptr;
     execute::TForm4* form4_ = nullptr;
     tools::TEditor_Info* info_ = nullptr;

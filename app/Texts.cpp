@@ -29,6 +29,8 @@ const LanguageTexts& german() {
         QStringLiteral("Ungültiger Datentyp für '%s'"),
         QStringLiteral("Die Einstellungsdatei war beschädigt. Sie wurde nach %s verschoben; "
                        "Quillmark arbeitet mit leeren Einstellungen weiter."),
+        QStringLiteral("Die Einstellungen können nicht in %1 gespeichert werden (%2). "
+                       "Quillmark arbeitet weiter, merkt sich aber keine Einstellungen."),
         QStringLiteral("Das Speichern von \"%1\" wurde unterbrochen. Eine Kopie des früheren Inhalts liegt hier:"
                        "\r\n\r\n%2"),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?"),
@@ -83,6 +85,7 @@ const LanguageTexts& english() {
         QStringLiteral("Invalid data type for '%s'"),
         QStringLiteral("The settings file was damaged. It has been moved to %s; "
                        "Quillmark goes on with empty settings."),
+        QStringLiteral("The settings cannot be saved in %1 (%2). Quillmark goes on but remembers no settings."),
         QStringLiteral("Saving \"%1\" was interrupted. A copy of its earlier contents is kept here:\r\n\r\n%2"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nOverwrite it anyway ?"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nReload it ?"),

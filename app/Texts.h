@@ -34,6 +34,8 @@ struct LanguageTexts {
     QString registryWriteError;
     QString registryTypeError;
     QString settingsMovedAside;
+    // The settings file cannot be written: %1 the file, %2 the system's reason.
+    QString settingsNotWritable;
     // The document's own notices: %1 the file, %2 the copies (one per line).
     QString oldCopyNotice;
     QString changedOnDiskPrompt;

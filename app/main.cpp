@@ -1,7 +1,9 @@
 // Program entry: creates the window, its dialogs and services, and runs the event loop.
 #include "Launcher.h"
 #include "QtPrompter.h"
+#include "QtTranslations.h"
 #include "TFormQuillmark.h"
+#include "ErrorTexts.h"
 #include "Texts.h"
 #include "execute/TForm4.h"
 #include "export/ClipboardHandOver.h"
@@ -25,12 +27,17 @@ int main(int argc, char* argv[]) {
     app::SystemLauncher launcher;
     shell::FileManagerActions shellIntegration(programPath);
     platform::RegFileStore store(platform::RegFileStore::defaultFilePath());
-    store.setCorruptHandler([&prompter](const QString& movedTo) {
+    app::QtTranslations translations;
+    store.setCorruptHandler([&prompter, &translations](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
         const bool german = QLocale().language() == QLocale::German;
         const app::LanguageTexts* t = app::languageTexts(german ? QStringLiteral("DE") : QStringLiteral("US"));
+        translations.use(t->code);
         prompter.showError(app::formatS(t->settingsMovedAside, movedTo));
     });
+    // Boxes before the settings are read (a file named on the command line)
+    // speak the stored language, as their texts do.
+    translations.use(app::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
 
     QStringList args = QApplication::arguments();
     args.removeFirst();
@@ -41,6 +48,7 @@ int main(int argc, char* argv[]) {
     services.launcher = &launcher;
     services.shell = &shellIntegration;
     services.programPath = programPath;
+    services.translations = &translations;
     app::TFormQuillmark form(services, args);
     prompter.setParent(&form);
     settings::TForm2 form2(&form);

@@ -25,7 +25,15 @@ fill() {  # fill CODE FILE...: concatenates the files, repeated up to the size
 found() { find "$@" -type f -print0 2>/dev/null | sort -z | xargs -0 -r ls 2>/dev/null | head -${LIMIT:-4000}; }
 
 fill C $(found /usr/include -name '*.h')
-fill PERL $(found /usr/share/perl /usr/lib/x86_64-linux-gnu/perl -name '*.pm')
+# Perl modules without their data sections: in one stream, everything behind the first
+# __END__ would be data. (Corpora made before this still hold one and are made anew.)
+grep -q -m1 '^__END__' "$out/lex.PERL" 2>/dev/null && rm -f "$out/lex.PERL"
+perl_src=$(mktemp)
+for f in $(found /usr/share/perl /usr/lib/x86_64-linux-gnu/perl -name '*.pm'); do
+  awk '/^__(END|DATA)__/ { exit } { print }' "$f"
+done > "$perl_src"
+fill PERL "$perl_src"
+rm -f "$perl_src"
 fill HTML $(found /usr/share/doc -name '*.html')
 fill XML $(found /usr/share/mime /usr/share/xml /usr/share/dbus-1 -name '*.xml')
 fill CSS $(found /usr/share/doc /usr/share/javascript -name '*.css') "$here/samples/sample.css"

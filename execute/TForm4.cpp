@@ -1,6 +1,8 @@
 // Layout and handlers of the execute-settings dialog.
 #include "TForm4.h"
 
+#include "platform/dialogs/FitCaptions.h"
+
 #include "ExecuteSettings.h"
 #include "ExecuteTexts.h"
 #include "app/Prompter.h"
@@ -120,6 +122,7 @@ void TForm4::applyTexts(const app::LanguageTexts& texts) {
     Label2->setText(texts.constantsLabel);
     Label2->adjustSize();
     CheckBox1->setText(texts.saveBeforeExecuting);
+    platform::fitCaptions(this);
 }
 
 void TForm4::showModal(const QString& caption, const QString& iniPath, const QString& code) {

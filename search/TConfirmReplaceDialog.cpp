@@ -1,6 +1,8 @@
 // The replace confirmation: question, four answers, placement beside the found line.
 #include "TConfirmReplaceDialog.h"
 
+#include "platform/dialogs/FitCaptions.h"
+
 #include "SearchTexts.h"
 #include "app/Texts.h"
 
@@ -67,6 +69,7 @@ void TConfirmReplaceDialog::PrepareConfirmation(const ScreenRect& bounds, int x,
         btnCancel->setText(t->cancel);
         btnReplaceAll->setText(t->yesToAll);
         questionFormat_ = t->questionFormat;
+        platform::fitCaptions(this);
     }
     lblConfirmation->setText(app::formatS(questionFormat_, searchText));
     // Before its first showing the window has no frame yet: the active

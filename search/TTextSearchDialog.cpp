@@ -1,6 +1,8 @@
 // The search dialog's controls, captions by language and history keeping.
 #include "TTextSearchDialog.h"
 
+#include "platform/dialogs/FitCaptions.h"
+
 #include "SearchHistory.h"
 #include "SearchTexts.h"
 
@@ -109,6 +111,7 @@ void TTextSearchDialog::FormCreate(const QString& languageCode) {
     rbBackward->setText(t->backward);
     btnOK->setText(t->ok);
     btnCancel->setText(t->cancel);
+    platform::fitCaptions(this);
 }
 
 void TTextSearchDialog::done(int result) {

@@ -1,9 +1,15 @@
 // The settings dialog's controls, their texts and the print options they hold.
 #include "TForm2.h"
 
+#include "app/ErrorTexts.h"
+#include "app/Paths.h"
+#include "app/Prompter.h"
 #include "app/Texts.h"
+#include "platform/dialogs/FitCaptions.h"
+#include "plugins/PluginRegistry.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -13,6 +19,22 @@
 namespace settings {
 
 namespace {
+
+// The texts only this dialog shows.
+struct DialogTexts {
+    QString selectPluginFirst;
+    QString allFiles;
+    QString pluginFiles;
+};
+
+const DialogTexts& dialogTexts(const QString& code) {
+    static const DialogTexts german{QStringLiteral("Bitte zuerst ein Plugin in der Liste auswählen."),
+                                    QStringLiteral("Alle Dateien"), QStringLiteral("Plugins")};
+    static const DialogTexts english{QStringLiteral("Please select a plugin in the list first."),
+                                     QStringLiteral("All files"), QStringLiteral("Plugins")};
+    return code == QLatin1String("US") ? english : german;
+}
+
 template <typename W>
 W* place(W* w, const char* name, int x, int y, int width = -1, int height = -1) {
     w->setObjectName(QLatin1String(name));
@@ -31,6 +53,11 @@ QStringList linesOf(const QPlainTextEdit* edit) {
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form2"));
+    // The designed sizes were made for a small 8-point sans font; the
+    // desktop's larger default would cut the captions.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFixedSize(473, 382);
 
@@ -58,17 +85,20 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
 
     BitBtn2 = place(new QPushButton(this), "BitBtn2", 242, 340, 92, 25);
     BitBtn1 = place(new QPushButton(QStringLiteral("OK"), this), "BitBtn1", 342, 340, 92, 25);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FlatTabControl1, &QTabBar::currentChanged, this, [this](int tab) {
-        Panel1->setVisible(tab == 0);
-        Panel2->setVisible(tab != 0);
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, &TForm2::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TForm2::BitBtn2Click);
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn3Click(); }); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn4Click(); }); });
+    connect(FlatTabControl1, &QTabBar::currentChanged, this, &TForm2::FlatTabControl1TabChanged);
 
     // The designed print options, in force until the settings hold all six.
     setPrintOptions(PrintOptions{});
 }
 
+void TForm2::attach(SettingsDialogHost host) { host_ = std::move(host); }
+
 void TForm2::applyTexts(const app::LanguageTexts& t) {
+    languageCode_ = t.code;
     FlatTabControl1->setTabText(0, t.printTab);
     FlatTabControl1->setTabText(1, t.pluginTab);
     BitBtn2->setText(t.cancelButton);
@@ -82,6 +112,7 @@ void TForm2::applyTexts(const app::LanguageTexts& t) {
     btnHeaderFooterFont->setText(t.headerFooterFont);
     BitBtn3->setText(t.removePlugin);
     BitBtn4->setText(t.addPlugin);
+    platform::fitCaptions(this);
 }
 
 PrintOptions TForm2::printOptions() const {
@@ -108,5 +139,99 @@ QStringList TForm2::headerLines() const { return linesOf(memoHeader); }
 QStringList TForm2::footerLines() const { return linesOf(memoFooter); }
 void TForm2::setHeaderLines(const QStringList& lines) { memoHeader->setPlainText(lines.join(QLatin1Char('\n'))); }
 void TForm2::setFooterLines(const QStringList& lines) { memoFooter->setPlainText(lines.join(QLatin1Char('\n'))); }
+
+// ---- showing and closing ------------------------------------------------------
+
+void TForm2::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    FlatTabControl1->setFocus();
+    guarded([this] { FormShow(); });
+}
+
+void TForm2::FormShow() { GetPlugins(); }
+
+void TForm2::GetPlugins() {
+    ListBox1->clear();
+    // Opening creates the key when it is missing.
+    ListBox1->addItems(plugins::registeredPlugins(*host_.store, host_.settingsKey));
+}
+
+void TForm2::done(int result) {
+    FormClose();
+    QDialog::done(result);
+}
+
+void TForm2::FormClose() {}
+
+void TForm2::FlatTabControl1TabChanged() {
+    const bool print = FlatTabControl1->currentIndex() == 0;
+    Panel1->setVisible(print);
+    Panel2->setVisible(!print);
+}
+
+// ---- the plug-in list ------------------------------------------------------------
+
+void TForm2::BitBtn4Click() {
+    if (openFolder_.isEmpty())
+        openFolder_ = ListBox1->count() > 0 ? app::folderOf(ListBox1->item(ListBox1->count() - 1)->text())
+                                            : QDir::homePath();
+    const DialogTexts& t = dialogTexts(languageCode_);
+    const std::optional<QString> picked = host_.prompter->chooseOpenFile(
+        openFolder_, {{t.allFiles, {QStringLiteral("*.*")}}, {t.pluginFiles, {QStringLiteral("*.ini")}}});
+    if (picked) {
+        const QString path = app::LongPathOf(*picked);
+        // Counted on from the list's length, past names that are taken
+        // (values named by hand), so no registration is overwritten.
+        plugins::addPlugin(*host_.store, host_.settingsKey, path, ListBox1->count());
+        openFolder_ = app::folderOf(path);
+    }
+    GetPlugins();
+}
+
+void TForm2::BitBtn3Click() {
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty()) {
+        host_.prompter->showPlain(dialogTexts(languageCode_).selectPluginFirst);
+        return;
+    }
+    const int removed = ListBox1->row(selected.first());
+    QStringList remaining;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        if (i != removed) remaining << ListBox1->item(i)->text();
+    plugins::rewritePlugins(*host_.store, host_.settingsKey, remaining);
+    GetPlugins();
+}
+
+// ---- OK and Cancel -----------------------------------------------------------------
+
+void TForm2::BitBtn1Click() {
+    try {
+        host_.WriteReg();
+        host_.KillPlugins();
+        host_.LoadPlugins();
+    } catch (const std::exception& e) {
+        // The print options are stored, the strip holds what was built.
+        showError(e);
+        return;
+    }
+    accept();
+}
+
+void TForm2::BitBtn2Click() { reject(); }
+
+// ---- errors --------------------------------------------------------------------------
+
+void TForm2::showError(const std::exception& e) {
+    const app::LanguageTexts* t = app::languageTexts(languageCode_);
+    host_.prompter->showError(app::errorText(e, t ? *t : *app::languageTexts(QStringLiteral("DE"))));
+}
+
+void TForm2::guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        showError(e);
+    }
+}
 
 }  // namespace settings

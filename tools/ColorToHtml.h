@@ -1,13 +1,15 @@
 // HTML notation of a colour value.
 #pragma once
 
+#include "platform/highlighters/Color.h"
+
 #include <QString>
 
 namespace tools {
 
-// A colour as the platform stores RGB colours: red in the lowest byte, green
-// in the second, blue in the third; the highest byte is ignored.
-using TColor = quint32;
+// Red in the lowest byte, green in the second, blue in the third; the highest
+// byte is ignored here.
+using platform::TColor;
 
 // "#RRGGBB" with upper-case hexadecimal digits.
 QString ColorToHtml(TColor color);

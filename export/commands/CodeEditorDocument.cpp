@@ -9,10 +9,21 @@ CodeEditorDocument::CodeEditorDocument(platform::CodeEditor& editor, std::functi
     : editor_(editor), displayName_(std::move(displayName)) {}
 
 std::string_view CodeEditorDocument::text() {
-    return std::string_view(editor_.characterPointer(), std::size_t(editor_.textLength()));
+    const std::string_view utf8(editor_.characterPointer(), std::size_t(editor_.textLength()));
+    encoded_ = std::string();
+    if (codePage() == platform::CodePage::Utf8) return utf8;
+    encoded_.resize(utf8.size());
+    std::size_t consumed = 0;
+    encoded_.resize(platform::win1252OfUtf8(utf8.data(), utf8.size(), encoded_.data(), consumed));
+    return encoded_;
 }
 
-platform::CodePage CodeEditorDocument::codePage() const { return editor_.codePage(); }
+platform::CodePage CodeEditorDocument::codePage() const {
+    if (editor_.fileCodePage() == platform::CodePage::Utf8) return platform::CodePage::Utf8;
+    return platform::fitsWindows1252(editor_.characterPointer(), std::size_t(editor_.textLength()))
+               ? platform::CodePage::Windows1252
+               : platform::CodePage::Utf8;
+}
 
 platform::SynHighlighter* CodeEditorDocument::highlighter() const { return editor_.highlighter(); }
 

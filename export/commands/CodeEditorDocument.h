@@ -4,6 +4,7 @@
 #include "ExportDocument.h"
 
 #include <functional>
+#include <string>
 
 namespace platform {
 class CodeEditor;
@@ -11,6 +12,9 @@ class CodeEditor;
 
 namespace exporter {
 
+// The editor holds UTF-8; a Windows-1252 document is handed over in its own
+// code page, so its exports stay byte-exact, unless it holds a character
+// that code page cannot hold: then it is exported as the UTF-8 it is.
 class CodeEditorDocument : public ExportDocument {
 public:
     // displayName gives the document's display name when asked.
@@ -24,6 +28,7 @@ public:
 private:
     platform::CodeEditor& editor_;
     std::function<QString()> displayName_;
+    std::string encoded_;  // the text in Windows-1252, when it is handed over so
 };
 
 }  // namespace exporter

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -68,16 +69,15 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int, int, int, int, int, int, int) { onModified(pos, type); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportStatus(); });
-    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] { reportStatus(scModified); });
+    // Raised in the middle of the first edit, when the text is not whole yet: reported after it.
+    connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { reportStatus(scModified); }, Qt::QueuedConnection);
+    });
 
-    setUtf8(true);
-    send(SCI_SETUNDOCOLLECTION, 1);
-    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
-    send(SCI_SETTABWIDTH, kTabWidth);
-    send(SCI_SETUSETABS, 0);
-    send(SCI_SETINDENT, editrules::kBlockIndent);
-    send(SCI_SETPASTECONVERTENDINGS, 1);
+    applyDocumentSettings();
     send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
+    send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
     send(SCI_SETSCROLLWIDTH, 1);
     setAutoIndent(false);  // our line break indents
@@ -92,6 +92,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     lexer_->setDefaultFont(textFont());
     lexer_->setHighlighter(nullptr);
     setLexer(lexer_);
+    send(SCI_STYLESETVISIBLE, HighlighterLexer::kHiddenStyle, 0);
     applyFonts();
 
     send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
@@ -110,6 +111,76 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 }
 
 long CodeEditor::send(unsigned msg, unsigned long w, long l) const { return SendScintilla(msg, w, l); }
+
+void CodeEditor::applyDocumentSettings() {
+    setUtf8(true);
+    send(SCI_SETUNDOCOLLECTION, 1);
+    send(SCI_SETTABWIDTH, kTabWidth);
+    send(SCI_SETUSETABS, 0);
+    send(SCI_SETINDENT, editrules::kBlockIndent);
+}
+
+// Scintilla's document loader (SCI_CREATELOADER), as the editor library has it.
+class SciLoader {
+public:
+    virtual int Release() = 0;
+    virtual int AddData(const char* data, std::ptrdiff_t length) = 0;
+    virtual void* ConvertToDocument() = 0;
+
+protected:
+    ~SciLoader() = default;
+};
+
+CodeEditor::Load::~Load() {
+    if (loader_) loader_->Release();
+}
+
+void CodeEditor::Load::begin(std::size_t expected) {
+    if (loader_) loader_->Release();
+    loader_ = nullptr;
+    // The document is made at its final size and some room for typing:
+    // filled up exactly, its buffers would be copied into bigger ones at the
+    // last piece, or at the first keystroke.
+    constexpr std::size_t kRoom = 1 << 20;
+    loader_ = reinterpret_cast<SciLoader*>(editor_.send(SCI_CREATELOADER, static_cast<unsigned long>(expected + kRoom)));
+    if (!loader_) throw std::bad_alloc();
+}
+
+void CodeEditor::Load::append(const char* data, std::size_t len) {
+    if (!loader_) begin(len);
+    if (len > 0 && loader_->AddData(data, std::ptrdiff_t(len)) != SC_STATUS_OK) throw std::bad_alloc();
+}
+
+std::unique_ptr<CodeEditor::Load> CodeEditor::beginLoad() { return std::unique_ptr<Load>(new Load(*this)); }
+
+void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
+    if (!load.loader_) load.begin(0);
+    void* doc = load.loader_->ConvertToDocument();
+    load.loader_ = nullptr;
+    loading_ = true;
+    changePending_ = false;
+    const long eolMode = send(SCI_GETEOLMODE);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, doc);
+    // The editor holds the document now; the loader's reference goes.
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, doc);
+    applyDocumentSettings();
+    send(SCI_SETEOLMODE, eolMode);
+    // Moving the caret lays out a line before the highlighter has styled it.
+    lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    send(SCI_STARTSTYLING, 0, 0);
+    send(SCI_SETSAVEPOINT);
+    send(SCI_SETFIRSTVISIBLELINE, 0);
+    send(SCI_SETXOFFSET, 0);
+    send(SCI_SETSCROLLWIDTH, 1);
+    fileCodePage_ = fileCodePage;
+    ++textVersion_;
+    bookmarkHandles_.fill(-1);
+    selMode_ = SelMode::Normal;
+    loading_ = false;
+    gutterDigits_ = 0;
+    updateGutterWidth();
+    reportStatus(scAll);
+}
 
 namespace {
 double pointsOf(const QWidget* w, int px) {
@@ -139,24 +210,15 @@ void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
 }
 
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
-    loading_ = true;
-    changePending_ = false;
-    send(SCI_SETUNDOCOLLECTION, 0);
-    send(SCI_CLEARALL);
-    send(SCI_MARKERDELETEALL, static_cast<unsigned long>(-1));
-    codePage_ = codePage;
-    setUtf8(codePage == CodePage::Utf8);
-    if (len > 0) SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(len), data);
-    send(SCI_EMPTYUNDOBUFFER);
-    send(SCI_SETUNDOCOLLECTION, 1);
-    send(SCI_SETSAVEPOINT);
-    send(SCI_SETEMPTYSELECTION, 0);
-    send(SCI_SCROLLCARET);
-    bookmarkHandles_.fill(-1);
-    selMode_ = SelMode::Normal;
-    loading_ = false;
-    updateGutterWidth();
-    reportStatus(scAll);
+    const auto load = beginLoad();
+    load->begin(std::size_t(len));
+    if (codePage == CodePage::Utf8) {
+        load->append(data, std::size_t(len));
+    } else {
+        std::string utf8(std::size_t(len) * 3, '\0');
+        load->append(utf8.data(), utf8Of1252(data, std::size_t(len), utf8.data()));
+    }
+    commitLoad(*load, codePage);
 }
 
 void CodeEditor::clearText() { loadText(nullptr, 0, CodePage::Utf8); }
@@ -170,6 +232,7 @@ qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
 void CodeEditor::onModified(int pos, int type) {
+    ++textVersion_;
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {
@@ -184,6 +247,7 @@ void CodeEditor::onModified(int pos, int type) {
 void CodeEditor::flushPendingChange() {
     if (!changePending_) return;
     changePending_ = false;
+    lexer_->styleAfterEdit();
     updateGutterWidth();
     emit Change();
     // The modified state is news even when the caret was reported already.
@@ -192,7 +256,22 @@ void CodeEditor::flushPendingChange() {
 
 long CodeEditor::caretPos() const { return send(SCI_GETCURRENTPOS); }
 
-int CodeEditor::columnOf(long pos) const { return int(send(SCI_GETCOLUMN, pos)); }
+int CodeEditor::columnOf(long pos) const {
+    // The status bar asks for the caret's column several times a keystroke.
+    if (pos == columnCache_.pos && textVersion_ == columnCache_.version) return columnCache_.column;
+    const long lineStart = send(SCI_POSITIONFROMLINE, send(SCI_LINEFROMPOSITION, pos));
+    int column;
+    if (pos - lineStart < 4096) {
+        column = int(send(SCI_GETCOLUMN, pos));
+    } else {
+        // Far into a long line: counted over the bytes (the editor's own count
+        // walks character by character, a noticeable time per keystroke).
+        const auto* p = reinterpret_cast<const unsigned char*>(send(SCI_GETRANGEPOINTER, lineStart, pos - lineStart));
+        column = editrules::columnOfUtf8(p, std::size_t(pos - lineStart));
+    }
+    columnCache_ = {pos, textVersion_, column};
+    return column;
+}
 
 bool CodeEditor::insertMode() const { return send(SCI_GETOVERTYPE) == 0; }
 
@@ -330,63 +409,34 @@ void CodeEditor::keyPressEvent(QKeyEvent* e) {
         e->ignore();
         return;
     }
-    if (!typeAs1252(e->text())) QsciScintilla::keyPressEvent(e);
+    // The editor library types one character per key; a key that brings
+    // several (a dead key that did not combine) would make it throw.
+    if (e->text().toUcs4().size() > 1) typeText(e->text());
+    else QsciScintilla::keyPressEvent(e);
     reportStatus();
 }
 
-void CodeEditor::inputMethodEvent(QInputMethodEvent* e) {
-    if (e->preeditString().isEmpty() && e->replacementLength() == 0 && typeAs1252(e->commitString())) {
-        e->accept();
-        reportStatus();
-        return;
-    }
-    QsciScintilla::inputMethodEvent(e);
-}
-
-// Qt's single-byte mode knows only Latin-1: the characters Windows-1252 keeps
-// at 0x80..0x9F (euro, typographic quotes and dashes, ...) would become "?".
-bool CodeEditor::typeAs1252(const QString& text) {
-    if (codePage_ != CodePage::Windows1252 || isReadOnly()) return false;
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; })) return false;
-    QByteArray bytes = encode1252(text);
+void CodeEditor::typeText(const QString& text) {
+    if (isReadOnly()) return;
     send(SCI_BEGINUNDOACTION);
-    if (!hasSelectedText()) {
-        const long pos = caretPos();
-        // Typed beyond the line end: the blanks up to the caret come first.
-        bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
-        if (overwriteMode()) {
-            long end = pos;
-            while (end - pos < bytes.size() && end < textLength()) {
-                const char c = char(send(SCI_GETCHARAT, static_cast<unsigned long>(end)));
-                if (c == '\r' || c == '\n') break;
-                ++end;
-            }
-            send(SCI_SETSEL, static_cast<unsigned long>(pos), end);
-        }
+    if (send(SCI_GETSELECTIONEMPTY) != 0 && overwriteMode() && send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0) == 0) {
+        // Overwrite replaces as many characters of the line as are typed.
+        const long pos = caretPos(), lineEnd = send(SCI_GETLINEENDPOSITION, send(SCI_LINEFROMPOSITION, pos));
+        long end = pos;
+        for (qsizetype n = text.toUcs4().size(); n > 0 && end < lineEnd; --n) end = send(SCI_POSITIONAFTER, end);
+        send(SCI_SETSEL, static_cast<unsigned long>(pos), end);
     }
-    SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
+    replaceSelectionAsTyped(text);
     send(SCI_ENDUNDOACTION);
-    return true;
 }
 
 void CodeEditor::replaceSelectionAsTyped(const QString& text) {
-    QByteArray bytes = codePage_ == CodePage::Windows1252 ? encode1252(text) : text.toUtf8();
+    QByteArray bytes = text.toUtf8();
     send(SCI_BEGINUNDOACTION);
     if (!hasSelectedText()) bytes.prepend(QByteArray(send(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0), ' '));
     SendScintilla(SCI_REPLACESEL, 0UL, bytes.constData());
     send(SCI_ENDUNDOACTION);
     reportStatus();
-}
-
-QByteArray CodeEditor::fromMimeData(const QMimeData* source, bool& rectangular) const {
-    const QByteArray bytes = QsciScintilla::fromMimeData(source, rectangular);
-    return codePage_ == CodePage::Windows1252 ? encode1252(source->text()) : bytes;
-}
-
-QMimeData* CodeEditor::toMimeData(const QByteArray& text, bool rectangular) const {
-    QMimeData* mime = QsciScintilla::toMimeData(text, rectangular);
-    if (codePage_ == CodePage::Windows1252) mime->setText(decode1252(text));
-    return mime;
 }
 
 void CodeEditor::mouseReleaseEvent(QMouseEvent* e) {

@@ -5,6 +5,7 @@
 #include "EditorCommands.h"
 #include "HighlighterLexer.h"
 #include "platform/textfile/CodePage.h"
+#include "platform/textfile/TextFile.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 
 namespace platform {
 
@@ -39,22 +41,48 @@ public:
 
     explicit CodeEditor(QWidget* parent = nullptr);
 
-    // Replaces the whole text without raising Change; empties undo and redo and
-    // puts the caret at the start. The bytes are taken as they are, NULs included.
+    // The editor holds its text as UTF-8 whatever the file's code page, so
+    // that every character shows and types as itself.
+    //
+    // A text being loaded: the pieces go into a document of their own, which
+    // replaces the editor's text only at commitLoad(), so a load that fails
+    // halfway leaves the text as it was. Dropped uncommitted, it is freed.
+    class Load : public TextSink {
+    public:
+        ~Load() override;
+        void begin(std::size_t expected) override;
+        void append(const char* data, std::size_t len) override;
+
+    private:
+        friend class CodeEditor;
+        explicit Load(CodeEditor& editor) : editor_(editor) {}
+        CodeEditor& editor_;
+        class SciLoader* loader_ = nullptr;
+    };
+    std::unique_ptr<Load> beginLoad();
+    // Shows the loaded text in place of the old one without raising Change;
+    // empties undo and redo and puts the caret at the start. fileCodePage is
+    // the code page the text is saved in.
+    void commitLoad(Load& load, CodePage fileCodePage);
+
+    // Replaces the whole text by bytes in the given code page (NULs
+    // included), as a load does.
     void loadText(const char* data, qsizetype len, CodePage codePage);
     void clearText();
 
-    // The document's bytes without a copy; valid until the next edit.
+    // The text as UTF-8 without a copy; valid until the next edit.
     const char* characterPointer();
     qsizetype textLength() const;
-    CodePage codePage() const { return codePage_; }
+    // The code page the text is saved in: that of the file loaded last.
+    CodePage fileCodePage() const { return fileCodePage_; }
+    void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
     // Line breaks that Enter inserts.
     void setCrLf(bool crlf);
 
     void executeCommand(EditorCommand command);
     // Puts text in place of the selection (at the caret, the blanks up to a
-    // caret beyond the line end first) as one undo step, in the document's
-    // code page as typing would: what the insertion commands and snippets use.
+    // caret beyond the line end first) as one undo step, as typing would:
+    // what the insertion commands and snippets use.
     void replaceSelectionAsTyped(const QString& text);
     // The command bound to a key press, if any.
     static const EditorCommand* commandForKey(const QKeyEvent* e);
@@ -95,9 +123,6 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
-    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
-    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool focusNextPrevChild(bool next) override;
@@ -109,9 +134,10 @@ private:
     enum class SelMode { Normal, Column, Line };
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const;
-    // Types text that Latin-1 cannot hold into a Windows-1252 document; false
-    // when the editor's own typing does it right.
-    bool typeAs1252(const QString& text);
+    // Types several characters at once, as one undo step.
+    void typeText(const QString& text);
+    // Settings Scintilla keeps with each document, given again to a new one.
+    void applyDocumentSettings();
     void onModified(int pos, int type);
     void reportStatus(StatusChanges forced = {});
     void updateGutterWidth();
@@ -134,7 +160,15 @@ private:
     bool handleFileDrag(QDragMoveEvent* e);
     static QStringList localFiles(const QMimeData* mime);
 
-    CodePage codePage_ = CodePage::Utf8;
+    CodePage fileCodePage_ = CodePage::Utf8;
+    // Counts edits and loads, so that what was worked out of the text knows when it is stale.
+    quint64 textVersion_ = 0;
+    struct ColumnCache {
+        long pos = -1;
+        quint64 version = 0;
+        int column = 0;
+    };
+    mutable ColumnCache columnCache_;
     HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool changePending_ = false;

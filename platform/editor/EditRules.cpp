@@ -1,7 +1,25 @@
 // Pure typing rules of the editor, kept apart from the control so they are tested without a screen.
 #include "EditRules.h"
 
+#include <cstring>
+
 namespace platform::editrules {
+
+int columnOfUtf8(const unsigned char* line, std::size_t len) {
+    int column = 0;
+    std::size_t from = 0;
+    // Between tabs a column is a byte that does not continue a character.
+    for (;;) {
+        const auto* tab = static_cast<const unsigned char*>(std::memchr(line + from, '\t', len - from));
+        const std::size_t to = tab ? std::size_t(tab - line) : len;
+        int continuations = 0;
+        for (std::size_t i = from; i < to; ++i) continuations += (line[i] & 0xC0) == 0x80;
+        column += int(to - from) - continuations;
+        if (!tab) return column;
+        column = advance('\t', column);
+        from = to + 1;
+    }
+}
 
 qsizetype trimmedLength(QByteArrayView line) {
     qsizetype keep = line.size();

@@ -18,6 +18,10 @@ inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 // The column after a character at column col, tabs counted to the next stop.
 inline int advance(char c, int col) { return c == '\t' ? (col / kTabWidth + 1) * kTabWidth : col + 1; }
 
+// The column at the end of len bytes of a line of UTF-8: a character is one
+// column, a tab runs to the next stop.
+int columnOfUtf8(const unsigned char* line, std::size_t len);
+
 // The line's length without its trailing blanks.
 qsizetype trimmedLength(QByteArrayView line);
 

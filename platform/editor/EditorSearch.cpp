@@ -121,9 +121,10 @@ bool EditorSearch::progress(Run& run, qint64 done, qint64 total) {
 
 int EditorSearch::SearchReplace(const QString& search, const QString& replace, SearchOptionSet options) {
     if (search.isEmpty()) return 0;
-    const TextSearch finder(search, editor_->codePage(), options & MatchCase, options & WholeWord);
+    // The editor holds UTF-8 whatever the file's code page.
+    const TextSearch finder(search, CodePage::Utf8, options & MatchCase, options & WholeWord);
     if (finder.matchesNothing()) return 0;
-    Run run(finder, TextSearch::encode(replace, editor_->codePage()));
+    Run run(finder, TextSearch::encode(replace, CodePage::Utf8));
     run.backwards = options & Backwards;
     const qsizetype selBegin = selectionBegin(), selEnd = selectionEnd(), len = length();
     if ((options & SelectedOnly) && selBegin < selEnd) {

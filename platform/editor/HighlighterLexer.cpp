@@ -5,10 +5,18 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTimer>
+
+#include <cstring>
 
 namespace platform {
+
+namespace {
+using Sci = QsciScintillaBase;
+}  // namespace
 
 HighlighterLexer::HighlighterLexer(QObject* parent) : QsciLexerCustom(parent) {
     attributes_ = plain_.allAttributes();
@@ -16,12 +24,18 @@ HighlighterLexer::HighlighterLexer(QObject* parent) : QsciLexerCustom(parent) {
 }
 
 void HighlighterLexer::setHighlighter(SynHighlighter* highlighter) {
+    const bool wasPlain = highlighter_ == &plain_;
     highlighter_ = highlighter ? highlighter : &plain_;
     attributes_ = highlighter_->allAttributes();
     styleOf_.clear();
     for (std::size_t i = 0; i < attributes_.size(); ++i) styleOf_[attributes_[i]] = char(styleFor(i));
     applyStyles();
     if (QsciScintilla* ed = editor()) {
+        // Plain text is style 0 throughout: what another highlighter styled goes back to it.
+        if (highlighter_ == &plain_ && !wasPlain) {
+            send(Sci::SCI_CLEARDOCUMENTSTYLE);
+            hideLongLineTails(0, send(Sci::SCI_GETLENGTH));
+        }
         // Everything is unstyled again; only the screen gets lexed now.
         ed->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0UL, -1L);
         ed->viewport()->update();
@@ -71,45 +85,152 @@ QFont HighlighterLexer::defaultFont(int style) const {
     return f;
 }
 
+std::size_t HighlighterLexer::shownLength(const char* line, std::size_t length) {
+    std::size_t shown = std::min(length, kShownLineBytes);
+    while (shown < length && shown > 0 && (static_cast<unsigned char>(line[shown]) & 0xC0) == 0x80) --shown;
+    return shown;
+}
+
+long HighlighterLexer::send(unsigned msg, unsigned long w, long l) const { return editor()->SendScintilla(msg, w, l); }
+
+void HighlighterLexer::hideLongLineTails(long from, long to) {
+    if (!editor() || to <= from) return;
+    const long first = send(Sci::SCI_LINEFROMPOSITION, from);
+    from = send(Sci::SCI_POSITIONFROMLINE, first);
+    const auto length = std::size_t(to - from);
+    const auto* text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
+    // Short lines are passed a window of kShownLineBytes at a time, from the
+    // last line break in it, so a file of short lines costs a few thousand
+    // short searches; only a long line is read whole.
+    const std::size_t window = kShownLineBytes + 1;
+    for (std::size_t line = 0; line < length;) {
+        const std::size_t reach = std::min(length - line, window);
+        const void* nl = memrchr(text + line, '\n', reach);
+        if (!nl) nl = memrchr(text + line, '\r', reach);  // a file of CR line ends
+        if (nl) {
+            line = std::size_t(static_cast<const char*>(nl) - text) + 1;
+            continue;
+        }
+        // The line starting here may go on beyond `to`.
+        const long lineNo = send(Sci::SCI_LINEFROMPOSITION, from + long(line));
+        const long end = send(Sci::SCI_GETLINEENDPOSITION, lineNo);
+        const long start = from + long(line);
+        const auto* lineText = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
+        text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
+        const long shown = start + long(shownLength(lineText, std::size_t(end - start)));
+        if (shown < end) {
+            send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(shown), 0);
+            send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - shown), kHiddenStyle);
+        }
+        line = std::size_t(send(Sci::SCI_POSITIONFROMLINE, lineNo + 1) - from);
+        if (lineNo + 1 >= send(Sci::SCI_GETLINECOUNT)) break;
+    }
+}
+
+void HighlighterLexer::styleAfterEdit() {
+    if (!editor() || highlighter_ != &plain_) return;
+    const long from = send(Sci::SCI_GETENDSTYLED);
+    const long firstVisible = send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long lastVisible = firstVisible + send(Sci::SCI_LINESONSCREEN) + 1;
+    const long caretLine = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
+    const long to = send(Sci::SCI_GETLINEENDPOSITION, std::max(lastVisible, caretLine));
+    if (to <= from) return;
+    hideLongLineTails(from, to);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(to), 0);
+}
+
 void HighlighterLexer::styleText(int start, int end) {
     QsciScintilla* ed = editor();
     if (!ed || end <= start) return;
-    auto send = [ed](unsigned msg, unsigned long w = 0, long l = 0) { return ed->SendScintilla(msg, w, l); };
-
-    const long lineCount = send(QsciScintillaBase::SCI_GETLINECOUNT);
-    long line = send(QsciScintillaBase::SCI_LINEFROMPOSITION, start);
-    long lastLine = send(QsciScintillaBase::SCI_LINEFROMPOSITION, end > 0 ? end - 1 : 0);
+    if (highlighter_ == &plain_) {
+        // Plain text is style 0, as is text never styled: only the tails of
+        // long lines need styling, and nothing needs lexing.
+        hideLongLineTails(start, end);
+        send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(end), 0);
+        return;
+    }
+    long line = send(Sci::SCI_LINEFROMPOSITION, start);
+    long lastLine = send(Sci::SCI_LINEFROMPOSITION, end > 0 ? end - 1 : 0);
     // Never further than the end of what is on screen: a request for the
     // whole document (a new highlighter) must not lex a big file at once.
-    const long firstVisible = send(QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, send(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE));
-    const long visibleEnd = firstVisible + send(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    const long firstVisible = send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long visibleEnd = firstVisible + send(Sci::SCI_LINESONSCREEN) + 1;
     lastLine = std::min(lastLine, std::max(visibleEnd, line));
+    if (firstVisible - line <= kCatchUpLines) {
+        lexLines(line, lastLine, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+        return;
+    }
+    // Far below what is styled (a jump to the end of a big file): the screen
+    // is styled now, from the state its lines had when last lexed, and the
+    // lines above it in the background; the screen's styles are put right
+    // when the background lexing passes it. Styling still ends at `line`
+    // for the editor, so it asks again at every paint until then.
+    const long guessLine = std::max(line, firstVisible - kGuessContextLines);
+    lexLines(guessLine, lastLine, std::uint32_t(send(Sci::SCI_GETLINESTATE, guessLine - 1)));
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(send(Sci::SCI_POSITIONFROMLINE, line)), 0);
+    if (!catchUpQueued_) {
+        catchUpQueued_ = true;
+        QTimer::singleShot(0, this, &HighlighterLexer::catchUp);
+    }
+}
 
-    highlighter_->SetRange(line > 0 ? std::uint32_t(send(QsciScintillaBase::SCI_GETLINESTATE, line - 1)) : 0);
-    const long from = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+void HighlighterLexer::catchUp() {
+    catchUpQueued_ = false;
+    if (!editor() || highlighter_ == &plain_) return;
+    const long lineCount = send(Sci::SCI_GETLINECOUNT);
+    const long firstVisible = send(Sci::SCI_DOCLINEFROMVISIBLE, send(Sci::SCI_GETFIRSTVISIBLELINE));
+    const long target = std::min(lineCount - 1, firstVisible + send(Sci::SCI_LINESONSCREEN) + 1);
+    QElapsedTimer slice;
+    slice.start();
+    // A few milliseconds at a time, so that typing goes on meanwhile.
+    while (slice.elapsed() < 4) {
+        const long line = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETENDSTYLED));
+        if (line > target || send(Sci::SCI_GETENDSTYLED) >= send(Sci::SCI_GETLENGTH)) return;
+        lexLines(line, std::min(target, line + 1999), line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+    }
+    catchUpQueued_ = true;
+    QTimer::singleShot(0, this, &HighlighterLexer::catchUp);
+}
+
+void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
+    QsciScintilla* ed = editor();
+    const long lineCount = send(Sci::SCI_GETLINECOUNT);
+    highlighter_->SetRange(state);
+    const long from = send(Sci::SCI_POSITIONFROMLINE, line);
     startStyling(from);
 
     std::string styles;
     auto flush = [&] {
         if (styles.empty()) return;
-        ed->SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
+        ed->SendScintilla(Sci::SCI_SETSTYLINGEX, static_cast<unsigned long>(styles.size()), styles.data());
         styles.clear();
     };
     const char defaultStyle = attributes_.empty() ? 0 : styleOf_[attributes_.front()];
     for (; line <= lastLine && line < lineCount; ++line) {
-        const long ls = send(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
-        const long le = send(QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
-        const long next = line + 1 < lineCount ? send(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1) : le;
-        const auto* text = reinterpret_cast<const char*>(send(QsciScintillaBase::SCI_GETRANGEPOINTER, ls, le - ls));
+        const long ls = send(Sci::SCI_POSITIONFROMLINE, line);
+        const long le = send(Sci::SCI_GETLINEENDPOSITION, line);
+        const long next = line + 1 < lineCount ? send(Sci::SCI_POSITIONFROMLINE, line + 1) : le;
+        const auto* text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, ls, le - ls));
+        const std::size_t length = std::size_t(le - ls);
+        // A line too long to show is shown up to a character boundary near
+        // kShownLineBytes; the rest is lexed for the state only.
+        const std::size_t shown = shownLength(text, length);
+        const std::size_t lineStart = styles.size();
         char last = defaultStyle;
-        for (highlighter_->StartLine(std::string_view(text, std::size_t(le - ls)), int(line) + 1);
-             !highlighter_->AtLineEnd(); highlighter_->NextToken()) {
+        for (highlighter_->StartLine(std::string_view(text, length), int(line) + 1); !highlighter_->AtLineEnd();
+             highlighter_->NextToken()) {
+            const std::size_t done = styles.size() - lineStart;
+            if (done >= shown) continue;
             const auto it = styleOf_.find(highlighter_->TokenAttributes());
             last = it != styleOf_.end() ? it->second : defaultStyle;
-            styles.append(highlighter_->TokenText().size(), last);
+            styles.append(std::min(highlighter_->TokenText().size(), shown - done), last);
+        }
+        if (shown < length) {
+            flush();
+            send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(length - shown), kHiddenStyle);
         }
         styles.append(std::size_t(next - le), last);
-        send(QsciScintillaBase::SCI_SETLINESTATE, line, long(highlighter_->GetRange()));
+        send(Sci::SCI_SETLINESTATE, line, long(highlighter_->GetRange()));
         ++linesLexed;
         if (styles.size() >= (1u << 20)) flush();
     }

@@ -42,6 +42,24 @@ class HighlighterLexer : public QsciLexerCustom {
 public:
     explicit HighlighterLexer(QObject* parent = nullptr);
 
+    // Text in this style takes no room and is not drawn: the part of a line
+    // beyond kShownLineBytes (a line that long cannot usefully be shown, and
+    // laying it out whole would take seconds per keystroke). The bytes stay
+    // as they are and can be edited.
+    static constexpr int kHiddenStyle = 250;
+    static constexpr std::size_t kShownLineBytes = 20000;
+    // Where the shown part of a line of UTF-8 ends: at a character boundary
+    // near kShownLineBytes, or at its end.
+    static std::size_t shownLength(const char* line, std::size_t length);
+    // Gives the tails of the long lines between two positions kHiddenStyle
+    // (text is laid out, when the caret moves, before it is styled).
+    void hideLongLineTails(long from, long to);
+    // After an edit, before the editor paints: plain text styles what
+    // changed on screen itself. Asked by the editor instead, every line on
+    // screen would be compared with its last layout again, which for a very
+    // long line costs as much as laying it out.
+    void styleAfterEdit();
+
     // nullptr: plain text. Restyles what is on screen.
     void setHighlighter(SynHighlighter* highlighter);
     SynHighlighter* highlighter() const { return highlighter_ == &plain_ ? nullptr : highlighter_; }
@@ -59,7 +77,19 @@ public:
     long linesLexed = 0;
 
 private:
+    // Asked to style from this many lines above the screen or more, the
+    // screen is styled at once and the lines above it in the background.
+    static constexpr long kCatchUpLines = 20000;
+    // How far above the screen styling starts then.
+    static constexpr long kGuessContextLines = 200;
+
+    long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    // Styles and line states of lines line..lastLine, from the state before line.
+    void lexLines(long line, long lastLine, std::uint32_t state);
+    // One slice of the background styling of the lines above the screen.
+    void catchUp();
     const SynHighlighterAttributes* attributeOf(int style) const;
+    // Styles 32..39 are Scintilla's own.
     static int styleFor(std::size_t index) { return index < 32 ? int(index) : int(index) + 8; }
 
     void applyStyles();
@@ -70,6 +100,7 @@ private:
     std::vector<const SynHighlighterAttributes*> attributes_;
     std::unordered_map<const SynHighlighterAttributes*, char> styleOf_;
     QFont baseFont_;
+    bool catchUpQueued_ = false;
 };
 
 }  // namespace platform

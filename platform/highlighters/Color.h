@@ -1,3 +1,4 @@
+// Colour values as the program stores them: RGB with red in the low byte, system colour roles, none.
 #pragma once
 
 #include <cstdint>

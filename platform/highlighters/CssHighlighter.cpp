@@ -1,3 +1,4 @@
+// The CSS lexer: selectors, properties, values, comments and strings.
 #include "CssHighlighter.h"
 
 #include <cstring>

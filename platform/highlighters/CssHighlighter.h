@@ -1,3 +1,4 @@
+// Highlights style sheets, alone or inside HTML.
 #pragma once
 
 #include "SynHighlighter.h"

@@ -1,3 +1,4 @@
+// Keyword lookup in open-addressing tables, with and without letter case.
 #include "KeywordSet.h"
 
 namespace platform {

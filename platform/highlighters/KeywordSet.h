@@ -1,3 +1,4 @@
+// A set of keywords the lexers look words up in.
 #pragma once
 
 #include <cstddef>

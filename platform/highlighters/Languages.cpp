@@ -1,3 +1,4 @@
+// The languages of the table-driven source lexer: keywords, comments, strings and oddities.
 #include "Languages.h"
 
 namespace platform {
@@ -37,6 +38,7 @@ SourceLanguage javaLanguage() {
     l.lineComments = {"//"};
     l.blockComments = {{"/*", "*/"}};
     l.variablePrefixes = "@";  // annotations
+    l.dollarInNames = true;
     return l;
 }
 
@@ -51,10 +53,11 @@ SourceLanguage javaScriptLanguage() {
                    "RegExp", "String", "console", "document", "window", "alert", "parseInt", "parseFloat"};
     l.lineComments = {"//"};
     l.blockComments = {{"/*", "*/"}};
-    l.quotes = "\"'`";
-    l.multilineStrings = true;
-    l.multilineQuotes = "`";
+    l.quotes = "\"'";
+    l.dollarInNames = true;
+    l.templateStrings = true;
     l.regexLiterals = true;
+    l.hashBang = true;
     return l;
 }
 
@@ -125,7 +128,7 @@ SourceLanguage perlLanguage() {
     l.multilineStrings = true;
     l.variablePrefixes = "$@%";
     l.regexLiterals = true;
-    l.podBlocks = true;
+    l.perlSyntax = true;
     return l;
 }
 

@@ -1,3 +1,4 @@
+// The language tables the table-driven lexer is configured with.
 #pragma once
 
 #include "SourceHighlighter.h"

@@ -1,3 +1,4 @@
+// The HTML and XML lexer: tags, attributes, entities, comments.
 #include "MarkupHighlighter.h"
 
 #include <array>

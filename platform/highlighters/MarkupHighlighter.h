@@ -1,3 +1,4 @@
+// Highlights HTML and XML.
 #pragma once
 
 #include "SynHighlighter.h"

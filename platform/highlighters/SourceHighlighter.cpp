@@ -1,26 +1,34 @@
+// A table-driven lexer for the C-like, Basic-like and scripting languages.
 #include "SourceHighlighter.h"
+
+#include "LexChars.h"
 
 #include <cstring>
 
 namespace platform {
 
+using namespace lexchars;
+
 namespace {
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-inline bool isIdentStart(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (unsigned char)c >= 0x80;
+// Template-string nesting, kept in bits 16-27 of the state: the number of open ${
+// (up to 3) and, for each, the depth of plain braces inside it (up to 7).
+constexpr std::uint32_t kMaxLevels = 3;
+constexpr std::uint32_t kMaxDepth = 7;
+std::uint32_t levels(std::uint32_t nest) { return nest & 3; }
+std::uint32_t depthAt(std::uint32_t nest, std::uint32_t level) { return (nest >> (2 + 3 * level)) & 7; }
+std::uint32_t withDepth(std::uint32_t nest, std::uint32_t level, std::uint32_t depth) {
+    const std::uint32_t shift = 2 + 3 * level;
+    return (nest & ~(7u << shift)) | (depth << shift);
 }
-inline bool isIdentChar(char c) { return isIdentStart(c) || isDigit(c); }
-inline bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
 
 }  // namespace
 
 SourceHighlighter::SourceHighlighter(SourceLanguage language)
     : lang_(std::move(language)),
       keywords_(lang_.keywords, lang_.caseSensitive),
-      keywords2_(lang_.keywords2, lang_.caseSensitive) {
+      keywords2_(lang_.keywords2, lang_.caseSensitive),
+      nestMask_(lang_.templateStrings ? 0x0FFFu << kNestShift : 0) {
     CommentAttri = addAttribute(QStringLiteral("Comment"), clGray, fsItalic);
     IdentifierAttri = addAttribute(QStringLiteral("Identifier"));
     KeyAttri = addAttribute(QStringLiteral("Reserved Word"), clNone, fsBold);
@@ -56,7 +64,18 @@ bool SourceHighlighter::onlyBlanksBefore(std::size_t end) const {
     return true;
 }
 
-void SourceHighlighter::scanBlockRest(std::size_t which) {
+void SourceHighlighter::lineStarted() {
+    operandExpected_ = true;
+    pendingHeredoc_ = 0;
+    // An empty line ends a directive continued onto it; it also closes a here-document
+    // whose terminator is empty.
+    if (len_ == 0) {
+        if (mode() == Directive) setMode(Normal);
+        else if (mode() == Heredoc) scanHeredocLine();
+    }
+}
+
+void SourceHighlighter::scanBlockRest(std::size_t which, bool inDirective) {
     const std::string_view close = lang_.blockComments[which].second;
     attr_ = CommentAttri;
     const char* end = line_ + len_;
@@ -65,13 +84,15 @@ void SourceHighlighter::scanBlockRest(std::size_t which) {
         if (!p || p + close.size() > end) break;
         if (std::memcmp(p, close.data(), close.size()) == 0) {
             pos_ = std::size_t(p - line_) + close.size();
-            setMode(Normal);
+            // A comment inside a directive is a blank in it: the directive goes on
+            // behind the comment, to the end of that line.
+            setMode(inDirective && pos_ < len_ ? Directive : Normal);
             return;
         }
         ++p;
     }
     pos_ = len_;
-    setMode(Block, std::uint32_t(which));
+    setMode(Block, std::uint32_t(which) | (inDirective ? kInDirective : 0));
 }
 
 void SourceHighlighter::scanStringRest(char quote) {
@@ -93,12 +114,42 @@ void SourceHighlighter::scanStringRest(char quote) {
         }
     }
     if (pos_ > len_) pos_ = len_;
-    const bool continues = (lang_.multilineStrings &&
-                            (lang_.multilineQuotes.empty() || lang_.multilineQuotes.find(quote) != std::string_view::npos)) ||
-                           (lang_.backslashEscapes && len_ > 0 && line_[len_ - 1] == '\\' &&
-                            (len_ < 2 || line_[len_ - 2] != '\\'));
+    const bool continues = lang_.multilineStrings || (lang_.backslashEscapes && len_ > 0 && line_[len_ - 1] == '\\' &&
+                                                      (len_ < 2 || line_[len_ - 2] != '\\'));
     if (continues) setMode(String, std::uint8_t(quote));
     else setMode(Normal);
+}
+
+// The directive's own text, up to a comment or the end of the line. Quoted text is
+// passed over whole, so a "//" in a string starts no comment.
+void SourceHighlighter::scanDirective() {
+    if (pos_ < len_ && line_[pos_] == '/' && pos_ + 1 < len_ && (line_[pos_ + 1] == '/' || line_[pos_ + 1] == '*')) {
+        if (line_[pos_ + 1] == '/') {
+            attr_ = CommentAttri;
+            pos_ = len_;
+            setMode(Normal);
+        } else {
+            pos_ += 2;
+            scanBlockRest(0, true);
+        }
+        return;
+    }
+    attr_ = DirecAttri;
+    std::size_t p = pos_;
+    while (p < len_) {
+        const char c = line_[p];
+        if (c == '/' && p + 1 < len_ && (line_[p + 1] == '/' || line_[p + 1] == '*')) break;
+        if (c == '"' || c == '\'') {
+            // An unpaired quote (#error don't) is just a character.
+            std::size_t q = p + 1;
+            while (q < len_ && line_[q] != c) q += line_[q] == '\\' ? 2 : 1;
+            if (q < len_) p = q;
+        }
+        ++p;
+    }
+    pos_ = p;
+    if (pos_ >= len_) setMode(line_[len_ - 1] == '\\' ? Directive : Normal);
+    else setMode(Directive);
 }
 
 void SourceHighlighter::scanNumber() {
@@ -123,6 +174,7 @@ void SourceHighlighter::scanNumber() {
 }
 
 bool SourceHighlighter::scanVariable() {
+    if (lang_.perlSyntax) return scanPerlVariable();
     const std::size_t start = pos_;
     std::size_t p = pos_ + 1;
     while (p < len_ && lang_.variablePrefixes.find(line_[p]) != std::string_view::npos && p - start < 2) ++p;  // @@x, $$x
@@ -131,12 +183,8 @@ bool SourceHighlighter::scanVariable() {
         if (!close) return false;
         pos_ = std::size_t(close - line_) + 1;
     } else if (p < len_ && isIdentStart(line_[p])) {
-        while (p < len_ && (isIdentChar(line_[p]) || (line_[p] == ':' && p + 1 < len_ && line_[p + 1] == ':' &&
-                                                      lang_.podBlocks && ++p)))
-            ++p;
         pos_ = p;
-    } else if (lang_.podBlocks && p < len_ && !isBlank(line_[p])) {
-        pos_ = p + 1;  // Perl's $_, $0, $#, $@ ...
+        skipWhile(isIdentChar);
     } else {
         return false;
     }
@@ -166,21 +214,105 @@ bool SourceHighlighter::scanRegex() {
     return true;
 }
 
-void SourceHighlighter::scan() {
-    switch (mode()) {
-    case Block: return scanBlockRest((range_ >> 4) < lang_.blockComments.size() ? (range_ >> 4) : 0);
-    case String: return scanStringRest(char(range_ >> 4));
-    case Directive:
-        attr_ = DirecAttri;
-        pos_ = len_;
-        setMode(len_ > 0 && line_[len_ - 1] == '\\' ? Directive : Normal);
+// Template text up to the closing backquote, the next ${ or the end of the line.
+// "${" and the "}" that closes it belong to the string; the code between is lexed
+// as code, with its own strings, templates and braces.
+void SourceHighlighter::scanTemplateRest() {
+    attr_ = StringAttri;
+    if (pos_ + 1 < len_ && line_[pos_] == '$' && line_[pos_ + 1] == '{') {
+        pos_ += 2;
+        std::uint32_t nest = range_ >> kNestShift;
+        const std::uint32_t n = levels(nest);
+        if (n < kMaxLevels) nest = withDepth((nest & ~3u) | (n + 1), n, 0);
+        range_ = (range_ & ~nestMask_) | (nest << kNestShift);
+        setMode(Normal);
+        operandExpected_ = true;
         return;
+    }
+    while (pos_ < len_) {
+        const char c = line_[pos_];
+        if (c == '\\') {
+            pos_ += 2;
+            continue;
+        }
+        if (c == '`') {
+            ++pos_;
+            setMode(Normal);
+            operandExpected_ = false;
+            return;
+        }
+        if (c == '$' && pos_ + 1 < len_ && line_[pos_ + 1] == '{') return;
+        ++pos_;
+    }
+    if (pos_ > len_) pos_ = len_;
+}
+
+// A brace in code inside ${...}: counts plain braces, and the one that closes the
+// ${ returns to the template's text. False when no template is open.
+bool SourceHighlighter::templateBrace(char c) {
+    std::uint32_t nest = range_ >> kNestShift;
+    const std::uint32_t n = levels(nest);
+    if (n == 0) return false;
+    const std::uint32_t d = depthAt(nest, n - 1);
+    ++pos_;
+    if (c == '{') {
+        if (d < kMaxDepth) nest = withDepth(nest, n - 1, d + 1);
+        attr_ = SymbolAttri;
+        operandExpected_ = true;
+    } else if (d > 0) {
+        nest = withDepth(nest, n - 1, d - 1);
+        attr_ = SymbolAttri;
+        operandExpected_ = false;
+    } else {
+        nest = withDepth((nest & ~3u) | (n - 1), n - 1, 0);
+        range_ = (range_ & ~nestMask_) | (nest << kNestShift);
+        setMode(Template);
+        attr_ = StringAttri;
+        return true;
+    }
+    range_ = (range_ & ~nestMask_) | (nest << kNestShift);
+    return true;
+}
+
+void SourceHighlighter::scan() {
+    scanToken();
+    // A here-document begun on this line takes over at its end.
+    if (pendingHeredoc_ && pos_ >= len_) {
+        range_ = pendingHeredoc_;
+        pendingHeredoc_ = 0;
+    }
+}
+
+void SourceHighlighter::scanToken() {
+    switch (mode()) {
+    case Block: {
+        const std::uint32_t arg = modeArg();
+        if ((arg & 0xF) < lang_.blockComments.size())
+            return scanBlockRest(arg & 0xF, (arg & kInDirective) != 0);
+        setMode(Normal);  // a state of another language
+        break;
+    }
+    case String: return scanStringRest(char(modeArg()));
+    case Directive:
+        if (lang_.preprocessor) return scanDirective();
+        setMode(Normal);
+        break;
     case Pod:
         attr_ = CommentAttri;
         if (pos_ == 0 && len_ >= 4 && std::memcmp(line_, "=cut", 4) == 0) setMode(Normal);
         pos_ = len_;
         return;
+    case Quote: return scanQuoteRest();
+    case Heredoc: return scanHeredocLine();
+    case DataEnd:
+        attr_ = CommentAttri;
+        pos_ = len_;
+        return;
+    case Template: return scanTemplateRest();
     case Normal: break;
+    default:  // no such mode: start afresh
+        setMode(Normal);
+        break;
     }
 
     const std::size_t start = pos_;
@@ -191,16 +323,29 @@ void SourceHighlighter::scan() {
         attr_ = SpaceAttri;
         return;
     }
-    if (lang_.podBlocks && pos_ == 0 && c == '=' && len_ > 1 && isIdentStart(line_[1])) {
+    if (pos_ == 0 && lang_.perlSyntax) {
+        if (c == '=' && len_ > 1 && isIdentStart(line_[1])) {
+            attr_ = CommentAttri;
+            pos_ = len_;
+            setMode(len_ >= 4 && std::memcmp(line_, "=cut", 4) == 0 ? Normal : Pod);
+            return;
+        }
+        if ((at("__END__") && (len_ == 7 || !isIdentChar(line_[7]))) ||
+            (at("__DATA__") && (len_ == 8 || !isIdentChar(line_[8])))) {
+            attr_ = KeyAttri;
+            pos_ = len_;
+            setMode(DataEnd);
+            return;
+        }
+    }
+    if (lang_.hashBang && pos_ == 0 && c == '#' && len_ > 1 && line_[1] == '!') {
         attr_ = CommentAttri;
         pos_ = len_;
-        setMode(std::memcmp(line_, "=cut", std::min<std::size_t>(len_, 4)) == 0 && len_ >= 4 ? Normal : Pod);
         return;
     }
     if (lang_.preprocessor && c == '#' && onlyBlanksBefore(pos_)) {
-        attr_ = DirecAttri;
-        pos_ = len_;
-        setMode(line_[len_ - 1] == '\\' ? Directive : Normal);
+        ++pos_;
+        scanDirective();
         return;
     }
     if (!lang_.variablePrefixes.empty() && lang_.variablePrefixes.find(c) != std::string_view::npos && scanVariable()) {
@@ -217,7 +362,7 @@ void SourceHighlighter::scan() {
     for (std::size_t k = 0; k < lang_.blockComments.size(); ++k) {
         if (at(lang_.blockComments[k].first)) {
             pos_ += lang_.blockComments[k].first.size();
-            scanBlockRest(k);
+            scanBlockRest(k, false);
             return;
         }
     }
@@ -262,6 +407,12 @@ void SourceHighlighter::scan() {
             }
         }
     }
+    if (lang_.templateStrings && c == '`') {
+        ++pos_;
+        setMode(Template);
+        scanTemplateRest();
+        return;
+    }
     if (lang_.quotes.find(c) != std::string_view::npos) {
         ++pos_;
         scanStringRest(c);
@@ -276,19 +427,33 @@ void SourceHighlighter::scan() {
         operandExpected_ = false;
         return;
     }
-    if (isDigit(c) || (c == '.' && pos_ + 1 < len_ && isDigit(line_[pos_ + 1])) ||
-        (lang_.pascalNumbers && (c == '$' || c == '#') && pos_ + 1 < len_ && isHex(line_[pos_ + 1])) ||
+    if (lang_.pascalNumbers && (c == '$' || c == '#')) {
+        // $FF, and the character codes #13 and #$0D.
+        std::size_t p = pos_ + 1;
+        const bool hex = c == '$' || (p < len_ && line_[p] == '$');
+        if (c == '#' && hex) ++p;
+        if (p < len_ && (hex ? isHex(line_[p]) : isDigit(line_[p]))) {
+            while (p < len_ && (hex ? isHex(line_[p]) : isDigit(line_[p]))) ++p;
+            pos_ = p;
+            attr_ = c == '#' ? StringAttri : NumberAttri;
+            operandExpected_ = false;
+            return;
+        }
+    }
+    // ".5" is a number, the "..5" of a Pascal range is not.
+    if (isDigit(c) || (c == '.' && pos_ + 1 < len_ && isDigit(line_[pos_ + 1]) && !(pos_ > 0 && line_[pos_ - 1] == '.')) ||
         (lang_.vbNumbers && c == '&' && pos_ + 2 < len_ && (line_[pos_ + 1] == 'H' || line_[pos_ + 1] == 'h') &&
          isHex(line_[pos_ + 2]))) {
-        if (c == '$' || c == '#' || c == '&') pos_ += (c == '&') ? 2 : 1;
+        if (c == '&') pos_ += 2;
         scanNumber();
-        if (c == '#') attr_ = StringAttri;  // Pascal character code
         operandExpected_ = false;
         return;
     }
-    if (isIdentStart(c)) {
-        skipWhile(isIdentChar);
+    if (isIdentStart(c) || (c == '$' && lang_.dollarInNames)) {
+        if (lang_.dollarInNames) skipWhile([](char b) { return isIdentChar(b) || b == '$'; });
+        else skipWhile(isIdentChar);
         const std::size_t n = pos_ - start;
+        if (lang_.perlSyntax && n <= 2 && startQuoteLike(start)) return;
         if (lang_.labels && pos_ < len_ && line_[pos_] == ':' && onlyBlanksBefore(start)) {
             ++pos_;
             attr_ = LabelAttri;
@@ -298,16 +463,36 @@ void SourceHighlighter::scan() {
             attr_ = KeyAttri;
             // After most keywords an operand follows ("return /re/").
             operandExpected_ = true;
+        } else if (keywords2_.contains(line_ + start, n)) {
+            attr_ = SecondaryAttri;
+            // Perl's built-ins are list operators: "split /,/".
+            operandExpected_ = lang_.perlSyntax;
         } else {
-            attr_ = keywords2_.contains(line_ + start, n) ? SecondaryAttri : IdentifierAttri;
+            attr_ = IdentifierAttri;
             operandExpected_ = false;
         }
         return;
     }
-    if (lang_.regexLiterals && c == '/' && operandExpected_ && scanRegex()) {
-        operandExpected_ = false;
+    if (c == '/' && lang_.perlSyntax && pos_ + 1 < len_ && line_[pos_ + 1] == '/') {
+        pos_ += 2;  // the defined-or operator
+        attr_ = SymbolAttri;
+        operandExpected_ = true;
         return;
     }
+    if (c == '/' && lang_.regexLiterals && operandExpected_) {
+        if (scanRegex()) {
+            operandExpected_ = false;
+            return;
+        }
+        // Perl's /.../x may run over lines. Not from a line's first token: that "/" more
+        // likely goes on with the division of the line before.
+        if (lang_.perlSyntax && !onlyBlanksBefore(pos_)) {
+            startQuote(false);
+            return;
+        }
+    }
+    if (lang_.perlSyntax && c == '<' && startHeredoc()) return;
+    if ((c == '{' || c == '}') && nestMask_ && templateBrace(c)) return;
     // A symbol: one byte, so that a comment or string right behind it is seen.
     ++pos_;
     attr_ = SymbolAttri;

@@ -1,3 +1,4 @@
+// The table-driven lexer of the source languages and what configures it per language.
 #pragma once
 
 #include "KeywordSet.h"
@@ -21,7 +22,6 @@ struct SourceLanguage {
     bool backslashEscapes = true;
     bool doubledQuotes = false;         // '' stands for ' inside '...'
     bool multilineStrings = false;      // a string may run on into the next lines
-    std::string_view multilineQuotes;   // only these quotes may (JS template strings); empty: all
     std::string_view identifierQuotes;  // "\"[" for "quoted" and [bracketed] identifiers
     std::string_view variablePrefixes;  // "$@%", "$", "@"
     bool preprocessor = false;          // '#' first on a line: a directive to its end
@@ -31,7 +31,10 @@ struct SourceLanguage {
     bool pascalNumbers = false;         // $FF, #13
     bool vbNumbers = false;             // &HFF
     bool regexLiterals = false;         // /.../ where an operand is expected
-    bool podBlocks = false;             // =pod ... =cut
+    bool dollarInNames = false;         // $ is a letter: $el, build$7
+    bool templateStrings = false;       // `text ${code} text`, over lines and nested
+    bool hashBang = false;              // a line "#!..." at the top is a comment
+    bool perlSyntax = false;            // quote-like operators, here-documents, POD, __END__, $] and kin
     bool labels = false;                // word: at a line start is a label
 };
 
@@ -55,26 +58,56 @@ public:
 
 protected:
     void scan() override;
-    void lineStarted() override { operandExpected_ = true; }
+    void lineStarted() override;
 
 private:
-    enum Mode : std::uint32_t { Normal = 0, Block = 1, String = 2, Directive = 3, Pod = 4 };
+    // The line state: the mode in the low 4 bits, its argument above it. Template
+    // strings keep their nesting in bits 16-27 under every mode (their arguments stay
+    // below); nothing uses the top 4 bits, which a multi-highlighter takes for itself.
+    enum Mode : std::uint32_t {
+        Normal = 0,
+        Block = 1,      // arg: which comment, +kInDirective
+        String = 2,     // arg: the quote
+        Directive = 3,  // a preprocessor line, also its continuation lines
+        Pod = 4,
+        Quote = 5,      // Perl q{}, s///, ...: arg packs delimiter, depth and parts left
+        Heredoc = 6,    // arg: hash of the terminator, +kIndented
+        DataEnd = 7,    // after __END__ / __DATA__
+        Template = 8,   // inside the text of a template string
+    };
+    static constexpr std::uint32_t kInDirective = 0x10;
+    static constexpr std::uint32_t kNestShift = 16;
     Mode mode() const { return Mode(range_ & 0xF); }
-    void setMode(Mode m, std::uint32_t arg = 0) { range_ = m | (arg << 4); }
+    std::uint32_t modeArg() const { return (range_ & ~nestMask_) >> 4; }
+    void setMode(Mode m, std::uint32_t arg = 0) { range_ = (range_ & nestMask_) | m | (arg << 4); }
 
+    void scanToken();
     bool at(std::string_view s) const;
     bool atWord(std::string_view word) const;
     bool onlyBlanksBefore(std::size_t end) const;
-    void scanBlockRest(std::size_t which);
+    void scanBlockRest(std::size_t which, bool inDirective);
     void scanStringRest(char quote);
+    void scanDirective();
     void scanNumber();
     bool scanVariable();
     bool scanRegex();
+    // Template strings.
+    void scanTemplateRest();
+    bool templateBrace(char c);
+    // Perl (PerlSyntax.cpp).
+    bool scanPerlVariable();
+    bool startQuoteLike(std::size_t wordStart);
+    void startQuote(bool twoParts);
+    void scanQuoteRest();
+    bool startHeredoc();
+    void scanHeredocLine();
 
     SourceLanguage lang_;
     KeywordSet keywords_;
     KeywordSet keywords2_;
+    std::uint32_t nestMask_;
     bool operandExpected_ = true;
+    std::uint32_t pendingHeredoc_ = 0;  // the state a here-document starting on this line leaves
 };
 
 }  // namespace platform

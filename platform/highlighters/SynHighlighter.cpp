@@ -1,3 +1,4 @@
+// The token stream every highlighter provides, one line at a time.
 #include "SynHighlighter.h"
 
 namespace platform {

@@ -1,3 +1,4 @@
+// The highlighter interface: tokens with attributes per line, a restartable line state.
 #pragma once
 
 #include "Color.h"

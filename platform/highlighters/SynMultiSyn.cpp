@@ -1,3 +1,4 @@
+// Nests one highlighter in another between start and end markers.
 #include "SynMultiSyn.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The multi-highlighter: HTML with CSS and JavaScript, HTML with PHP.
 #pragma once
 
 #include "SynHighlighter.h"

@@ -1,3 +1,4 @@
+// INI file access, one value per call, written atomically.
 #pragma once
 
 #include <QString>

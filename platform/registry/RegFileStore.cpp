@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <optional>
@@ -505,13 +507,18 @@ std::shared_ptr<const RegFileStore::Hive> RegFileStore::snapshot() const {
 }
 
 bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hive&)>& fn) {
+    // A file that cannot be changed at all (a read-only home) names itself and the reason.
+    const auto fileFailed = [&](int err) {
+        return RegistryError(RegistryError::Kind::WriteFailed, valueName, filePath_,
+                             QString::fromLocal8Bit(std::strerror(err)));
+    };
     const QFileInfo info(filePath_);
-    if (!QDir().mkpath(info.absolutePath())) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+    if (!QDir().mkpath(info.absolutePath())) throw fileFailed(errno);
     QString aside;
     bool changed = false;
     {
         FileLock lock(filePath_);
-        if (!lock.locked()) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+        if (!lock.locked()) throw fileFailed(errno);
         // A file that cannot be read, or not moved aside, is never written over.
         const std::shared_ptr<const Hive> current = read(true, aside);
         if (!current) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
@@ -525,7 +532,7 @@ bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hiv
                 out.write(bytes.constData(), std::size_t(bytes.size()));
                 written = out.commit();
             } catch (const FileError&) {
-                throw RegistryError(RegistryError::Kind::WriteFailed, valueName);
+                throw fileFailed(errno);
             }
             // The file now holds this hive: keep it as the parse of the new version.
             Fd fd(::open(QFile::encodeName(filePath_).constData(), O_RDONLY | O_CLOEXEC));

@@ -1,3 +1,4 @@
+// One value of the settings store: name, type and data.
 #pragma once
 
 #include <QByteArray>

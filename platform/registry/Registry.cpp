@@ -1,3 +1,4 @@
+// The short-lived settings-key accessor with typed reads and writes.
 #include "Registry.h"
 
 #include "RegistryError.h"

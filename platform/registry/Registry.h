@@ -1,3 +1,4 @@
+// Opens a settings key and reads or writes single values, as a registry accessor does.
 #pragma once
 
 #include "SettingsStore.h"

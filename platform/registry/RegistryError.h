@@ -1,3 +1,4 @@
+// The typed failures of settings accesses.
 #pragma once
 
 #include <QString>
@@ -12,15 +13,21 @@ class RegistryError : public std::runtime_error {
 public:
     enum class Kind { ReadFailed, WriteFailed, InvalidType };
 
-    RegistryError(Kind kind, const QString& valueName)
-        : std::runtime_error(valueName.toStdString()), kind_(kind), valueName_(valueName) {}
+    // file and reason: the settings file a write could not change, and why
+    // (the system's words); empty when the value itself was the trouble.
+    RegistryError(Kind kind, const QString& valueName, const QString& file = {}, const QString& reason = {})
+        : std::runtime_error(valueName.toStdString()), kind_(kind), valueName_(valueName), file_(file), reason_(reason) {}
 
     Kind kind() const { return kind_; }
     const QString& valueName() const { return valueName_; }
+    const QString& file() const { return file_; }
+    const QString& reason() const { return reason_; }
 
 private:
     Kind kind_;
     QString valueName_;
+    QString file_;
+    QString reason_;
 };
 
 }  // namespace platform

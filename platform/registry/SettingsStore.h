@@ -1,3 +1,4 @@
+// Where the settings live: keys and typed values, one complete operation per call.
 #pragma once
 
 #include "RegValue.h"

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <string_view>
@@ -108,6 +109,102 @@ std::size_t readSome(int fd, char* p, std::size_t n, const QString& path) {
     }
 }
 
+// The rest of an open file, whole, into out.bytes.
+void readWhole(int fd, const struct stat& st, const QString& path, std::size_t maxBytes, LoadedText& out) {
+    if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
+    // Read straight into the final buffer; a file that grows meanwhile is read to its end.
+    const std::size_t expected = std::size_t(st.st_size) + 1;  // the extra byte sees the end
+    for (;;) {
+        const std::size_t want = out.bytes.size() < expected ? expected - out.bytes.size() : 64 << 10;
+        const std::size_t r = readSome(fd, out.bytes.room(want), want, path);
+        if (r == 0) break;
+        out.bytes.commit(r);
+        if (out.bytes.size() > maxBytes) throw FileTooLarge(path, maxBytes);
+    }
+}
+
+// Whether a CR is followed by LF; CRs are rare in files without CR LF, so
+// they are what is looked for.
+bool crBeforeLf(const char* p, std::size_t n) {
+    const char* end = p + n;
+    while ((p = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))) && p + 1 < end) {
+        if (p[1] == '\n') return true;
+        ++p;
+    }
+    return false;
+}
+
+// Hands the pieces of a file to a sink as UTF-8 and learns on the way what
+// the file's bytes say (CR LF, code page).
+class Feed {
+public:
+    Feed(TextSink& sink, bool as1252) : sink_(sink), as1252_(as1252) {}
+
+    // False when the pieces so far must come again from the start (they
+    // were handed over as UTF-8 and turned out not to be).
+    bool piece(const char* p, std::size_t n) {
+        if (n == 0) return true;
+        if (!crlf_) crlf_ = (lastCr_ && p[0] == '\n') || crBeforeLf(p, n);
+        lastCr_ = p[n - 1] == '\r';
+        if (!as1252_) {
+            const bool before = utf8_.sawNonAscii();
+            if (utf8_.feed(p, n)) {
+                sink_.append(p, n);
+                return true;
+            }
+            as1252_ = true;
+            // ASCII so far reads the same in both code pages.
+            if (before) return false;
+        }
+        // Stretches of ASCII read the same in both code pages: handed over as they are.
+        const std::size_t ascii = asciiLength(p, n);
+        sink_.append(p, ascii);
+        p += ascii;
+        n -= ascii;
+        if (n == 0) return true;
+        if (scratchSize_ < 3 * n) {
+            scratch_ = std::make_unique<char[]>(3 * n);
+            scratchSize_ = 3 * n;
+        }
+        sink_.append(scratch_.get(), utf8Of1252(p, n, scratch_.get()));
+        return true;
+    }
+    // False when the file must come again (a UTF-8 sequence cut short at its end).
+    bool finish() {
+        if (as1252_ || utf8_.complete()) return true;
+        as1252_ = true;
+        return false;
+    }
+    // Everything handed over so far was ASCII, and the file is not UTF-8.
+    void decide1252() { as1252_ = true; }
+    bool crlf() const { return crlf_; }
+    CodePage codePage() const { return as1252_ ? CodePage::Windows1252 : CodePage::Utf8; }
+
+private:
+    TextSink& sink_;
+    bool as1252_;
+    bool crlf_ = false;
+    bool lastCr_ = false;
+    Utf8Validator utf8_;
+    std::unique_ptr<char[]> scratch_;
+    std::size_t scratchSize_ = 0;
+};
+
+constexpr std::size_t kPiece = 1 << 20;
+
+// Whether the bytes of piece and the rest of the file are valid UTF-8; the
+// file's read position stays where it was. Stops at the first invalid byte.
+bool restIsUtf8(int fd, const char* piece, std::size_t n, char* buffer, const QString& path) {
+    const off_t back = ::lseek(fd, 0, SEEK_CUR);
+    Utf8Validator utf8;
+    bool valid = utf8.feed(piece, n);
+    while (valid)
+        if (const std::size_t r = readSome(fd, buffer, kPiece, path)) valid = utf8.feed(buffer, r);
+        else break;
+    if (back < 0 || ::lseek(fd, back, SEEK_SET) != back) throw FileError(FileError::Kind::Open, path);
+    return valid && utf8.complete();
+}
+
 }  // namespace
 
 LoadedText loadTextFile(const QString& path, std::size_t maxBytes) {
@@ -115,19 +212,63 @@ LoadedText loadTextFile(const QString& path, std::size_t maxBytes) {
     const Fd fd = openForReading(path, st);
     LoadedText out;
     out.stamp = FileStamp::of(st);
-    if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
-    // Read straight into the final buffer; a file that grows meanwhile is read to its end.
-    const std::size_t expected = std::size_t(st.st_size) + 1;  // the extra byte sees the end
-    for (;;) {
-        const std::size_t want = out.bytes.size() < expected ? expected - out.bytes.size() : 64 << 10;
-        const std::size_t r = readSome(fd.get(), out.bytes.room(want), want, path);
-        if (r == 0) break;
-        out.bytes.commit(r);
-        if (out.bytes.size() > maxBytes) throw FileTooLarge(path, maxBytes);
-    }
+    readWhole(fd.get(), st, path, maxBytes, out);
     out.crlf = containsCrLf(out.bytes.data(), out.bytes.size());
     out.codePage = detectCodePage(out.bytes.data(), out.bytes.size());
     return out;
+}
+
+TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t maxBytes) {
+    struct stat st {};
+    const Fd fd = openForReading(path, st);
+    TextFileInfo info;
+    info.stamp = FileStamp::of(st);
+    if (!S_ISREG(st.st_mode)) {
+        // A pipe or a device cannot be read twice: whole first, then decided.
+        LoadedText whole;
+        readWhole(fd.get(), st, path, maxBytes, whole);
+        const CodePage cp = detectCodePage(whole.bytes.data(), whole.bytes.size());
+        sink.begin(whole.bytes.size());
+        Feed feed(sink, cp == CodePage::Windows1252);
+        for (std::size_t at = 0; at < whole.bytes.size(); at += kPiece)
+            feed.piece(whole.bytes.data() + at, std::min(kPiece, whole.bytes.size() - at));
+        info.crlf = feed.crlf();
+        info.codePage = cp;
+        return info;
+    }
+    if (std::size_t(st.st_size) > maxBytes) throw FileTooLarge(path, maxBytes);
+    const auto buffer = std::make_unique<char[]>(kPiece);
+    std::unique_ptr<char[]> ahead;
+    for (bool as1252 = false;; as1252 = true) {
+        // Decoded Windows-1252 is a little longer: room for some of it.
+        sink.begin(std::size_t(st.st_size) + (as1252 ? std::size_t(st.st_size) / 32 : 0));
+        Feed feed(sink, as1252);
+        std::size_t total = 0;
+        bool whole = true, decided = as1252;
+        while (const std::size_t r = readSome(fd.get(), buffer.get(), kPiece, path)) {
+            total += r;
+            if (total > maxBytes) throw FileTooLarge(path, maxBytes);
+            // Up to the first byte above ASCII both code pages read the same;
+            // from there the rest of the file decides, read ahead once, so
+            // that nothing is handed over twice.
+            if (!decided && asciiLength(buffer.get(), r) < r) {
+                decided = true;
+                if (!ahead) ahead = std::make_unique<char[]>(kPiece);
+                if (!restIsUtf8(fd.get(), buffer.get(), r, ahead.get(), path)) feed.decide1252();
+            }
+            if (!feed.piece(buffer.get(), r)) {
+                whole = false;
+                break;
+            }
+        }
+        if (whole && feed.finish()) {
+            info.crlf = feed.crlf();
+            info.codePage = feed.codePage();
+            return info;
+        }
+        // Not UTF-8 after all (the file changed while it was read): Windows-1252 from the start.
+        if (::lseek(fd.get(), 0, SEEK_SET) != 0) throw FileError(FileError::Kind::Open, path);
+    }
 }
 
 QByteArray withLineBreaks(const char* data, std::size_t len, bool crlf) {
@@ -139,11 +280,37 @@ QByteArray withLineBreaks(const char* data, std::size_t len, bool crlf) {
     return out;
 }
 
-FileStamp saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf) {
+FileStamp saveTextFile(const QString& path, const char* data, std::size_t len, bool crlf, CodePage codePage) {
     SafeFileWriter out(path);
     out.open();
+    std::unique_ptr<char[]> encoded;
+    std::size_t room = 0;
     forEachConvertedChunk(data, len, crlf, [&](const char* p, std::size_t n) {
-        out.write(p, n);
+        if (codePage == CodePage::Utf8) {
+            out.write(p, n);
+            return true;
+        }
+        // Pieces of at most 1 MB end at line ends, so no character is cut.
+        for (std::size_t at = 0; at < n;) {
+            const std::size_t take = std::min<std::size_t>(n - at, 1 << 20);
+            if (room < take) {
+                encoded = std::make_unique<char[]>(take);
+                room = take;
+            }
+            std::size_t consumed = 0;
+            const std::size_t written = win1252OfUtf8(p + at, take, encoded.get(), consumed);
+            if (consumed < take) {
+                // A character cut at the edge of this slice is whole in the next one.
+                const auto lead = static_cast<unsigned char>(p[at + consumed]);
+                const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+                if (at + take == n || at + consumed + need <= at + take || consumed == 0) {
+                    const std::size_t end = std::min(n, at + consumed + need);
+                    throw Unencodable1252(QString::fromUtf8(p + at + consumed, qsizetype(end - at - consumed)));
+                }
+            }
+            out.write(encoded.get(), written);
+            at += consumed;
+        }
         return true;
     });
     return out.commit();

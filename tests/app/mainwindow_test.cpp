@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "app/StatusPanels.h"
 #include "app/TFormQuillmark.h"
+#include "tools/ToolDialogs.h"
 #include "platform/htmlview/HtmlView.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
@@ -389,8 +390,10 @@ TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
     bytes.append("invalid utf-8 \xC3\x28\r\n");
     const QString file = dir.write("bin.dat", bytes);
     start({file});
-    EXPECT_EQ(form->Memo1->codePage(), platform::CodePage::Windows1252);
-    EXPECT_EQ(editorText(), bytes);
+    EXPECT_EQ(form->document().codePage(), platform::CodePage::Windows1252);
+    EXPECT_EQ(form->Memo1->fileCodePage(), platform::CodePage::Windows1252);
+    // Shown as the characters the bytes are; saved back byte for byte.
+    EXPECT_EQ(editorText(), platform::decode1252(bytes).toUtf8());
     type("x");
     form->Rckgngig1Click();
     form->Save1Click();
@@ -575,6 +578,62 @@ TEST_F(WindowFixture, OpeningTellsAboutAnInterruptedSave) {
     EXPECT_TRUE(prompter.shown[0].text.contains(copy)) << prompter.shown[0].text.toStdString();
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Das Speichern von \"" + file + "\" wurde unterbrochen."));
     EXPECT_EQ(dir.read(copy), QByteArray("whole old text\n")) << "left alone";
+}
+
+// A settings file that cannot be written: one box naming it and the reason,
+// and a window with all its texts.
+TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
+    dir.write("blocked", "a file where the settings folder should be");
+    platform::RegFileStore blocked(dir.path("blocked/Quillmark/registry.reg"));
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&blocked, &prompter, &launcher}, QStringList{});
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text, "Die Einstellungen können nicht in " + dir.path("blocked/Quillmark/registry.reg") +
+                                          " gespeichert werden (Not a directory). Quillmark arbeitet weiter, merkt sich "
+                                          "aber keine Einstellungen.");
+    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+    form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
+    EXPECT_EQ(prompter.kinds(), QStringList{"error"}) << "not again in this run";
+    form.reset();  // before the store it uses goes
+}
+
+// F5 and the colour command put their text in place of the selection, one undo step each.
+TEST_F(WindowFixture, TimeDateAndColourAreInsertedAsOneUndoStep) {
+    struct Dialogs : tools::ToolDialogs {
+        std::optional<tools::TColor> chosen;
+        int about = 0;
+        std::optional<tools::TColor> chooseColor(tools::TColor) override { return chosen; }
+        void showAboutBox() override { ++about; }
+    } dialogs;
+    app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
+    services.toolDialogs = &dialogs;
+    form = std::make_unique<TFormQuillmark>(services, QStringList{});
+    form->attachDialogs(new settings::TForm2(form.get()), new execute::TForm4(form.get()),
+                        new tools::TEditor_Info(form.get()));
+    form->show();
+    QApplication::processEvents();
+
+    type("ab");
+    form->Memo1->selectAll();
+    QTest::keyClick(form->Memo1, Qt::Key_F5);
+    QApplication::processEvents();
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d{2}:\\d{2} \\S+$").match(QString::fromUtf8(editorText())).hasMatch())
+        << editorText().constData();
+    form->Rckgngig1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab"));
+
+    dialogs.chosen = 0x3366FF;  // red in the low byte
+    form->HTMLFarbwerteinfgen1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab#FF6633"));
+    dialogs.chosen.reset();
+    form->HTMLFarbwerteinfgen1Click();
+    EXPECT_EQ(editorText(), QByteArray("ab#FF6633")) << "cancelled: nothing";
+    form->Hife1Click();
+    EXPECT_EQ(dialogs.about, 1);
+    form->document().DocumentChanged = false;
+    form.reset();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 # Helpers of the end-to-end scripts: checks and waiting for windows, files and processes.
-# Sourced; the script sets passed=0 failed=0 first.
+# Sourced (after passed=0 failed=0), which waits for the display. The waits are long (30 s)
+# because a loaded machine may take that long to start a program; they end once it is there.
 
 check() {  # check NAME EXPECTED ACTUAL
     if [ "$2" == "$3" ]; then
@@ -11,7 +12,7 @@ check() {  # check NAME EXPECTED ACTUAL
 }
 
 wait_window() {  # wait_window NAME-PATTERN -> window id
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         local w
         w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
         if [ -n "$w" ]; then echo "$w"; return 0; fi
@@ -21,7 +22,7 @@ wait_window() {  # wait_window NAME-PATTERN -> window id
 }
 
 wait_file() {  # wait_file PATH CONTENT: until the file holds CONTENT
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         [ -f "$1" ] && [ "$(od -An -c "$1")" == "$(printf '%s' "$2" | od -An -c)" ] && return 0
         sleep 0.1
     done
@@ -29,10 +30,16 @@ wait_file() {  # wait_file PATH CONTENT: until the file holds CONTENT
 }
 
 wait_exit() {  # wait_exit PID
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
     done
     return 1
 }
 
+
+# A display picked by xvfb-run -a can still be coming up on a busy machine.
+for _ in $(seq 100); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+done

@@ -12,24 +12,8 @@ passed=0
 failed=0
 pid=
 
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-wait_window() {  # wait_window NAME-PATTERN -> window id
-    for _ in $(seq 100); do
-        local w
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        if [ -n "$w" ]; then echo "$w"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 wait_pdf() {  # wait_pdf FOLDER -> the first PDF file there once it reads whole
     for _ in $(seq 150); do
@@ -66,7 +50,10 @@ if [ -n "$pdf" ]; then
     check "the header says when it was printed" "Printed $(date +%d.%m.%y)" \
         "$(echo "$page2" | head -1 | grep -o 'Printed [0-9.]*')"
     check "the footer counts the pages" "Page: 2/3" "$(echo "$page2" | tail -1 | sed 's/^ *//')"
-    check "page 2 goes on where page 1 ended" "int value61 = 61;" "$(echo "$page2" | sed -n 2p | sed 's/^ *//')"
+    # How many lines a page holds depends on the monospace font installed.
+    last1=$(pdftotext -layout -f 1 -l 1 "$pdf" - | grep -o 'int value[0-9]*' | tail -1 | grep -o '[0-9]*$')
+    next=$((last1 + 1))
+    check "page 2 goes on where page 1 ended" "int value$next = $next;" "$(echo "$page2" | sed -n 2p | sed 's/^ *//')"
 fi
 
 echo "$passed passed, $failed failed"

@@ -38,7 +38,9 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
     for (const auto& c : controls) {
         EXPECT_EQ(form.findChild<QWidget*>(c.name), c.control) << c.name;
         EXPECT_EQ(c.control->pos(), c.geometry.topLeft()) << c.name;
-        if (!c.geometry.size().isEmpty()) EXPECT_EQ(c.control->size(), c.geometry.size()) << c.name;
+        if (!c.geometry.size().isEmpty()) {
+            EXPECT_EQ(c.control->size(), c.geometry.size()) << c.name;
+        }
     }
     EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
     // At least as wide as designed, wider where the font needs it, within the dialog.
@@ -53,7 +55,9 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
     EXPECT_EQ(help[5], QStringLiteral("%FULLFILENAME_D%   --> \"/home/ann/My Scripts/Test it.php\" "));
     EXPECT_EQ(help[8], QStringLiteral("%FILEPATH_D%       --> \"/home/ann/My Scripts\""));
     for (const QString& line : help)
-        if (!line.isEmpty()) EXPECT_EQ(line.indexOf("-->"), 19) << line.toStdString();
+        if (!line.isEmpty()) {
+            EXPECT_EQ(line.indexOf("-->"), 19) << line.toStdString();
+        }
 
     form.applyTexts(*app::languageTexts("US"));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Command:"));

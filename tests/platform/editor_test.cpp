@@ -1,5 +1,7 @@
 // The editor control: key table, typing rules, events, big texts.
 #include "platform/editor/CodeEditor.h"
+#include "platform/highlighters/Languages.h"
+#include "platform/highlighters/SourceHighlighter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -77,17 +79,23 @@ TEST_F(EditorFixture, PendingChangeCanBeFlushedWithinTheSameTurn) {
 }
 
 TEST_F(EditorFixture, LoadTakesEveryByteAndEmptiesUndo) {
-    const QByteArray bytes("a\0b\r\xff\xfe\n", 7);
-    editor.loadText(bytes.constData(), bytes.size(), CodePage::Windows1252);
+    const QByteArray bytes("a\0b\r\xc3\xbf\n", 7);
+    editor.loadText(bytes.constData(), bytes.size(), CodePage::Utf8);
     EXPECT_EQ(text(), bytes);
-    EXPECT_EQ(editor.codePage(), CodePage::Windows1252);
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Utf8);
     EXPECT_FALSE(editor.isUndoAvailable());
     EXPECT_EQ(editor.caretLine(), 1);
     EXPECT_EQ(editor.caretColumn(), 1);
+    // A Windows-1252 text is held as the UTF-8 of its characters, the bytes
+    // without one as the C1 controls of the same number.
+    editor.loadText("a\0\x80\x81\x9d\xff", 6, CodePage::Windows1252);
+    EXPECT_EQ(text(), QByteArray("a\0\xe2\x82\xac\xc2\x81\xc2\x9d\xc3\xbf", 11));
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Windows1252);
 }
 
 // Windows-1252 keeps typographic characters at 0x80..0x9F that Latin-1 lacks:
-// typed, pasted and copied, they stay what they are.
+// the editor holds them as the characters they are, so they show, type,
+// paste and copy as themselves.
 TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
     const auto type = [&](const char* utf8) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(utf8));
@@ -98,29 +106,26 @@ TEST_F(EditorFixture, WindowsCodePageTypesAndCopiesItsOwnCharacters) {
     type("€");
     type("é");
     type("™");
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™ab\n"));
     key(Qt::Key_Insert);
     type("“");
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99\x93" "b\n")) << "overwrite replaces one character";
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™“b\n")) << "overwrite replaces one character";
     key(Qt::Key_Insert);
     key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(text(), QByteArray("\x80\xE9\x99" "ab\n")) << "one undo step";
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("€é™ab\n")) << "one undo step";
 
     editor.executeCommand(EditorCommand::ecSelectAll);
     editor.executeCommand(EditorCommand::ecCopy);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("€é™ab\n"));
     QApplication::clipboard()->setText(QString::fromUtf8("—x„"));
     editor.executeCommand(EditorCommand::ecPaste);
-    EXPECT_EQ(text(), QByteArray("\x97x\x84"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("—x„"));
 
     key(Qt::Key_End);  // beyond the line end, as any character would
     key(Qt::Key_Right);
     type("…");
-    EXPECT_EQ(text(), QByteArray("\x97x\x84 \x85"));
-
-    editor.loadText("", 0, CodePage::Utf8);  // UTF-8 documents type UTF-8
-    type("€");
-    EXPECT_EQ(text(), QByteArray("\xE2\x82\xAC"));
+    EXPECT_EQ(QString::fromUtf8(text()), QString::fromUtf8("—x„ …"));
+    EXPECT_EQ(editor.caretColumn(), 6) << "a character is one column";
 }
 
 TEST_F(EditorFixture, EnterKeepsIndentAndTrimsTheLineLeftBehind) {
@@ -287,11 +292,117 @@ TEST_F(EditorFixture, DroppedFilesRaiseTheDropEvent) {
     EXPECT_EQ(drops.count(), 1);
 }
 
+// A long-lined file leaves no horizontal scroll range behind for the next one.
+TEST_F(EditorFixture, ScrollWidthStartsAfreshOnLoad) {
+    editor.show();
+    load(QByteArray(5000, 'x') + "\n");
+    QApplication::processEvents();
+    const long wide = editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+    load("short\n");
+    QApplication::processEvents();
+    EXPECT_LT(editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH), wide / 10);
+    editor.clearText();
+    EXPECT_LE(editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH), 1);
+}
+
 TEST_F(EditorFixture, GutterCanBeHidden) {
     EXPECT_TRUE(editor.gutterVisible());
     EXPECT_GE(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 20);
     editor.setGutterVisible(false);
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETMARGINWIDTHN, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorFixture, LoadDroppedBeforeItsCommitLeavesTheTextAsItWas) {
+    load("before\n");
+    keys("x");
+    {
+        const auto pending = editor.beginLoad();
+        pending->begin(6);
+        pending->append("after\n", 6);
+        // A read that fails halfway drops its load here.
+    }
+    EXPECT_EQ(text(), QByteArray("xbefore\n"));
+    EXPECT_TRUE(editor.isUndoAvailable());
+    const auto done = editor.beginLoad();
+    done->begin(3);
+    done->append("new", 3);
+    done->begin(5);  // read again from the start
+    done->append("again", 5);
+    editor.commitLoad(*done, CodePage::Windows1252);
+    EXPECT_EQ(text(), QByteArray("again"));
+    EXPECT_FALSE(editor.isUndoAvailable());
+    EXPECT_EQ(editor.fileCodePage(), CodePage::Windows1252);
+    keys("y");
+    EXPECT_EQ(text(), QByteArray("yagain")) << "the new document takes typing";
+}
+
+// A line too long to show is drawn cut; its bytes and editing are whole.
+TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
+    const std::size_t shown = platform::HighlighterLexer::kShownLineBytes;
+    QByteArray longLine;
+    for (int i = 0; longLine.size() < qsizetype(shown) * 3; ++i) longLine += "\xc3\xa4\tword" + QByteArray::number(i) + " ";
+    const QByteArray doc = "short\n" + longLine + "\nlast\n";
+    load(doc);
+    editor.repaint();
+    QApplication::processEvents();
+    const long lineStart = 6;
+    const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
+    EXPECT_NE(styleAt(lineStart + 10), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_NE(styleAt(lineStart + longLine.size() + 2), platform::HighlighterLexer::kHiddenStyle) << "the next line shows";
+    // Typing at its start, in its hidden part and at its end.
+    QByteArray expected = doc;
+    editor.setCaret(2, 1);
+    keys("A");
+    expected.insert(lineStart, "A");
+    const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
+    keys("B");
+    expected.insert(hidden, "B");
+    editor.executeCommand(EditorCommand::ecLineEnd);
+    keys("C");
+    expected.insert(lineStart + longLine.size() + 2, "C");
+    EXPECT_TRUE(text() == expected);
+    // The column counts characters and tab stops, as the editor's own count does.
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
+    const int column = editor.caretColumn();
+    EXPECT_EQ(column - 1, int(editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, end)));
+    editor.executeCommand(EditorCommand::ecDeleteLastChar);
+    editor.undo();
+    editor.undo();
+    editor.undo();
+    editor.undo();
+    EXPECT_TRUE(text() == doc) << "every edit undoes";
+    editor.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
+}
+
+// Jumping to the end of a big highlighted file lexes the screen, not the
+// file; the lines above it follow in the background and put it right.
+TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground) {
+    platform::SourceHighlighter cpp(platform::cppLanguage());
+    QByteArray doc = "/* a comment that goes on\n";
+    for (int i = 0; i < 60000; ++i) doc += "int x = 1;\n";
+    load(doc);
+    editor.setHighlighter(&cpp);
+    editor.repaint();
+    QApplication::processEvents();
+    const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
+    const int comment = styleAt(0);
+    editor.highlighterLexer()->linesLexed = 0;
+    editor.executeCommand(EditorCommand::ecEditorBottom);
+    editor.repaint();
+    EXPECT_LT(editor.highlighterLexer()->linesLexed, 5000) << "the screen only";
+    const long last = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > last; }, 20000));
+    EXPECT_EQ(styleAt(last), comment) << "still inside the comment opened in line 1";
+    EXPECT_EQ(styleAt(doc.size() / 2), comment);
+    editor.setHighlighter(nullptr);
 }
 
 }  // namespace

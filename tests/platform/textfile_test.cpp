@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -581,3 +582,139 @@ TEST(SafeSaving, OtherUsersFilesKeepTheirOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Collects what a streamed load hands over, and how often it began.
+struct CollectingSink : TextSink {
+    QByteArray text;
+    int begins = 0;
+    void begin(std::size_t) override {
+        text.clear();
+        ++begins;
+    }
+    void append(const char* data, std::size_t len) override { text.append(data, qsizetype(len)); }
+};
+
+}  // namespace
+
+TEST(CodePages, Utf8ValidatorAgreesWithTheWholeCheckAcrossEverySplit) {
+    const QByteArray samples[] = {
+        "plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80!", "\xc3", "\xe2\x82", "a\xff", "\xed\xa0\x80",
+        "\xf4\x90\x80\x80", "\xe0\x80\xaf", "\xc3\xa9\xc3",
+    };
+    for (const QByteArray& s : samples) {
+        const bool whole = isValidUtf8(s.constData(), std::size_t(s.size()));
+        for (qsizetype cut = 0; cut <= s.size(); ++cut) {
+            Utf8Validator v;
+            v.feed(s.constData(), std::size_t(cut));
+            v.feed(s.constData() + cut, std::size_t(s.size() - cut));
+            EXPECT_EQ(v.complete(), whole) << s.toHex().constData() << " cut at " << cut;
+        }
+    }
+}
+
+TEST(CodePages, Windows1252ToUtf8AndBackForEveryByte) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) all.append(char(b));
+    std::string utf8(std::size_t(all.size()) * 3, '\0');
+    utf8.resize(utf8Of1252(all.constData(), std::size_t(all.size()), utf8.data()));
+    EXPECT_EQ(QString::fromStdString(utf8), decode1252(all));
+    EXPECT_TRUE(fitsWindows1252(utf8.data(), utf8.size()));
+    std::string back(utf8.size(), '\0');
+    std::size_t consumed = 0;
+    back.resize(win1252OfUtf8(utf8.data(), utf8.size(), back.data(), consumed));
+    EXPECT_EQ(consumed, utf8.size());
+    EXPECT_EQ(QByteArray::fromStdString(back), all);
+    // What the code page cannot hold stops the conversion there.
+    for (const char* foreign : {"ab\xc5\x82", "ab\xe4\xb8\xad", "ab\xf0\x9f\x98\x80", "ab\xc2\x80", "ab\xff"}) {
+        const std::string s(foreign);
+        EXPECT_FALSE(fitsWindows1252(s.data(), s.size())) << foreign;
+        win1252OfUtf8(s.data(), s.size(), back.data(), consumed);
+        EXPECT_EQ(consumed, 2u) << foreign;
+    }
+}
+
+TEST(TextFile, StreamsPiecesAndDecidesOnTheWholeFile) {
+    TempDir dir;
+    const std::size_t piece = 1 << 20;
+    // From the first byte above ASCII the rest of the file is read ahead to
+    // decide, so the sink gets everything once (begins once).
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        CodePage page;
+        bool crlf;
+        int begins;
+    };
+    QByteArray crAcross(qsizetype(piece) + 10, 'x');
+    crAcross[qsizetype(piece) - 1] = '\r';  // CR ending one piece, LF starting the next
+    crAcross[qsizetype(piece)] = '\n';
+    QByteArray cutSequence(qsizetype(piece) + 10, 'y');
+    cutSequence.replace(qsizetype(piece) - 1, 2, "\xc3\xa9");  // é cut between two pieces
+    QByteArray lateLatin1 = cutSequence;
+    lateLatin1.append("caf\xe9\n");  // not UTF-8 after valid UTF-8 in an earlier piece
+    QByteArray earlyLatin1(qsizetype(piece) + 10, 'z');
+    earlyLatin1.append("caf\xe9\n");  // ASCII before
+    const Case cases[] = {
+        {"empty", "", CodePage::Utf8, false, 1},
+        {"utf-8", "gr\xc3\xbc\xc3\x9f\r\n", CodePage::Utf8, true, 1},
+        {"cr lf across pieces", crAcross, CodePage::Utf8, true, 1},
+        {"sequence across pieces", cutSequence, CodePage::Utf8, false, 1},
+        {"windows-1252 late", lateLatin1, CodePage::Windows1252, false, 1},
+        {"windows-1252 after ascii", earlyLatin1, CodePage::Windows1252, false, 1},
+        {"cut short at the end", "ab\xe2\x82", CodePage::Windows1252, false, 1},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.write("s.txt", c.bytes);
+        CollectingSink sink;
+        const TextFileInfo info = streamTextFile(path, sink);
+        EXPECT_EQ(info.codePage, c.page) << c.what;
+        EXPECT_EQ(info.crlf, c.crlf) << c.what;
+        EXPECT_EQ(sink.begins, c.begins) << c.what;
+        const QByteArray expected = c.page == CodePage::Utf8 ? c.bytes : decode1252(c.bytes).toUtf8();
+        EXPECT_TRUE(sink.text == expected) << c.what;
+        const LoadedText whole = loadTextFile(path);
+        EXPECT_EQ(whole.codePage, info.codePage) << c.what << ": decided as a whole read decides";
+        EXPECT_EQ(whole.crlf, info.crlf) << c.what;
+    }
+    // A pipe is read whole first, then handed over once.
+    const QString fifo = dir.path("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::thread writer([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::WriteOnly)) f.write(lateLatin1);
+    });
+    CollectingSink sink;
+    const TextFileInfo info = streamTextFile(fifo, sink);
+    writer.join();
+    EXPECT_EQ(info.codePage, CodePage::Windows1252);
+    EXPECT_EQ(sink.begins, 1);
+    EXPECT_TRUE(sink.text == decode1252(lateLatin1).toUtf8());
+    EXPECT_THROW(streamTextFile(dir.write("big.txt", QByteArray(100, 'x')), sink, 99), FileTooLarge);
+    EXPECT_THROW(streamTextFile(dir.path("missing.txt"), sink), FileError);
+}
+
+TEST(TextFile, SavesUtf8TextAsWindows1252OrRefusesWithoutWriting) {
+    TempDir dir;
+    const QString path = dir.write("w.txt", "old\r\n");
+    // The editor's UTF-8, written as Windows-1252: each character its byte,
+    // the five bytes without one from their C1 controls.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n') all.append(char(b));
+    // A long line is converted in slices: its euro sign straddles the first edge.
+    const QByteArray tail = QByteArray((1 << 20) - 1, 'x') + "\xe2\x82\xac" + QByteArray(2 << 20, 'y');
+    const QByteArray utf8 = decode1252(all).toUtf8() + "\n" + tail;
+    saveTextFile(path, utf8.constData(), std::size_t(utf8.size()), true, CodePage::Windows1252);
+    const QByteArray written = all + "\r\n" + QByteArray((1 << 20) - 1, 'x') + "\x80" + QByteArray(2 << 20, 'y') + "\r\n";
+    EXPECT_TRUE(dir.read("w.txt") == written);
+    const QByteArray foreign = "caf\xc3\xa9 \xe4\xb8\xad\n";
+    try {
+        saveTextFile(path, foreign.constData(), std::size_t(foreign.size()), false, CodePage::Windows1252);
+        ADD_FAILURE() << "no error";
+    } catch (const Unencodable1252& e) {
+        EXPECT_EQ(e.character, QString::fromUtf8("中"));
+    }
+    EXPECT_TRUE(dir.read("w.txt") == written) << "the old file stays";
+}

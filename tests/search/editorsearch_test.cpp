@@ -166,9 +166,10 @@ TEST_F(EditorSearchTest, ReplacementIsInsertedAsTypedAndSavedWithTheDocumentsBre
 }
 
 TEST_F(EditorSearchTest, CodePagesAndNulBytes) {
+    // A Windows-1252 document is held as UTF-8 in the editor.
     load(QByteArray("\xC4rger \xE4rger \0 \xE4", 16), P::CodePage::Windows1252);
     EXPECT_EQ(search.SearchReplace(QString::fromUtf8("ä"), QString::fromUtf8("ö"), P::Replace | P::ReplaceAll | P::EntireScope), 3);
-    EXPECT_EQ(text(), QByteArray("\xF6rger \xF6rger \0 \xF6", 16));
+    EXPECT_EQ(text(), QByteArray("\xC3\xB6rger \xC3\xB6rger \0 \xC3\xB6", 19));
     load(QByteArray("\xC3\x84rger \0 \xC3\xA4", 11));
     EXPECT_EQ(search.SearchReplace(QString::fromUtf8("Ä"), "e", P::Replace | P::ReplaceAll | P::EntireScope | P::MatchCase), 1);
     EXPECT_EQ(text(), QByteArray("erger \0 \xC3\xA4", 10));

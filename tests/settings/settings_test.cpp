@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "app/Accelerators.h"
 #include "app/Paths.h"
+#include "app/QtTranslations.h"
 #include "app/RecentFiles.h"
 #include "app/StatusPanels.h"
 #include "settings/PrintOptions.h"
@@ -193,6 +194,35 @@ TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
     EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("AlS RTF in die Zwischenablage kopieren"));
     EXPECT_EQ(form2->Label3->text(), QStringLiteral("Fußzeile"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
+}
+
+// Qt's own texts (message-box buttons, file and print dialogs) follow the language.
+TEST_F(SettingsFixture, QtDialogTextsFollowTheLanguage) {
+    app::QtTranslations translations;
+    app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
+    services.translations = &translations;
+    form = std::make_unique<app::TFormQuillmark>(services, QStringList{});
+    form->show();
+    QApplication::processEvents();
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    EXPECT_EQ(yes(), QStringLiteral("&Ja"));
+    form->findChild<QAction*>("English1")->trigger();
+    EXPECT_EQ(yes(), QStringLiteral("&Yes"));
+    form->findChild<QAction*>("Deutsch1")->trigger();
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Öffnen"));
+    form.reset();
+}
+
+// The typing-mode panel shows its longest text of each language whole.
+TEST_F(SettingsFixture, TypingModePanelFitsItsTexts) {
+    start();
+    const auto* panel = form->StatusBar1->findChild<QLabel*>("Panel2");
+    for (const char* language : {"Deutsch1", "English1"}) {
+        form->findChild<QAction*>(language)->trigger();
+        for (const QString& text : {form->Texts.InsertModeText, form->Texts.OverwriteModeText})
+            EXPECT_GT(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(text)) << text.toStdString();
+    }
+    EXPECT_GE(panel->width(), 80);
 }
 
 TEST_F(SettingsFixture, UnknownLanguageCodesChangeNoText) {

@@ -37,7 +37,7 @@ TEST(ColorToHtml, RedComesFromTheLowestByteAndLettersAreUpperCase) {
         tools::TColor color;
         const char* html;
     } cases[] = {{0x0000FF, "#FF0000"}, {0x000000, "#000000"}, {0xFFFFFF, "#FFFFFF"},
-                 {0x563412, "#123456"}, {0xEFCDAB, "#ABCDEF"}, {0xFF00FF00, "#00FF00"}};
+                 {0x563412, "#123456"}, {0xEFCDAB, "#ABCDEF"}, {tools::TColor(0xFF00FF00), "#00FF00"}};
     for (const auto& c : cases) EXPECT_EQ(tools::ColorToHtml(c.color), QLatin1String(c.html)) << c.html;
 }
 
@@ -221,7 +221,7 @@ TEST_F(Commands, AFailedRemovalEndsTheCommandBeforeTheKeyGoes) {
 
 // ---- the editor adapter -------------------------------------------------------------
 
-TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStepInTheDocumentsCodePage) {
+TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStep) {
     platform::CodeEditor editor;
     int changes = 0;
     QObject::connect(&editor, &platform::CodeEditor::Change, [&] { ++changes; });
@@ -231,7 +231,8 @@ TEST(CodeEditorAdapter, ReplacesTheSelectionAsOneUndoStepInTheDocumentsCodePage)
     editor.setSelection(0, 7, 0, 10);
     adapter.replaceSelection(QStringLiteral("#FF0000 \u20ac"));
     editor.flushPendingChange();
-    EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), QByteArray("color: #FF0000 \x80;"));
+    // The editor holds UTF-8 in every code page; the save writes Windows-1252.
+    EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), QByteArray("color: #FF0000 \xe2\x82\xac;"));
     EXPECT_EQ(changes, 1);
     editor.undo();
     EXPECT_EQ(QByteArray(editor.characterPointer(), editor.textLength()), text);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts from the real window in a virtual X display: Ctrl+F9 with the output
 # pane, show source, a detached run, the settings dialog, quitting during a run.
-# Usage: execute_e2e.sh QUILLMARK
+# Usage: execute_e2e_test.sh QUILLMARK
 set -uo pipefail
 tmp=$(mktemp -d)
 trap 'pkill -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
@@ -15,24 +15,8 @@ unset QT_QPA_PLATFORM
 passed=0
 failed=0
 
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
-
-wait_window() {  # wait_window NAME-PATTERN -> window id
-    for _ in $(seq 100); do
-        local w
-        w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-        if [ -n "$w" ]; then echo "$w"; return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+# shellcheck source=e2e_lib.sh
+source "$(dirname "$0")/e2e_lib.sh"
 
 wait_for() {  # wait_for COMMAND...: until it succeeds, at most 10 s
     for _ in $(seq 100); do
@@ -108,8 +92,11 @@ check "the settings dialog opens with its caption" "Einstellungen für \"PHP\"" 
     "$(xdotool getwindowname "$dialog" 2>/dev/null | sed 's/ — .*//')"
 xdotool windowfocus --sync "$dialog" 2>/dev/null
 xdotool key Return
-wait_for grep -q '^\[PHP\]' "$ini"
-check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(sed -n '/^\[PHP\]/,$p' "$ini")"
+# The three keys are written one at a time: wait for the last.
+php_section() { sed -n '/^\[PHP\]/,$p' "$ini"; }
+has_dos() { php_section | grep -q '^dos='; }
+wait_for has_dos
+check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(php_section)"
 kill $pid
 
 echo "$passed passed, $failed failed"

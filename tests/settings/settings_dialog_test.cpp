@@ -1,0 +1,183 @@
+// The settings dialog's plug-in page, OK and Cancel, and its pages, in the main window with scripted answers.
+#include "WindowFixture.h"
+#include "plugins/PluginStrip.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+namespace {
+
+const QString kPlugins = QStringLiteral("Software\\Quillmark\\plugins");
+
+struct SettingsDialog : WindowFixture {
+    void registerPlugin(const QString& name, const QString& path) {
+        store.setValue(kPlugins, platform::RegValue::string(name, path));
+    }
+    // The plug-ins key as name=data lines, in the store's order.
+    QStringList values() {
+        QStringList out;
+        for (const auto& v : store.values(kPlugins)) out << v.name + "=" + v.text;
+        return out;
+    }
+    QStringList listed() {
+        QStringList out;
+        for (int i = 0; i < form2->ListBox1->count(); ++i) out << form2->ListBox1->item(i)->text();
+        return out;
+    }
+    // Shown without a modal loop, on the plug-in page.
+    void openDialog() {
+        form2->FlatTabControl1->setCurrentIndex(1);
+        form2->show();
+        QApplication::processEvents();
+    }
+    void add(const std::optional<QString>& file) {
+        prompter.files.push_back(file);
+        form2->BitBtn4->click();
+    }
+    void select(int row) { form2->ListBox1->setCurrentRow(row); }
+    plugins::PluginStrip* strip() { return form->findChild<plugins::PluginStrip*>("PluginpagCtrl"); }
+    std::optional<platform::RegValue> setting(const QString& name) { return store.value("Software\\Quillmark", name); }
+};
+
+TEST_F(SettingsDialog, ShowingListsThePathsInTheStoresOrder) {
+    registerPlugin("zeta", "/z.ini");
+    registerPlugin("Plugin0", "/a.ini");
+    start();
+    openDialog();
+    EXPECT_EQ(listed(), (QStringList{"/z.ini", "/a.ini"}));
+    EXPECT_FALSE(form2->btnHeaderFooterFont->isEnabled());
+    EXPECT_TRUE(form2->Panel2->isVisible());
+    EXPECT_FALSE(form2->Panel1->isVisible());
+}
+
+TEST_F(SettingsDialog, AddingNumbersFromTheListAndRemovingRenumbers) {
+    start();
+    openDialog();
+    const QString a = dir.write("a.ini", "[a]\n"), b = dir.write("b.ini", "[b]\n"), c = dir.write("c.ini", "[c]\n");
+    add(a);
+    EXPECT_EQ(prompter.shown.back().text, QDir::homePath()) << "the open dialog starts at home";
+    add(b);
+    EXPECT_EQ(prompter.shown.back().text, dir.path()) << "then where the last file was";
+    add(c);
+    EXPECT_EQ(values(), (QStringList{"Plugin0=" + a, "Plugin1=" + b, "Plugin2=" + c}));
+    EXPECT_EQ(listed(), (QStringList{a, b, c}));
+
+    add(std::nullopt);  // cancelled: nothing changes
+    EXPECT_EQ(values().size(), 3);
+
+    select(0);
+    form2->BitBtn3->click();
+    EXPECT_EQ(values(), (QStringList{"Plugin0=" + b, "Plugin1=" + c}));
+    EXPECT_EQ(listed(), (QStringList{b, c}));
+    EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
+}
+
+TEST_F(SettingsDialog, RemovingWithNothingSelectedTellsTheUserAndChangesNothing) {
+    registerPlugin("mine", "/a.ini");
+    start();
+    openDialog();
+    form2->ListBox1->clearSelection();
+    form2->BitBtn3->click();
+    ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Bitte zuerst ein Plugin in der Liste auswählen."));
+    EXPECT_EQ(values(), QStringList{"mine=/a.ini"}) << "not renamed either";
+
+    form->English1Click();
+    form2->BitBtn3->click();
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Please select a plugin in the list first."));
+}
+
+TEST_F(SettingsDialog, AddingNeverOverwritesAValueNamedByHand) {
+    registerPlugin("Plugin0", "/first.ini");
+    registerPlugin("Plugin2", "/second.ini");
+    start();
+    openDialog();
+    add(dir.write("new.ini", "[n]\n"));
+    EXPECT_EQ(values(), (QStringList{"Plugin0=/first.ini", "Plugin2=/second.ini", "Plugin3=" + dir.path("new.ini")}));
+}
+
+TEST_F(SettingsDialog, OkStoresThePrintOptionsAndRebuildsTheStrip) {
+    start();
+    EXPECT_FALSE(strip());
+    openDialog();
+    add(dir.write("a.ini", "[Plugin]\nCaption=A\n[x]\nText=x\n"));
+    form2->BitBtn2->click();
+    EXPECT_FALSE(strip()) << "Cancel: the strip follows at the next OK";
+    EXPECT_EQ(values().size(), 1) << "the registration is kept";
+
+    openDialog();
+    form2->cbWordWrap->setChecked(false);
+    form2->BitBtn1->click();
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(setting("Print_Wordwrap")->dword, 0u);
+    ASSERT_TRUE(strip());
+    EXPECT_EQ(strip()->tabText(0), QStringLiteral("A"));
+
+    // Removing the last one and OK removes the strip.
+    openDialog();
+    select(0);
+    form2->BitBtn3->click();
+    form2->BitBtn1->click();
+    EXPECT_FALSE(strip());
+    EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
+}
+
+TEST_F(SettingsDialog, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
+    start();
+    openDialog();
+    add(dir.write("good.ini", "[Plugin]\nCaption=Good\n[g]\n"));
+    add(dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[bad]\nWidth=wide\n"));
+    form2->cbPrintLineNumbers->setChecked(true);
+    form2->BitBtn1->click();
+    EXPECT_TRUE(form2->isVisible());
+    ASSERT_EQ(prompter.kinds(), (QStringList{"open", "open", "error"}));
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("'wide' ist kein gültiger Integerwert"));
+    EXPECT_EQ(setting("Print_Print_Linenumbers")->dword, 1u) << "stored before the rebuild";
+    ASSERT_TRUE(strip());
+    EXPECT_EQ(strip()->count(), 2);
+    EXPECT_TRUE(form->findChild<QWidget*>("plugin2")) << "the button before the error";
+    EXPECT_FALSE(form->findChild<QWidget*>("plugin3"));
+}
+
+TEST_F(SettingsDialog, CancelWritesNothingAndUndoesNothing) {
+    start();
+    const auto header = setting("print_header")->text;
+    openDialog();
+    form2->FlatTabControl1->setCurrentIndex(0);
+    form2->memoHeader->setPlainText("mine");
+    form2->cbWordWrap->setChecked(false);
+    form2->BitBtn2->click();
+    EXPECT_FALSE(form2->isVisible());
+    EXPECT_EQ(setting("print_header")->text, header);
+    EXPECT_EQ(setting("Print_Wordwrap")->dword, 1u);
+    EXPECT_EQ(form2->headerLines(), QStringList{"mine"}) << "the next print uses the edit";
+    EXPECT_FALSE(form2->cbWordWrap->isChecked());
+}
+
+TEST_F(SettingsDialog, OptionsShowsTheDialogModallyOnThePageLastUsed) {
+    start();
+    bool shown = false;
+    const auto closeWhenShown = [&](int tab) {
+        QTimer::singleShot(0, form2, [&, tab] {
+            shown = form2->isVisible() && form2->isModal();
+            EXPECT_EQ(form2->Panel2->isVisible(), tab == 1);
+            EXPECT_EQ(form2->Panel1->isVisible(), tab == 0);
+            EXPECT_EQ(form2->focusWidget(), form2->FlatTabControl1);
+            form2->FlatTabControl1->setCurrentIndex(1);
+            form2->close();  // the close box
+        });
+    };
+    closeWhenShown(0);
+    form->findChild<QAction*>("Optionen1")->trigger();
+    EXPECT_TRUE(shown);
+    closeWhenShown(1);
+    form->findChild<QAction*>("Optionen1")->trigger();
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
