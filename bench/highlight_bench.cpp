@@ -1,6 +1,6 @@
 // Highlighting in the window: a 100 MB C file (first screen, jump to the last
-// line, a keystroke in line 1) and typing in a 200 KB HTML page with the
-// preview visible. Run: build/bench/highlight_bench
+// line, a keystroke in line 1) and typing in 200 KB and 1 MB HTML pages with
+// the preview visible. Run: QT_QPA_PLATFORM=offscreen build/bench/highlight_bench
 #include "platform/htmlview/HtmlView.h"
 #include "app/Launcher.h"
 #include "app/Prompter.h"
@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -122,59 +124,107 @@ void BM_KeystrokeLineOne(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
-// Median time of a keystroke at the end of a 200 KB page, preview render included.
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-// Typing in a 200 KB page with the preview visible, one key at a time:
-// "busy" is the window's own thread time per keystroke (the key, the editor,
-// handing the page over, showing the parsed page and painting); "shown" is
-// the time from the key until the preview shows the new text. With a pause
-// after each key (the argument, in ms) the view lays out the rest of the page
-// meanwhile; "longest_stall" is the longest it kept the window from input.
+// Typing at the end of an HTML page with the preview visible. Arguments: the
+// page's size in KB, and the pause between keys in ms (0: each key waits
+// until the preview shows it). A key is due at its time and counts as done
+// once the editor took it and the event loop had nothing more to do:
+// "key" is that latency (so a render that holds up the window counts for
+// the key it held up); "longest_stall" the longest single turn of the event
+// loop; "shown" the time from a key until the preview shows a page with it.
+// At the end the preview must show the newest text.
 void BM_TypeInHtmlWithPreview(benchmark::State& state) {
+    const int interval = int(state.range(1));
     QByteArray page = "<html><body>\n";
-    for (int i = 0; page.size() < 200 * 1024; ++i)
+    for (int i = 0; page.size() < state.range(0) * 1024; ++i)
         page += "<p>Paragraph " + QByteArray::number(i) + " with <b>bold</b> and <a href=\"#x\">a link</a>.</p>\n";
     page += "</body></html>\n";
     const QString path = env().write("page.html", page);
     auto form = env().open(path);
     form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
-    form->viewer->waitForPage();
-    std::vector<double> busy, shown;
-    double stall = 0;  // the longest the window did not take input while it was laying out
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const double cpu = threadCpuMs();
-        QTest::keyClick(form->Memo1, 'x');
-        QApplication::processEvents();
-        form->viewer->waitForPage();
-        shown.push_back(double(t.nsecsElapsed()) / 1e6);
-        busy.push_back(threadCpuMs() - cpu);
-        // A typist's pause: the view finishes laying out the page meanwhile.
-        if (state.range(0)) {
-            QElapsedTimer gap;
-            gap.start();
-            QTimer ticker;
-            ticker.callOnTimeout([&] { stall = std::max(stall, double(gap.nsecsElapsed()) / 1e6); gap.restart(); });
-            ticker.start(0);
-            QTest::qWait(int(state.range(0)));
-        }
+    form->viewer->waitForPage(60000);
+    // The page is laid out in the background once, when the preview opens; typing starts after that.
+    QElapsedTimer settle;
+    settle.start();
+    for (int height = -1, steady = 0; steady < 30 && settle.elapsed() < 20000; QTest::qWait(10)) {
+        const int now = form->viewer->verticalScrollBar()->maximum();
+        steady = now == height ? steady + 1 : 0;
+        height = now;
     }
+    std::vector<double> keys, shown;
+    double stall = 0;
+    QElapsedTimer clock;
+    clock.start();
+    const auto turn = [&](int maxMs) {  // one turn of the event loop, timed
+        const qint64 t = clock.nsecsElapsed();
+        QApplication::processEvents(QEventLoop::AllEvents, maxMs);
+        stall = std::max(stall, double(clock.nsecsElapsed() - t) / 1e6);
+    };
+    struct Waiting {
+        double at;
+        std::uint64_t page;
+    };
+    std::vector<Waiting> waiting;  // keys whose page is not on screen yet
+    const auto collect = [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        std::erase_if(waiting, [&](const Waiting& w) {
+            if (form->viewer->pageOnScreen() < w.page) return false;
+            shown.push_back(now - w.at);
+            return true;
+        });
+    };
+    int typed = 0;
+    double due = 0;
+    for (auto _ : state) {
+        // Up to the key's time the window idles as it would between keys.
+        while (double(clock.nsecsElapsed()) / 1e6 < due) {
+            turn(1);
+            collect();
+            QThread::usleep(200);
+        }
+        // With pauses the key is pressed when due, however late the window comes to it.
+        const double pressed = interval ? due : double(clock.nsecsElapsed()) / 1e6;
+        QTest::keyClick(form->Memo1, 'x');
+        ++typed;
+        turn(0);
+        const double done = double(clock.nsecsElapsed()) / 1e6;
+        keys.push_back(done - pressed);
+        waiting.push_back({pressed, form->viewer->pagesHandedOver()});
+        if (!interval) {
+            while (!waiting.empty()) {
+                turn(5);
+                collect();
+                QThread::usleep(200);
+            }
+        }
+        due = (interval ? due : done) + interval;
+    }
+    // The preview always ends on the newest text.
+    QElapsedTimer end;
+    end.start();
+    while (!waiting.empty() && end.elapsed() < 60000) {
+        turn(5);
+        collect();
+        QThread::usleep(200);
+    }
+    if (!form->viewer->toPlainText().endsWith(QString(typed, QLatin1Char('x'))))
+        state.SkipWithError("the preview does not show the newest text");
     const auto put = [&](const char* name, std::vector<double>& v) {
         std::sort(v.begin(), v.end());
         state.counters[std::string(name) + "_median_ms"] = v[v.size() / 2];
         state.counters[std::string(name) + "_p90_ms"] = v[v.size() * 9 / 10];
     };
-    put("busy", busy);
+    put("key", keys);
     put("shown", shown);
-    if (state.range(0)) state.counters["longest_stall_ms"] = stall;
+    state.counters["longest_stall_ms"] = stall;
     form->document().DocumentChanged = false;
 }
-BENCHMARK(BM_TypeInHtmlWithPreview)->Arg(0)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_TypeInHtmlWithPreview)
+    ->ArgNames({"kb", "pause_ms"})
+    ->Args({200, 0})
+    ->Args({200, 150})
+    ->Args({1024, 0})
+    ->Args({1024, 100})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 }  // namespace

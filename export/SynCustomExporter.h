@@ -9,14 +9,21 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace exporter {
 
 using platform::TColor;
+
+class SpillFile;
 
 // Turns a system colour role into RGB (red in the lowest byte) when a colour
 // is written out. The program installs Qt's palette; without it a fixed
@@ -44,6 +51,9 @@ public:
     ExportFont Font;
     bool UseBackground = false;
     QString DefaultFilter;
+    // Given a sink, a writer whose header needs the walk keeps at most about
+    // this much of the body in memory; the rest waits in a temporary file.
+    std::size_t spillFrom = std::size_t(28) << 20;
     // The document's code page. Windows-1252 writes the bytes as the formats
     // define them; UTF-8 keeps the output valid UTF-8 (the writers say how).
     platform::CodePage codePage = platform::CodePage::Windows1252;
@@ -61,8 +71,10 @@ public:
     bool ExportText(std::string_view text);
     // Hands the export to sink in pieces instead of keeping it: header, body,
     // footer, in order. A writer whose header does not depend on the walk
-    // streams the body as it grows, so a big export never lies in memory
-    // whole. An exception from sink ends the export. The buffer is left empty.
+    // streams the body as it grows; any other keeps what goes beyond
+    // spillFrom in a temporary file until the header is known. So a big
+    // export never lies in memory whole. An exception from sink ends the
+    // export. The buffer is left empty.
     using Sink = std::function<void(std::string_view)>;
     bool ExportText(std::string_view text, const Sink& sink);
     // The whole export: header, body and footer.
@@ -117,19 +129,23 @@ protected:
     std::uint8_t CurrentStyles = 0;
     bool AwaitingFirstToken = false;
 
+public:
+    struct TokenRecord;  // a token or a line start of a walk; public for the walk's helpers only
+
 private:
+    // reserve: the room the body gets at the start, unless it is streamed.
     template <typename NextLine>
-    bool exportLines(std::size_t n, NextLine nextLine, const Sink* sink = nullptr);
+    bool exportLines(std::size_t reserve, NextLine nextLine, const Sink* sink = nullptr);
+    // Writes a block of the walk's tokens; lines may go on in the next one.
+    void writeTokens(const TokenRecord* r, const TokenRecord* end);
+    void endLine();
     struct Replay;
-    // Where the change from the current state to attr is kept.
-    Replay& replaySlot(bool blank, const platform::SynHighlighterAttributes& attr);
-    // Replays the markup of an attribute change seen before in this export;
-    // false when it is new.
-    bool replayChange(bool blank, const platform::SynHighlighterAttributes& attr);
-    // ApplyTokenAttribute, remembering the change for replayChange.
-    void recordChange(bool blank, const platform::SynHighlighterAttributes& attr);
-    // EscapeToken and WriteToken in one pass straight into the body.
-    void writeEscaped(std::string_view token);
+    // The change from the current state to attr for a token (key: the
+    // attribute's address, the token's blankness in bit 0), written to the
+    // body: replayed when it was seen before, else through the hooks and
+    // recorded. Null when it cannot be kept.
+    Replay* recallChange(std::uintptr_t key, bool blank, const platform::SynHighlighterAttributes& attr);
+    void writeTokensThroughHooks(const TokenRecord* r, const TokenRecord* end);
 
     TColor bgOf(const platform::SynHighlighterAttributes& a) const {
         return a.Background == platform::clNone ? Color : a.Background;
@@ -155,17 +171,41 @@ private:
     std::vector<Replacement> padded_;
 
     // An attribute change seen before in this export: the state it starts
-    // from (with the token's blankness), the state it leaves and the markup
-    // it wrote.
+    // from, the token's attribute and blankness, the markup it wrote and the
+    // state it leaves.
     struct Replay {
-        const platform::SynHighlighterAttributes* attr = nullptr;
+        std::uintptr_t key = 0;
         TColor background = 0, foreground = 0;
         TColor backgroundAfter = 0, foregroundAfter = 0;
         std::uint8_t styles = 0, stylesAfter = 0, length = 0;
-        bool blank = false;
+        Replay* follow[8] = {};  // changes that came right after this one, by a hash of their key
         char markup[64];
     };
-    std::vector<Replay> replays_;  // indexed by a hash of the state it starts from
+    std::vector<Replay> replays_;             // reserved at the start: never moves in an export
+    std::vector<std::int32_t> replayIndex_;   // by a hash of start state and key: where in replays_, or -1
+    Replay* lastChange_ = nullptr;            // the change that made the current state, if kept
+
+    // The walk in progress.
+    bool replay_ = false;
+    bool lineOpen_ = false;
+    const char* tokenStart_ = nullptr;
+    const char* safeEnd_ = nullptr;  // tokens are read 16 bytes at a time up to here
+#ifdef __SSE2__
+    bool vectorSpecials_ = false;    // the bytes to replace can be found 16 at a time
+    __m128i specialVector_[4];       // the ASCII ones
+    // The bytes of v to be replaced, and those above 0x7F (they may be
+    // replaced or start a character), as a bit mask.
+    static int specialMask(__m128i v, __m128i s0, __m128i s1, __m128i s2, __m128i s3) {
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, s0), _mm_cmpeq_epi8(v, s1)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, s2), _mm_cmpeq_epi8(v, s3)));
+        return _mm_movemask_epi8(_mm_or_si128(hit, v));
+    }
+    int specialMask(__m128i v) const {
+        return specialMask(v, specialVector_[0], specialVector_[1], specialVector_[2], specialVector_[3]);
+    }
+#endif
+    const Sink* sink_ = nullptr;     // streams the body as it grows
+    SpillFile* spill_ = nullptr;     // takes the body while the header waits
 };
 
 }  // namespace exporter

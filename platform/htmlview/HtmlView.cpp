@@ -1,11 +1,19 @@
 // An HTML view that never fetches anything and parses pages off the GUI thread.
 #include "HtmlView.h"
 
+#include "PageEdit.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextCursor>
+#include <QTextFrame>
 #include <QThread>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -24,17 +32,43 @@ bool mayLoad(const QUrl& name) {
 
 class PageDocument : public QTextDocument {
 public:
+    PageDocument() { setUndoRedoEnabled(false); }  // pages change in place: no history to keep
     QVariant loadResource(int type, const QUrl& name) override {
         return mayLoad(name) ? QTextDocument::loadResource(type, name) : QVariant();
     }
 };
 
+// A copy of a parsed page for the screen, as QTextDocument::clone makes
+// one, but a PageDocument, which fetches nothing.
+std::unique_ptr<QTextDocument> copyOf(const QTextDocument& page) {
+    auto copy = std::make_unique<PageDocument>();
+    copy->setDefaultFont(page.defaultFont());
+    copy->setDocumentMargin(page.documentMargin());
+    copy->setDefaultTextOption(page.defaultTextOption());
+    copy->setIndentWidth(page.indentWidth());
+    copy->setDefaultStyleSheet(page.defaultStyleSheet());
+    copy->setMetaInformation(QTextDocument::DocumentTitle, page.metaInformation(QTextDocument::DocumentTitle));
+    if (!page.isEmpty()) QTextCursor(copy.get()).insertFragment(QTextDocumentFragment(&page));
+    copy->rootFrame()->setFrameFormat(page.rootFrame()->frameFormat());
+    return copy;
+}
+
 }  // namespace
 
-// Parses pages into documents on its own thread, the latest page first. The
-// rich-text classes are reentrant; a document is built without a layout (so
-// no timers or images yet) and handed to the GUI thread before it is shown.
+// Parses pages on its own thread, the latest page first. The rich-text
+// classes are reentrant. The thread keeps the last page it parsed, which is
+// what the screen shows once it has taken everything handed to it: a new
+// page then goes over as the edit between the two where it can (tried on the
+// kept page first, and only taken if it gives the new page exactly), else as
+// a whole document, built without a layout and moved to the GUI thread.
 struct HtmlView::Parser {
+    // What the screen takes next: a whole page, or an edit of the page before.
+    struct Ready {
+        QTextDocument* page = nullptr;
+        std::optional<PageEdit> edit;
+        std::uint64_t number = 0;
+    };
+
     explicit Parser(HtmlView* view) : view(view), gui(view->thread()), thread([this] { run(); }) {}
     ~Parser() {
         {
@@ -43,26 +77,50 @@ struct HtmlView::Parser {
         }
         wake.notify_all();
         thread.join();
-        for (QTextDocument* doc : ready) delete doc;
+        for (Ready& r : ready) delete r.page;
     }
 
     void run() {
+        // Typing comes first: where the machine is busy the window's thread gets the CPU before the parser.
+        (void)::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
+        std::unique_ptr<QTextDocument> last;  // what the screen shows once it took everything
         std::unique_lock lock(mutex);
         for (;;) {
             wake.wait(lock, [this] { return stop || pending; });
             if (stop) return;
             const QString html = std::move(*pending);
             const QFont base = font;
+            const std::uint64_t number = handed;
+            if (resync) last.reset();
+            resync = false;
             pending.reset();
             busy = true;
             lock.unlock();
-            auto* doc = new PageDocument;
-            doc->setDefaultFont(base);
-            doc->setHtml(html);
-            doc->moveToThread(gui);
+            auto next = std::make_unique<PageDocument>();
+            next->setDefaultFont(base);
+            next->setHtml(html);
+            Ready item{nullptr, std::nullopt, number};
+            if (last) {
+                item.edit = PageEdit::between(*last, *next);
+                if (item.edit) {
+                    item.edit->applyTo(*last);
+                    if (!item.edit->gave(*last, *next)) item.edit.reset();  // not exact: the whole page goes
+                }
+            }
+            if (!item.edit) {
+                std::unique_ptr<QTextDocument> page = copyOf(*next);
+                if (samePage(*page, *next)) {
+                    last = std::move(next);
+                } else {
+                    page = std::move(next);  // no faithful copy: the next page goes whole as well
+                    last.reset();
+                }
+                page->moveToThread(gui);
+                item.page = page.release();
+            }
             lock.lock();
             busy = false;
-            ready.push_back(doc);
+            ready.push_back(std::move(item));
             QMetaObject::invokeMethod(view, &HtmlView::showReadyPage, Qt::QueuedConnection);
         }
     }
@@ -72,11 +130,14 @@ struct HtmlView::Parser {
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::optional<QString> pending;
+    QString latest;  // the last page handed over, for a resync
     QFont font;
+    std::uint64_t handed = 0;
     bool busy = false;
     bool stop = false;
-    std::vector<QTextDocument*> ready;  // parsed, on the GUI thread, not shown yet
-    std::thread thread;                 // last: starts when the rest is set up
+    bool resync = false;       // the screen lost the page: start again with a whole one
+    std::vector<Ready> ready;  // on the GUI thread's side, not shown yet
+    std::thread thread;        // last: starts when the rest is set up
 };
 
 HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
@@ -101,15 +162,23 @@ void HtmlView::showPage(const QString& html) {
     {
         std::lock_guard lock(parser_->mutex);
         parser_->pending = html;
+        parser_->latest = html;
         parser_->font = document()->defaultFont();
+        ++parser_->handed;
     }
     parser_->wake.notify_all();
+}
+
+std::uint64_t HtmlView::pagesHandedOver() const {
+    if (!parser_) return 0;
+    std::lock_guard lock(parser_->mutex);
+    return parser_->handed;
 }
 
 bool HtmlView::pagePending() const {
     if (!parser_) return false;
     std::lock_guard lock(parser_->mutex);
-    return parser_->pending || parser_->busy || !parser_->ready.empty();
+    return parser_->pending || parser_->busy || !parser_->ready.empty() || shown_ != parser_->handed;
 }
 
 bool HtmlView::waitForPage(int timeoutMs) {
@@ -124,21 +193,40 @@ bool HtmlView::waitForPage(int timeoutMs) {
 }
 
 void HtmlView::showReadyPage() {
-    std::vector<QTextDocument*> ready;
+    std::vector<Parser::Ready> ready;
     {
         std::lock_guard lock(parser_->mutex);
         ready.swap(parser_->ready);
     }
     if (ready.empty()) return;
-    QTextDocument* doc = ready.back();
-    ready.pop_back();
-    for (QTextDocument* stale : ready) delete stale;
-    // Keep the reader's place: typing at the end of a long page must not jump to its top.
-    const int at = verticalScrollBar()->value();
-    setDocument(doc);
-    delete page_;
-    page_ = doc;
-    verticalScrollBar()->setValue(at);
+    // Only the last whole page counts, with the edits that came after it.
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < ready.size(); ++k)
+        if (ready[k].page) start = k;
+    for (std::size_t k = 0; k < start; ++k) delete ready[k].page;
+    for (std::size_t k = start; k < ready.size(); ++k) {
+        Parser::Ready& item = ready[k];
+        if (item.page) {
+            // Keep the reader's place: typing at the end of a long page must not jump to its top.
+            const int at = verticalScrollBar()->value();
+            setDocument(item.page);
+            delete page_;
+            page_ = item.page;
+            pageRevision_ = page_->revision();
+            verticalScrollBar()->setValue(at);
+        } else if (page_ && document() == page_ && page_->revision() == pageRevision_) {
+            item.edit->applyTo(*page_);  // laid out again only where it changed
+            pageRevision_ = page_->revision();
+        } else {
+            // The page was changed or replaced by other means (setHtml): start again with a whole one.
+            std::lock_guard lock(parser_->mutex);
+            parser_->resync = true;
+            if (!parser_->pending) parser_->pending = parser_->latest;
+            parser_->wake.notify_all();
+            break;
+        }
+        shown_ = item.number;
+    }
     emit pageShown();
 }
 

@@ -3,6 +3,7 @@
 #include "export/SynExporterHTML.h"
 #include "export/ExportLines.h"
 #include "export/SynExporterRTF.h"
+#include "export/SpillFile.h"
 #include "export/HighlighterCatalogue.h"
 #include "platform/textfile/TextFile.h"
 
@@ -382,8 +383,9 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
 namespace {
 
 // Handed to a sink, a big export comes out exactly as the buffer would hold
-// it; HTML arrives in pieces while it is made, RTF (whose header lists the
-// walk's colours) all at the end, the body in pieces too.
+// it: HTML in pieces while it is made; RTF (whose header lists the walk's
+// colours) at the end, its body in pieces, held in memory or in a temporary
+// file, or in memory again when no temporary file can be written.
 TEST(ExportToSink, GivesTheSameBytesInPieces) {
     exporter::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
@@ -392,22 +394,92 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
     QByteArray big;
     while (big.size() < (3 << 20)) big += sample;
     const std::string_view text(big.constData(), std::size_t(big.size()));
-    SynExporterHTML html;
-    SynExporterRTF rtf;
-    for (SynCustomExporter* e : {static_cast<SynCustomExporter*>(&html), static_cast<SynCustomExporter*>(&rtf)}) {
-        e->setHighlighter(&catalogue.SynMultiSyn2);
-        ASSERT_TRUE(e->ExportText(text));
-        const QByteArray whole = e->buffer();
-        QByteArray streamed;
-        int pieces = 0;
-        ASSERT_TRUE(e->ExportText(text, [&](std::string_view piece) {
-            streamed.append(piece.data(), qsizetype(piece.size()));
-            ++pieces;
-        }));
-        EXPECT_TRUE(streamed == whole) << "pieces: " << pieces;
-        EXPECT_GT(pieces, 5);
-        EXPECT_TRUE(e->buffer().isEmpty()) << "nothing is kept";
+    struct Way {
+        const char* name;
+        std::size_t spillFrom;
+        bool tempUnwritable;
+    };
+    const Way ways[] = {
+        {"in memory", SIZE_MAX, false},
+        {"temporary file", 100 << 10, false},
+        {"temporary file from the first line", 1, false},
+        {"no temporary file to be had", 100 << 10, true},
+    };
+    const QByteArray tmpdir = qgetenv("TMPDIR");
+    for (const Way& way : ways) {
+        SynExporterHTML html;
+        SynExporterRTF rtf;
+        for (SynCustomExporter* e : {static_cast<SynCustomExporter*>(&html), static_cast<SynCustomExporter*>(&rtf)}) {
+            e->setHighlighter(&catalogue.SynMultiSyn2);
+            ASSERT_TRUE(e->ExportText(text));
+            const QByteArray whole = e->buffer();
+            e->spillFrom = way.spillFrom;
+            if (way.tempUnwritable) qputenv("TMPDIR", "/nonexistent/quillmark-test");
+            QByteArray streamed;
+            int pieces = 0;
+            const bool exported = e->ExportText(text, [&](std::string_view piece) {
+                streamed.append(piece.data(), qsizetype(piece.size()));
+                ++pieces;
+            });
+            if (tmpdir.isNull()) qunsetenv("TMPDIR");
+            else qputenv("TMPDIR", tmpdir);
+            ASSERT_TRUE(exported) << way.name;
+            EXPECT_TRUE(streamed == whole) << way.name << ", pieces: " << pieces;
+            EXPECT_GT(pieces, 5) << way.name;
+            EXPECT_TRUE(e->buffer().isEmpty()) << "nothing is kept";
+        }
     }
+}
+
+// An error in the sink ends the export at once, and the writer works as
+// before afterwards.
+TEST(ExportToSink, AnErrorInTheSinkEndsTheExport) {
+    exporter::HighlighterCatalogue catalogue;
+    std::string text;
+    while (text.size() < (4u << 20)) text += "int main(void) { return \"<&>\"; } /* comment */\n";
+    SynExporterHTML html;
+    html.setHighlighter(&catalogue.SynCppSyn1);
+    struct Full {};
+    int calls = 0;
+    EXPECT_THROW(html.ExportText(text,
+                                 [&](std::string_view) {
+                                     if (++calls == 2) throw Full();
+                                 }),
+                 Full);
+    EXPECT_EQ(calls, 2);
+    ASSERT_TRUE(html.ExportText(std::string_view(text).substr(0, 1000)));
+    EXPECT_TRUE(html.buffer().startsWith("<html>"));
+}
+
+// Bytes given to the temporary file come back in order; one that cannot be
+// written keeps nothing, so the caller still has them all.
+TEST(SpillFile, GivesBackWhatItTookOrRefusesWhole) {
+    TempDir dir;
+    SpillFile spill(dir.path());
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string piece(std::size_t(1 + i * 97 % 9000), char('a' + i % 26));
+        ASSERT_TRUE(spill.append(piece));
+        expected += piece;
+    }
+    const std::string big(3 << 20, 'z');
+    ASSERT_TRUE(spill.append(big));
+    expected += big;
+    EXPECT_EQ(spill.size(), expected.size());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+        << "the file has no name";
+    ByteBuffer scratch;
+    std::string back;
+    int pieces = 0;
+    spill.drain([&](std::string_view p) { back.append(p); ++pieces; }, scratch);
+    EXPECT_TRUE(back == expected);
+    EXPECT_GT(pieces, 3);
+    EXPECT_EQ(spill.size(), 0u);
+
+    SpillFile nowhere(dir.path() + QStringLiteral("/missing"));
+    EXPECT_FALSE(nowhere.append("abc"));
+    EXPECT_FALSE(nowhere.append("")) << "refused from then on";
+    EXPECT_EQ(nowhere.size(), 0u);
 }
 
 }  // namespace
@@ -434,7 +506,8 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
     attrs[12]->Background = clWindow;
     const std::string pieces[] = {"x", "  ", " ", "\t", "<a href=\"x\">", "&amp;", "{\\}", "\xC3\xA4", "\x80\x99",
                                   "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", std::string(40, 'w'),
-                                  std::string(50, ' '), std::string(45, '<')};
+                                  std::string(50, ' '), std::string(45, '<'), std::string(14, 'm') + "<",
+                                  std::string(15, 'n') + "&", std::string(16, 'o'), std::string(17, '}')};
     SynExporterHTML html;
     HookedWriter<SynExporterHTML> hookedHtml;
     SynExporterRTF rtf;
@@ -460,6 +533,11 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
             }
             ASSERT_EQ(fast->ExportText(h.texts()), hooked->ExportText(h.texts()));
             ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round;
+            // The same lines as one text: tokens may then be read 16 bytes at a time.
+            std::string whole;
+            for (std::string_view line : h.texts()) (whole += line) += '\n';
+            if (!fast->ExportText(whole)) continue;  // one empty line
+            ASSERT_EQ(fast->buffer(), hooked->buffer()) << "round " << round << ", whole text";
         }
     }
     // Realistic text through every highlighter.

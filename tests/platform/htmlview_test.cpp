@@ -1,11 +1,13 @@
 // The HTML view: no resources fetched, pages parsed off the GUI thread.
 #include "platform/htmlview/HtmlView.h"
+#include "platform/htmlview/PageEdit.h"
 
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 
 using platform::HtmlView;
 
@@ -51,6 +53,99 @@ TEST(HtmlView, ParsedPagesFetchNothing) {
     for (const char* url : {"file:///etc/hostname", "http://example.invalid/x.png"})
         EXPECT_TRUE(view.document()->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(url))).isNull())
             << url;
+}
+
+// What a page shown in place must look like: the page parsed afresh.
+void expectShowsFreshly(HtmlView& view, const QString& html, const std::string& what) {
+    QTextDocument fresh;
+    fresh.setDefaultFont(view.document()->defaultFont());
+    fresh.setHtml(html);
+    EXPECT_TRUE(platform::samePage(*view.document(), fresh)) << what;
+    EXPECT_EQ(view.toPlainText(), fresh.toPlainText()) << what;
+}
+
+// A page that differs in a few places is brought up to date in those places
+// (the document on screen stays), and then shows exactly what a fresh parse
+// of it shows; where that cannot be done in place the page goes whole.
+TEST(HtmlView, ChangedPagesAreUpdatedInPlaceExactly) {
+    const QString body = QStringLiteral(
+        "<html><head><title>T</title></head><body>\n<h1>Head</h1>\n<p>one <b>bold</b> two</p>\n"
+        "<p>three &amp; <a href=\"#x\">link</a></p>\n<ul><li>item a</li><li>item b</li></ul>\n"
+        "<table border=1><tr><td>cell 1</td><td>cell 2</td></tr></table>\n<p>last<br>line</p>\n");
+    struct Case {
+        const char* name;
+        QString from, to;
+        bool inPlace;
+    };
+    const QString end = QStringLiteral("</body></html>\n");
+    const Case cases[] = {
+        {"a letter typed in a paragraph", body + end, QString(body).replace("one <b>", "onex <b>") + end, true},
+        {"a letter typed at the end", body + end, body + end + "x", true},
+        {"a paragraph added", body + end, body + "<p>new</p>" + end, true},
+        {"a paragraph removed", body + end, QString(body).replace("<p>one <b>bold</b> two</p>", "") + end, true},
+        {"text made bold", body + end, QString(body).replace("three &amp;", "<b>three</b> &amp;") + end, true},
+        {"the first block changed", body + end, QString(body).replace("<h1>Head</h1>", "<h2>Head</h2>") + end, true},
+        {"an open tag makes the rest bold", body + end, QString(body).replace("<p>three", "<b><p>three") + end, false},
+        {"a list item added", body + end, QString(body).replace("</ul>", "<li>item c</li></ul>") + end, false},
+        {"a table cell changed", body + end, QString(body).replace("cell 1", "cell 1x") + end, false},
+        {"the title changed", body + end, QString(body).replace("<title>T<", "<title>U<") + end, false},
+        {"a style sheet at the end", body + end, body + "<style>p { color: red }</style>" + end, false},
+        {"everything gone", body + end, QStringLiteral("<p>x</p>"), false},
+        {"nothing changed", body + end, body + end, true},
+    };
+    for (const Case& c : cases) {
+        HtmlView view;
+        view.resize(400, 300);
+        view.show();
+        view.showPage(c.from);
+        ASSERT_TRUE(view.waitForPage()) << c.name;
+        const QTextDocument* before = view.document();
+        view.showPage(c.to);
+        ASSERT_TRUE(view.waitForPage()) << c.name;
+        expectShowsFreshly(view, c.to, c.name);
+        if (c.inPlace) EXPECT_EQ(view.document(), before) << c.name << ": shown in place";
+    }
+}
+
+// Random small edits of a page with lists, tables and styles, one after the
+// other and some handed over together: the view always ends on exactly the
+// newest page.
+TEST(HtmlView, RandomEditsEndOnTheNewestPage) {
+    const QStringList pieces = {QStringLiteral("<p>para</p>"), QStringLiteral("<b>"), QStringLiteral("</b>"),
+                                QStringLiteral("x"), QStringLiteral("<li>li</li>"), QStringLiteral("<ul>"),
+                                QStringLiteral("</ul>"), QStringLiteral("<td>td</td>"), QStringLiteral("<tr>"),
+                                QStringLiteral("<table>"), QStringLiteral("</table>"), QStringLiteral("<br>"),
+                                QStringLiteral("&lt;"), QStringLiteral("\n"), QStringLiteral("<h3>h</h3>"),
+                                QStringLiteral("<i>"), QStringLiteral("<pre>pre\n  x</pre>")};
+    std::mt19937 rng(7);
+    QString page;
+    for (int i = 0; i < 60; ++i) page += pieces[int(rng() % pieces.size())];
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    for (int step = 0; step < 120; ++step) {
+        const int at = int(rng() % (page.size() + 1));
+        if (rng() % 3 == 0 && !page.isEmpty()) page.remove(at, 1 + int(rng() % 6));
+        else page.insert(at, pieces[int(rng() % pieces.size())]);
+        view.showPage(page);
+        if (step % 4 == 3) continue;  // handed over together with the next one
+        ASSERT_TRUE(view.waitForPage());
+        expectShowsFreshly(view, page, "step " + std::to_string(step));
+    }
+}
+
+// Replacing the page by other means does not confuse the next one.
+TEST(HtmlView, APageReplacedByOtherMeansIsReplacedWhole) {
+    HtmlView view;
+    view.showPage(QStringLiteral("<p>one</p><p>two</p>"));
+    ASSERT_TRUE(view.waitForPage());
+    view.setHtml(QStringLiteral("<p>other</p>"));
+    view.showPage(QStringLiteral("<p>one</p><p>twox</p>"));
+    ASSERT_TRUE(view.waitForPage());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("one\ntwox"));
+    view.showPage(QStringLiteral("<p>one</p><p>twoxy</p>"));
+    ASSERT_TRUE(view.waitForPage());
+    EXPECT_EQ(view.toPlainText(), QStringLiteral("one\ntwoxy"));
 }
 
 }  // namespace
