@@ -4,7 +4,6 @@
 #include "app/RecentFiles.h"
 #include "platform/registry/RegFileStore.h"
 
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <gtest/gtest.h>
@@ -28,11 +27,12 @@ TEST(SharedSettings, ConcurrentInstancesLoseNothing) {
     const QString file = dir.path("registry.reg");
     const QString key = QStringLiteral("Software\\Quillmark");
     constexpr int kProcesses = 4;
+    // A fixed number of writes rather than a time span: on a loaded machine one
+    // process may wait out the others, which must not count as a loss.
+    constexpr int kWrites = 100;
     inProcesses(kProcesses, [&](int p) {
         platform::RegFileStore store(file);
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; t.elapsed() < 2000; ++i) {
+        for (int i = 0; i < kWrites; ++i) {
             app::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
             store.setValue(key, platform::RegValue::dwordValue(QStringLiteral("P%1_%2").arg(p).arg(i), std::uint32_t(i)));
         }
@@ -42,14 +42,11 @@ TEST(SharedSettings, ConcurrentInstancesLoseNothing) {
     EXPECT_EQ(recent.size(), 10);
     EXPECT_EQ(recent.count(QString()), 0);
     EXPECT_EQ(QSet<QString>(recent.begin(), recent.end()).size(), 10) << "no duplicates";
-    // Every value a process wrote is there: each wrote P<p>_0 .. P<p>_n without gaps.
-    QStringList names = store.valueNames(key);
-    for (int p = 0; p < kProcesses; ++p) {
-        int n = 0;
-        while (names.contains(QStringLiteral("P%1_%2").arg(p).arg(n))) ++n;
-        EXPECT_GT(n, 10) << "process " << p << " got too few writes through";
-        EXPECT_FALSE(names.contains(QStringLiteral("P%1_%2").arg(p).arg(n + 1))) << "a gap: a value was lost";
-    }
+    // Every value each process wrote is there.
+    const QStringList names = store.valueNames(key);
+    for (int p = 0; p < kProcesses; ++p)
+        for (int i = 0; i < kWrites; ++i)
+            EXPECT_TRUE(names.contains(QStringLiteral("P%1_%2").arg(p).arg(i))) << "lost: process " << p << " write " << i;
 }
 
 }  // namespace
