@@ -48,8 +48,8 @@ def main():
     ap.add_argument("--out", default="/tmp/peer_timing.out")
     a = ap.parse_args()
     tools = []
-    for spec in a.tool:
-        name, cmd = spec.split("=", 1)
+    for entry in a.tool:
+        name, cmd = entry.split("=", 1)
         name, _, runs = name.partition(":")
         tools.append((name, int(runs) if runs else a.rounds, shlex.split(cmd)))
     results = {name: [None] * a.rounds for name, _, _ in tools}
@@ -67,8 +67,8 @@ def main():
         print(f"  {name:18s} {med:8.3f} s  [{wall[0]:.3f}-{wall[-1]:.3f}, {len(runs)} runs]  {mb / med:7.1f} MB/s"
               f"  cpu {statistics.median(x['cpu'] for x in runs):7.3f} s"
               f"  peak {max(x['peak'] for x in runs) / 1048576:5.0f} MB  output {runs[0]['output'] / 1048576:5.1f} MB")
-    for spec in a.ratio:
-        ours, peer = spec.split(":")
+    for ratio in a.ratio:
+        ours, peer = ratio.split(":")
         pairs = sorted(p["wall"] / o["wall"] for o, p in zip(results[ours], results[peer]) if o and p)
         print(f"  {ours} / {peer}: {medians[peer] / medians[ours]:.1f}x the throughput"
               f" (median of each; rounds {pairs[0]:.1f}x-{pairs[-1]:.1f}x)")

@@ -1,6 +1,11 @@
 # Helpers of the end-to-end scripts: checks and waiting for windows, files and processes.
-# Sourced (after passed=0 failed=0), which waits for the display. The waits are long (30 s)
-# because a loaded machine may take that long to start a program; they end once it is there.
+# Sourced after the script sets $log (the program's standard error); sourcing waits for the
+# display. The waits are long (30 s) because a loaded machine may take that long to start a
+# program; they end once it is there.
+
+unset QT_QPA_PLATFORM  # the real display, not the tests' offscreen one
+passed=0
+failed=0
 
 check() {  # check NAME EXPECTED ACTUAL
     if [ "$2" == "$3" ]; then
@@ -43,3 +48,12 @@ for _ in $(seq 100); do
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
 done
+
+finish() {  # the counts, the program's standard error when a check failed; the script's status
+    echo "$passed passed, $failed failed"
+    if [ "$failed" -ne 0 ]; then
+        echo "--- what the program printed on standard error:"
+        grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
+    fi
+    [ "$failed" -eq 0 ]
+}

@@ -7,9 +7,6 @@ tmp=$(mktemp -d)
 trap 'pkill -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
 log=$tmp/program-stderr.log  # shown when a check fails
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -100,9 +97,4 @@ recent=$(grep -c -E "^\"OpenFile[12]\"=\"$tmp/(one|two).txt\"$" "$tmp/cfg/Quillm
 check "both instances' files are in the recent list" "2" "$recent"
 check "the settings file has no leftovers" "registry.reg registry.reg.lock" "$(ls "$tmp/cfg/Quillmark" | tr '\n' ' ' | sed 's/ $//')"
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish

@@ -11,9 +11,6 @@ cp "$1" "$tmp/bin/quillmark"
 program=$tmp/bin/quillmark
 export XDG_CONFIG_HOME=$tmp/cfg XDG_CACHE_HOME=$tmp/cache
 log=$tmp/program-stderr.log
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
@@ -99,9 +96,4 @@ wait_for has_dos
 check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(php_section)"
 kill $pid
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish

@@ -10,9 +10,6 @@ pid=
 trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
 log=$tmp/program-stderr.log
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -74,9 +71,4 @@ run_document cp1252.txt '\xe9\r\n' '\xe9\r\n<b>\r\n</b>Zcaf\xe9 \xa7<?php echo "
 
 check "the settings file still registers both" "2" "$(grep -c '^"Plugin[01]"=' "$tmp/cfg/Quillmark/registry.reg")"
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish

@@ -7,9 +7,6 @@ tmp=$(mktemp -d)
 trap 'kill $pid 2>/dev/null; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg HOME=$tmp
 log=$tmp/program-stderr.log
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 pid=
 
 # shellcheck source=e2e_lib.sh
@@ -56,9 +53,4 @@ if [ -n "$pdf" ]; then
     check "page 2 goes on where page 1 ended" "int value$next = $next;" "$(echo "$page2" | sed -n 2p | sed 's/^ *//')"
 fi
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish

@@ -9,9 +9,6 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
 log=$tmp/program-stderr.log
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -130,9 +127,4 @@ run_language() {  # run_language CODE SEARCH-TITLE REPLACE-TITLE CONFIRM-TITLE N
 run_language DE "Text suchen" "Text ersetzen" "Ersetzen bestätigen" n z
 run_language US "search text" "replace text" "Confirm replace" n a
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish

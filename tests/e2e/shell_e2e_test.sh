@@ -12,9 +12,6 @@ cp "$1" "$tmp/moved/quillmark"
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/home/.config XDG_DATA_HOME=$tmp/home/.local/share
 mkdir -p "$HOME"
 log=$tmp/program-stderr.log
-unset QT_QPA_PLATFORM
-passed=0
-failed=0
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
@@ -75,9 +72,4 @@ check "the program ends" "gone" "$(kill -0 "$pid" 2>/dev/null && echo running ||
 check "every entry is gone" "" "$(entries)"
 check "the settings key is gone" "0" "$(grep -c 'Software\\Quillmark' "$XDG_CONFIG_HOME/Quillmark/registry.reg" 2>/dev/null)"
 
-echo "$passed passed, $failed failed"
-if [ "$failed" -ne 0 ]; then
-    echo "--- what the program printed on standard error:"
-    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-fi
-[ "$failed" -eq 0 ]
+finish
