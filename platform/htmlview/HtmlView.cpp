@@ -2,6 +2,7 @@
 #include "HtmlView.h"
 
 #include "PageEdit.h"
+#include "SourceRegion.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -53,6 +55,37 @@ std::unique_ptr<QTextDocument> copyOf(const QTextDocument& page) {
     return copy;
 }
 
+// The edit for a change of a few lines of text: only those lines are
+// parsed, old and new, each with the page's head. None where that does not
+// find them in the page exactly once.
+std::optional<PageEdit> localEdit(const QString& before, const QTextDocument& page, const QString& after,
+                                  const QFont& font) {
+    const std::optional<SourceRegion> region = changedRegion(before, after);
+    if (!region) return std::nullopt;
+    // Marker paragraphs around a part make it parse as the page's inner
+    // blocks do: a document treats its first block and the white space at
+    // its end apart. A part that ends the page has no marker behind it.
+    const QString marker = QStringLiteral("\uE000\uE001");
+    const bool markedEnd = region->endAfter < after.size();
+    const QStringView context = QStringView(after).left(region->contextEnd);
+    const auto parse = [&](QStringView part) {
+        auto doc = std::make_unique<PageDocument>();
+        doc->setDefaultFont(font);
+        QString source;
+        source.reserve(context.size() + part.size() + 32);
+        source.append(context).append(u"<p>").append(marker).append(u"</p>\n").append(part);
+        if (markedEnd) source.append(u"<p>").append(marker).append(u"</p>");
+        doc->setHtml(source);
+        return doc;
+    };
+    const auto oldPart = parse(QStringView(before).mid(region->start, region->endBefore - region->start));
+    const auto newPart = parse(QStringView(after).mid(region->start, region->endAfter - region->start));
+    return PageEdit::replacing(page, *oldPart, *newPart, marker, markedEnd);
+}
+
+// A page edited from a local parse is checked against a whole parse once typing rests this long.
+constexpr std::chrono::milliseconds kCheckAfter{1000};
+
 }  // namespace
 
 // Parses pages on its own thread, the latest page first. The rich-text
@@ -61,6 +94,8 @@ std::unique_ptr<QTextDocument> copyOf(const QTextDocument& page) {
 // page then goes over as the edit between the two where it can (tried on the
 // kept page first, and only taken if it gives the new page exactly), else as
 // a whole document, built without a layout and moved to the GUI thread.
+// A change of text alone is parsed on its own lines only; once typing
+// rests, a whole parse checks the page and mends what that missed.
 struct HtmlView::Parser {
     // What the screen takes next: a whole page, or an edit of the page before.
     struct Ready {
@@ -84,27 +119,40 @@ struct HtmlView::Parser {
         // Typing comes first: where the machine is busy the window's thread gets the CPU before the parser.
         (void)::setpriority(PRIO_PROCESS, pid_t(::gettid()), 5);
         std::unique_ptr<QTextDocument> last;  // what the screen shows once it took everything
+        QString lastSource;                   // the page last's text was parsed from
+        std::uint64_t lastNumber = 0;
+        bool unchecked = false;  // last was edited from local parses only
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait(lock, [this] { return stop || pending; });
+            const auto woken = [this] { return stop || pending.has_value(); };
+            const bool check = unchecked ? !wake.wait_for(lock, kCheckAfter, woken) : (wake.wait(lock, woken), false);
             if (stop) return;
-            const QString html = std::move(*pending);
+            const QString html = check ? lastSource : std::move(*pending);
             const QFont base = font;
-            const std::uint64_t number = handed;
+            const std::uint64_t number = check ? lastNumber : handed;
             if (resync) last.reset();
             resync = false;
-            pending.reset();
+            if (!check) pending.reset();
             busy = true;
             lock.unlock();
-            auto next = std::make_unique<PageDocument>();
-            next->setDefaultFont(base);
-            next->setHtml(html);
             Ready item{nullptr, std::nullopt, number};
-            if (last) {
-                item.edit = PageEdit::between(*last, *next);
-                if (item.edit) {
-                    item.edit->applyTo(*last);
-                    if (!item.edit->gave(*last, *next)) item.edit.reset();  // not exact: the whole page goes
+            if (last && !check) item.edit = localEdit(lastSource, *last, html, base);
+            unchecked = item.edit.has_value();
+            lastSource = html;
+            lastNumber = number;
+            std::unique_ptr<QTextDocument> next;
+            if (item.edit) {
+                item.edit->applyTo(*last);
+            } else {
+                next = std::make_unique<PageDocument>();
+                next->setDefaultFont(base);
+                next->setHtml(html);
+                if (last) {
+                    item.edit = PageEdit::between(*last, *next);
+                    if (item.edit) {
+                        item.edit->applyTo(*last);
+                        if (!item.edit->gave(*last, *next)) item.edit.reset();  // not exact: the whole page goes
+                    }
                 }
             }
             if (!item.edit) {
@@ -118,10 +166,21 @@ struct HtmlView::Parser {
                 page->moveToThread(gui);
                 item.page = page.release();
             }
+            const bool parseAgain = !last;
             lock.lock();
             busy = false;
             ready.push_back(std::move(item));
             QMetaObject::invokeMethod(view, &HtmlView::showReadyPage, Qt::QueuedConnection);
+            if (parseAgain) {
+                // The screen took the page itself (a table, say, does not copy
+                // faithfully): a second parse gives the kept one, so that the
+                // next change can still be shown in place.
+                lock.unlock();
+                last = std::make_unique<PageDocument>();
+                last->setDefaultFont(base);
+                last->setHtml(html);
+                lock.lock();
+            }
         }
     }
 

@@ -23,7 +23,8 @@ public:
     // position. Pages handed over while one is being parsed fold into the
     // latest, so fast typing never queues up stale renders. A page that
     // differs from the one on screen in a few places is brought up to date
-    // in those places, so that a big page is not laid out anew for a key.
+    // in those places, so that a big page is not laid out anew for a key;
+    // where only text changed, only the lines around it are parsed.
     void showPage(const QString& html);
     // Whether a page handed to showPage is not on screen yet.
     bool pagePending() const;

@@ -74,6 +74,20 @@ bool inRootFrame(const QTextDocument& doc, const QTextBlock& block) {
     return QTextCursor(block).currentFrame() == doc.rootFrame();
 }
 
+// Copies the blocks of page from x through block number last into the
+// edit; false where one is not a plain block or they are too many.
+bool takeBlocks(PageEdit& edit, const QTextDocument& page, QTextBlock x, int last) {
+    qsizetype chars = 0;
+    for (; x.isValid() && x.blockNumber() <= last; x = x.next()) {
+        if (!inRootFrame(page, x) || x.textList() || (chars += x.length()) > kMaxEditChars) return false;
+        PageEdit::Block block{x.blockFormat(), x.charFormat(), {}};
+        for (QTextBlock::iterator it = x.begin(); !it.atEnd(); ++it)
+            block.runs.push_back({it.fragment().text(), it.fragment().charFormat()});
+        edit.blocks.push_back(std::move(block));
+    }
+    return !edit.blocks.empty();
+}
+
 }  // namespace
 
 std::optional<PageEdit> PageEdit::between(const QTextDocument& before, const QTextDocument& after) {
@@ -112,14 +126,50 @@ std::optional<PageEdit> PageEdit::between(const QTextDocument& before, const QTe
         if (!inRootFrame(before, x) || x.textList()) return std::nullopt;
         if (x == to) break;
     }
-    qsizetype chars = 0;
-    for (QTextBlock x = after.findBlockByNumber(first); x.isValid() && x.blockNumber() <= lastAfter; x = x.next()) {
-        if (!inRootFrame(after, x) || x.textList() || (chars += x.length()) > kMaxEditChars) return std::nullopt;
-        Block block{x.blockFormat(), x.charFormat(), {}};
-        for (QTextBlock::iterator it = x.begin(); !it.atEnd(); ++it)
-            block.runs.push_back({it.fragment().text(), it.fragment().charFormat()});
-        edit.blocks.push_back(std::move(block));
+    if (!takeBlocks(edit, after, after.findBlockByNumber(first), lastAfter)) return std::nullopt;
+    return edit;
+}
+
+std::optional<PageEdit> PageEdit::replacing(const QTextDocument& before, const QTextDocument& oldPart,
+                                            const QTextDocument& newPart, const QString& marker, bool markedEnd) {
+    if (!sameDocumentFormats(before, newPart)) return std::nullopt;
+    // The blocks of a part between its markers, as numbers; none where a marker is not where it should be.
+    const auto ownBlocks = [&](const QTextDocument& part) -> std::optional<std::pair<int, int>> {
+        const int last = part.blockCount() - (markedEnd ? 2 : 1);
+        if (last < 1 || part.firstBlock().text() != marker || (markedEnd && part.lastBlock().text() != marker))
+            return std::nullopt;
+        return std::pair{1, last};
+    };
+    const auto oldOwn = ownBlocks(oldPart), newOwn = ownBlocks(newPart);
+    if (!oldOwn || !newOwn) return std::nullopt;
+    const QTextBlock oldFirst = oldPart.findBlockByNumber(oldOwn->first);
+    const QTextBlock oldLast = oldPart.findBlockByNumber(oldOwn->second);
+    const QString all = before.toRawText();
+    const QString part = oldPart.toRawText().mid(oldFirst.position(), oldLast.position() + oldLast.length() - 1 - oldFirst.position());
+    if (part.isEmpty()) return std::nullopt;  // empty blocks alone cannot be told apart
+    const QChar separator(QChar::ParagraphSeparator);
+    qsizetype found = -1;
+    for (qsizetype at = 0; (at = all.indexOf(part, at)) >= 0; ++at) {
+        const qsizetype end = at + part.size();
+        if ((at > 0 && all[at - 1] != separator) || (end < all.size() && all[end] != separator)) continue;
+        if (found >= 0) return std::nullopt;  // twice: which one is meant is not known
+        found = at;
     }
+    if (found < 0) return std::nullopt;
+    BlockComparer alike(before, oldPart);
+    const QTextBlock first = before.findBlock(int(found));
+    QTextBlock x = first, last;
+    for (QTextBlock y = oldFirst; y.isValid() && y.blockNumber() <= oldOwn->second; y = y.next(), x = x.next()) {
+        if (!x.isValid() || !inRootFrame(before, x) || x.textList() || !inRootFrame(oldPart, y) || !alike.same(x, y))
+            return std::nullopt;
+        last = x;
+    }
+    PageEdit edit;
+    edit.from = first.position();
+    edit.to = last.position() + last.length() - 1;
+    edit.firstBlock = first.blockNumber();
+    edit.lastBlock = edit.firstBlock + newOwn->second - newOwn->first;
+    if (!takeBlocks(edit, newPart, newPart.findBlockByNumber(newOwn->first), newOwn->second)) return std::nullopt;
     return edit;
 }
 

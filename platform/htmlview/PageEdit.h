@@ -34,6 +34,12 @@ struct PageEdit {
     // done in place (a change of the page as a whole, in a table or frame,
     // or too big to be worth it). An empty edit when they are the same.
     static std::optional<PageEdit> between(const QTextDocument& before, const QTextDocument& after);
+    // The edit that replaces the blocks of before that oldPart shows (found
+    // exactly once, whole, in plain blocks) by the blocks of newPart: for a
+    // part of a page parsed on its own, old and new. Each part starts with
+    // a marker block, and ends with one where markedEnd; those are left out.
+    static std::optional<PageEdit> replacing(const QTextDocument& before, const QTextDocument& oldPart,
+                                             const QTextDocument& newPart, const QString& marker, bool markedEnd);
     void applyTo(QTextDocument& doc) const;
     // Whether applying it to the page before gave edited the same as after.
     bool gave(const QTextDocument& edited, const QTextDocument& after) const;

@@ -1,7 +1,9 @@
 // The HTML view: no resources fetched, pages parsed off the GUI thread.
 #include "platform/htmlview/HtmlView.h"
 #include "platform/htmlview/PageEdit.h"
+#include "platform/htmlview/SourceRegion.h"
 
+#include <QTest>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -103,7 +105,9 @@ TEST(HtmlView, ChangedPagesAreUpdatedInPlaceExactly) {
         view.showPage(c.to);
         ASSERT_TRUE(view.waitForPage()) << c.name;
         expectShowsFreshly(view, c.to, c.name);
-        if (c.inPlace) EXPECT_EQ(view.document(), before) << c.name << ": shown in place";
+        if (c.inPlace) {
+            EXPECT_EQ(view.document(), before) << c.name << ": shown in place";
+        }
     }
 }
 
@@ -132,6 +136,84 @@ TEST(HtmlView, RandomEditsEndOnTheNewestPage) {
         ASSERT_TRUE(view.waitForPage());
         expectShowsFreshly(view, page, "step " + std::to_string(step));
     }
+}
+
+// A text change is parsed on its own lines: from a line that opens an
+// element to the next one behind the change; anything that may reach
+// further goes whole.
+TEST(SourceRegion, CutsAtLinesThatOpenElements) {
+    const QString page = QStringLiteral(
+        "<html><head><title>T</title></head><body>\n<h1>Head</h1>\n<p>one\ntwo</p>\n<p>three</p>\n"
+        "<!-- note\n<p>four</p> -->\n<p>five <a href=\"x\">six</a></p>\n<script>\nvar s;\n</script>\n<p>end</p>\n"
+        "</body></html>\n");
+    const auto lineAt = [&](const char* text) { return page.indexOf(QLatin1String(text)); };
+    struct Case {
+        const char* name;
+        QString from, to;  // replaced once in the page
+        qsizetype start = -1, end = -1;  // the region in the old page; -1: none
+    };
+    const Case cases[] = {
+        // A comment's start is no cut; a cut inside one makes the marker behind the part vanish.
+        {"a letter in a paragraph", "<p>three", "<p>thxree", lineAt("<p>three"), lineAt("<p>four")},
+        {"a letter on a line of its own", "two</p>", "twox</p>", lineAt("<p>one"), lineAt("<p>three")},
+        {"a line break", "<h1>Head", "<h1>He\nad", lineAt("<h1>"), lineAt("<p>one")},
+        {"a letter at the end of the page", "</html>\n", "</html>\nx", lineAt("<p>end"), page.size()},
+        {"a tag typed", "<p>three", "<p><b>three", -1, -1},
+        {"a quote typed", "three", "th\"ree", -1, -1},
+        {"inside a tag", "href=\"x\"", "href=\"xy\"", -1, -1},
+        {"inside a comment", "<p>four", "<p>fourx", -1, -1},
+        {"inside a script", "var s;", "var st;", -1, -1},
+        {"in the head", "<title>T", "<title>Tx", -1, -1},
+        {"nothing", "", "", -1, -1},
+    };
+    for (const Case& c : cases) {
+        const QString after = QString(page).replace(page.indexOf(c.from), c.from.size(), c.to);
+        const auto region = platform::changedRegion(page, after);
+        if (c.start < 0) {
+            EXPECT_FALSE(region) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(region) << c.name;
+        EXPECT_EQ(region->start, c.start) << c.name;
+        EXPECT_EQ(region->endBefore, c.end) << c.name;
+        EXPECT_EQ(region->endAfter - region->endBefore, after.size() - page.size()) << c.name;
+        EXPECT_EQ(region->contextEnd, page.indexOf(QLatin1String("<body>")) + 6) << c.name;
+    }
+}
+
+// Text typed anywhere in a page with the constructs whose parse depends on
+// what surrounds them: the view, updated from the changed lines alone
+// where it can be, always shows exactly what a parse of the whole page does.
+TEST(HtmlView, TextTypedAnywhereShowsAsAWholeParseDoes) {
+    QString page = QStringLiteral(
+        "<html><head><title>T</title><style>p.red { color: red }</style></head><body bgcolor=\"#ffffee\">\n"
+        "<h1>Head line</h1>\n<p>one <b>bold</b> two</p>\n<p class=\"red\">red text</p>\n<p>red text</p>\n"
+        "<pre>pre one\n<b>in pre</b>   spaced\n</pre>\n<ul>\n<li>item a</li>\n<li>item b</li>\n</ul>\n"
+        "<table border=1>\n<tr><td>cell 1</td><td>cell 2</td></tr>\n</table>\n"
+        "<!-- a comment\n<p>one <b>bold</b> two</p>\n-->\n<div>div text\n<span>inline</span> more\n</div>\n"
+        "<p>last<br>line &amp that</p>\n<script>\nvar x = 1;\n</script>\nplain text line\n<b>bold start\n</b>\n"
+        "<p>text</p>\n<p>text</p>\n</body></html>\n");
+    const QString typed = QStringLiteral("ab  x\n&;#=/.");
+    std::mt19937 rng(11);
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    view.showPage(page);
+    ASSERT_TRUE(view.waitForPage());
+    for (int step = 0; step < 300; ++step) {
+        // In the body: a change in the head goes whole anyway.
+        const int body = int(page.indexOf(QLatin1String("<body"))) + 25;
+        const int at = body + int(rng() % (page.size() + 1 - body));
+        if (rng() % 3 == 0 && at < page.size() && !QStringLiteral("<>\"'").contains(page[at])) page.remove(at, 1);
+        else page.insert(at, typed[int(rng() % typed.size())]);
+        view.showPage(page);
+        ASSERT_TRUE(view.waitForPage());
+        expectShowsFreshly(view, page, "step " + std::to_string(step));
+    }
+    // Once typing rests the page is checked by a whole parse, which finds nothing to mend.
+    QTest::qWait(1300);
+    ASSERT_TRUE(view.waitForPage());
+    expectShowsFreshly(view, page, "after the check");
 }
 
 // Replacing the page by other means does not confuse the next one.
