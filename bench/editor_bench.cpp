@@ -189,9 +189,12 @@ void BM_LongLineShow(benchmark::State& state) {
 BENCHMARK(BM_LongLineShow)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LongLineShow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Arg 2: where, 0 start, 1 end; arg 3: 1 with the C highlighter, 0 plain text.
 void BM_LongLineKeystroke(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
     platform::CodeEditor& editor = shownEditor();
+    platform::SourceHighlighter cpp(platform::cppLanguage());
+    editor.setHighlighter(state.range(2) ? &cpp : nullptr);
     loadShown(editor, text);
     const long at = state.range(1) ? long(editor.textLength()) : 0;
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
@@ -199,10 +202,17 @@ void BM_LongLineKeystroke(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) times.push_back(timedKeystroke(editor));
     putMedianAndSpread(state, times);
+    editor.setHighlighter(nullptr);
     editorWith(-1);
 }
-BENCHMARK(BM_LongLineKeystroke)->Args({10, 0})->Args({10, 1})->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LongLineKeystroke)->Args({200, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongLineKeystroke)
+    ->Args({10, 0, 0})
+    ->Args({10, 1, 0})
+    ->Args({10, 0, 1})
+    ->Args({10, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_LongLineKeystroke)->Args({200, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Save(benchmark::State& state) {
     platform::CodeEditor& editor = editorWith(state.range(0) << 20);

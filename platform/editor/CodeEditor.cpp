@@ -64,11 +64,22 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
 
     // Only the "before" notifications: the insert and delete ones make the
     // accessibility layer count characters from the start of the document on
-    // every keystroke, which is far too slow for big files.
-    send(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    // every keystroke, which is far too slow for big files. On a line too
+    // long to show whole, insertions are watched as well (see onModified).
+    send(SCI_SETMODEVENTMASK, kModEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int pos, int type, const char*, int, int, int, int, int, int, int) { onModified(pos, type); });
-    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) { reportStatus(); });
+            [this](int pos, int type, const char*, int length, int, int, int, int, int, int) {
+                onModified(pos, type, length);
+            });
+    // The base class asks for the caret's column on every update to announce
+    // it, counting from the line's start: on a line of megabytes that is
+    // tens of milliseconds a key. Nobody here listens, and braces are not
+    // matched; the status bar keeps its own column.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
+        watchInsertsOnLongLine();
+        reportStatus();
+    });
     // Raised in the middle of the first edit, when the text is not whole yet: reported after it.
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
         QMetaObject::invokeMethod(this, [this] { reportStatus(scModified); }, Qt::QueuedConnection);
@@ -231,8 +242,20 @@ qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
-void CodeEditor::onModified(int pos, int type) {
+void CodeEditor::watchInsertsOnLongLine() {
+    const long line = send(SCI_LINEFROMPOSITION, caretPos());
+    const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
+                          long(HighlighterLexer::kShownLineBytes);
+    if (longLine == insertsWatched_) return;
+    insertsWatched_ = longLine;
+    send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT : 0));
+}
+
+void CodeEditor::onModified(int pos, int type, int length) {
     ++textVersion_;
+    // Typed into the hidden tail of a long line: hidden at once, before the
+    // editor lays the line out to place the caret, or it lays it out twice.
+    if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->hideInserted(pos, length);
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {

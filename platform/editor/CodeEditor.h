@@ -138,7 +138,9 @@ private:
     void typeText(const QString& text);
     // Settings Scintilla keeps with each document, given again to a new one.
     void applyDocumentSettings();
-    void onModified(int pos, int type);
+    static constexpr int kModEvents = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+    void onModified(int pos, int type, int length);
+    void watchInsertsOnLongLine();
     void reportStatus(StatusChanges forced = {});
     void updateGutterWidth();
     QFont textFont() const;
@@ -171,6 +173,7 @@ private:
     mutable ColumnCache columnCache_;
     HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
+    bool insertsWatched_ = false;
     bool changePending_ = false;
     bool trimming_ = false;
     bool gutterVisible_ = true;

@@ -92,6 +92,8 @@ void EditorSearch::replaceRange(Run& run, qsizetype begin, qsizetype end, const 
 }
 
 void EditorSearch::trackForeignEdit(Run& run, qsizetype at, int type, qsizetype len) {
+    // Each edit is announced before it happens; other notices (the editor may ask for more) repeat them.
+    if (!(type & (QsciScintillaBase::SC_MOD_BEFOREINSERT | QsciScintillaBase::SC_MOD_BEFOREDELETE))) return;
     run.foreignEdit = true;
     const bool insert = type & QsciScintillaBase::SC_MOD_BEFOREINSERT;
     const auto follow = [&](qsizetype& x, bool stickRight) {

@@ -127,6 +127,24 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     }
 }
 
+void HighlighterLexer::hideInserted(long pos, long length) {
+    if (!editor() || length <= 0) return;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
+    if (send(Sci::SCI_LINEFROMPOSITION, pos + length) != line) return;  // a line break: styled as usual
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line), lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
+    if (lineEnd - lineStart <= long(kShownLineBytes)) return;
+    // Only the bytes at the border are read: the line may be hundreds of megabytes.
+    const auto* head = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, lineStart, long(kShownLineBytes) + 1));
+    const long shown = lineStart + long(shownLength(head, std::size_t(lineEnd - lineStart)));
+    // Inserted into the tail, or pushing the shown part's end into it (a
+    // UTF-8 character more at most, for where the border moved).
+    const long from = std::max(pos, shown), to = std::min(lineEnd, from + length + 4);
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
+    send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(to - from), kHiddenStyle);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
+}
+
 void HighlighterLexer::styleAfterEdit() {
     if (!editor() || highlighter_ != &plain_) return;
     const long from = send(Sci::SCI_GETENDSTYLED);

@@ -54,6 +54,9 @@ public:
     // Gives the tails of the long lines between two positions kHiddenStyle
     // (text is laid out, when the caret moves, before it is styled).
     void hideLongLineTails(long from, long to);
+    // Text just inserted into the tail of a long line takes the hidden style
+    // now; styling still goes on from where the editor had it.
+    void hideInserted(long pos, long length);
     // After an edit, before the editor paints: plain text styles what
     // changed on screen itself. Asked by the editor instead, every line on
     // screen would be compared with its last layout again, which for a very

@@ -357,11 +357,23 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     // Typing at its start, in its hidden part and at its end.
     QByteArray expected = doc;
     editor.setCaret(2, 1);
-    keys("A");
+    const auto border = [&] {  // the first hidden byte of the long line
+        const long length = editor.SendScintilla(QsciScintillaBase::SCI_LINELENGTH, 1);
+        const auto* line = reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, length));
+        return lineStart + long(platform::HighlighterLexer::shownLength(line, std::size_t(length)));
+    };
+    editor.repaint();  // the caret is shown on the long line before the user types
+    QTest::keyClick(&editor, 'A');
+    // Styled as it goes in, before any paint: else the line is laid out twice a key.
+    EXPECT_EQ(styleAt(border()), platform::HighlighterLexer::kHiddenStyle) << "pushed over the border by the A";
+    EXPECT_NE(styleAt(border() - 1), platform::HighlighterLexer::kHiddenStyle);
+    QApplication::processEvents();
     expected.insert(lineStart, "A");
     const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
-    keys("B");
+    QTest::keyClick(&editor, 'B');
+    EXPECT_EQ(styleAt(hidden), platform::HighlighterLexer::kHiddenStyle) << "typed into the hidden part";
+    QApplication::processEvents();
     expected.insert(hidden, "B");
     editor.executeCommand(EditorCommand::ecLineEnd);
     keys("C");
