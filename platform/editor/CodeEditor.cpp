@@ -253,9 +253,9 @@ void CodeEditor::watchInsertsOnLongLine() {
 
 void CodeEditor::onModified(int pos, int type, int length) {
     ++textVersion_;
-    // Typed into the hidden tail of a long line: hidden at once, before the
-    // editor lays the line out to place the caret, or it lays it out twice.
-    if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->hideInserted(pos, length);
+    // Typed into a long line: styled at once, before the editor lays the
+    // line out to place the caret, or it lays it out twice.
+    if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->styleInserted(pos, length);
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {

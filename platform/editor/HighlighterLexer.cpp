@@ -127,19 +127,25 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     }
 }
 
-void HighlighterLexer::hideInserted(long pos, long length) {
+void HighlighterLexer::styleInserted(long pos, long length) {
     if (!editor() || length <= 0) return;
     const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
     if (send(Sci::SCI_LINEFROMPOSITION, pos + length) != line) return;  // a line break: styled as usual
     const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line), lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
     if (lineEnd - lineStart <= long(kShownLineBytes)) return;
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    if (highlighter_ != &plain_ && styled >= lineStart) {
+        // The line is lexed now (its tail too, unless nothing follows it); the
+        // lines below still wait for the editor to ask.
+        lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+        return;
+    }
     // Only the bytes at the border are read: the line may be hundreds of megabytes.
     const auto* head = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, lineStart, long(kShownLineBytes) + 1));
     const long shown = lineStart + long(shownLength(head, std::size_t(lineEnd - lineStart)));
     // Inserted into the tail, or pushing the shown part's end into it (a
     // UTF-8 character more at most, for where the border moved).
     const long from = std::max(pos, shown), to = std::min(lineEnd, from + length + 4);
-    const long styled = send(Sci::SCI_GETENDSTYLED);
     send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
     send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(to - from), kHiddenStyle);
     send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
@@ -213,6 +219,32 @@ void HighlighterLexer::catchUp() {
 void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
     QsciScintilla* ed = editor();
     const long lineCount = send(Sci::SCI_GETLINECOUNT);
+    const long textEnd = send(Sci::SCI_GETLENGTH);
+    const auto onlyLineBreaks = [&](long from, long to) {
+        if (to - from > 4) return false;  // a line break or two
+        for (long p = from; p < to; ++p) {
+            const auto c = char(send(Sci::SCI_GETCHARAT, p));
+            if (c != '\n' && c != '\r') return false;
+        }
+        return true;
+    };
+    bool tailNeeded = false;  // a line with text comes after a pending tail
+    if (tailPending_ >= 0) {
+        if (line <= tailPending_) {
+            tailPending_ = -1;  // lexed again below, or later
+        } else {
+            const long pendingEnd = send(Sci::SCI_GETLINEENDPOSITION, tailPending_);
+            const long upTo = send(Sci::SCI_GETLINEENDPOSITION, std::min(lastLine, lineCount - 1));
+            if (!onlyLineBreaks(pendingEnd, upTo)) {
+                if (onlyLineBreaks(pendingEnd, send(Sci::SCI_POSITIONFROMLINE, line))) {
+                    line = tailPending_;
+                    state = line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0;
+                    tailNeeded = true;
+                }
+                tailPending_ = -1;
+            }
+        }
+    }
     highlighter_->SetRange(state);
     const long from = send(Sci::SCI_POSITIONFROMLINE, line);
     startStyling(from);
@@ -235,10 +267,17 @@ void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
         const std::size_t shown = shownLength(text, length);
         const std::size_t lineStart = styles.size();
         char last = defaultStyle;
+        // The tail of a long line is lexed for the state it hands on, unless
+        // no line with text follows (a file that is one long line).
+        const bool tailLater = shown < length && !tailNeeded && onlyLineBreaks(next, textEnd);
+        if (tailLater) tailPending_ = line;
         for (highlighter_->StartLine(std::string_view(text, length), int(line) + 1); !highlighter_->AtLineEnd();
              highlighter_->NextToken()) {
             const std::size_t done = styles.size() - lineStart;
-            if (done >= shown) continue;
+            if (done >= shown) {
+                if (tailLater) break;
+                continue;
+            }
             const auto it = styleOf_.find(highlighter_->TokenAttributes());
             last = it != styleOf_.end() ? it->second : defaultStyle;
             styles.append(std::min(highlighter_->TokenText().size(), shown - done), last);

@@ -54,9 +54,10 @@ public:
     // Gives the tails of the long lines between two positions kHiddenStyle
     // (text is laid out, when the caret moves, before it is styled).
     void hideLongLineTails(long from, long to);
-    // Text just inserted into the tail of a long line takes the hidden style
-    // now; styling still goes on from where the editor had it.
-    void hideInserted(long pos, long length);
+    // Text just inserted into a long line is styled now: the hidden style in
+    // its tail, the highlighter's in its shown part; the editor would lay the
+    // line out twice otherwise.
+    void styleInserted(long pos, long length);
     // After an edit, before the editor paints: plain text styles what
     // changed on screen itself. Asked by the editor instead, every line on
     // screen would be compared with its last layout again, which for a very
@@ -104,6 +105,10 @@ private:
     std::unordered_map<const SynHighlighterAttributes*, char> styleOf_;
     QFont baseFont_;
     bool catchUpQueued_ = false;
+    // A long line at the end of the text (nothing but empty lines behind it)
+    // whose hidden tail was not lexed: its state matters only to a later line
+    // with text, which has it lexed first. -1: none.
+    long tailPending_ = -1;
 };
 
 }  // namespace platform

@@ -394,6 +394,42 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
 }
 
+// A long line's hidden tail still hands its state on: a comment opened
+// there goes on in the lines below, also when the line ends the text and a
+// line is added behind it later, and when the line is typed in.
+TEST_F(EditorFixture, AHiddenTailHandsItsStateOnToTheLinesBelow) {
+    platform::SourceHighlighter cpp(platform::cppLanguage());
+    editor.setHighlighter(&cpp);
+    QByteArray longLine = "/* shown */ int a;";
+    while (longLine.size() < qsizetype(platform::HighlighterLexer::kShownLineBytes) * 2) longLine += " int b = 1;";
+    longLine += " /* opened in the tail";
+    const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
+    const auto paint = [&] {
+        editor.repaint();
+        QApplication::processEvents();
+    };
+    for (const QByteArray behind : {"\nint c;\n", "\n", ""}) {
+        const QByteArray doc = longLine + behind;
+        load(doc);
+        paint();
+        const int comment = styleAt(1);
+        ASSERT_NE(comment, styleAt(long(doc.indexOf("int a"))));
+        // Typed in the long line's shown part, then on a line of its own at the end.
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(longLine.indexOf("int a")));
+        paint();
+        keys("x");
+        paint();
+        editor.executeCommand(EditorCommand::ecEditorBottom);
+        if (behind.isEmpty()) key(Qt::Key_Return);
+        keys("int d;");
+        paint();
+        const std::string what = "behind: " + QByteArray(behind).replace('\n', "\\n").toStdString();
+        EXPECT_EQ(styleAt(long(text().lastIndexOf("int d"))), comment) << what;
+        if (behind.contains("int c")) EXPECT_EQ(styleAt(long(text().indexOf("int c"))), comment) << what;
+    }
+    editor.setHighlighter(nullptr);
+}
+
 // Jumping to the end of a big highlighted file lexes the screen, not the
 // file; the lines above it follow in the background and put it right.
 TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground) {
