@@ -70,11 +70,11 @@ void loadShown(platform::CodeEditor& editor, const QByteArray& text) {
     QApplication::processEvents();
 }
 
-// Milliseconds that one typed character takes, its change event and paint included.
-double timedKeystroke(platform::CodeEditor& editor) {
+// Milliseconds that one typed character (or a Backspace) takes, its change event and paint included.
+double timedKeystroke(platform::CodeEditor& editor, Qt::Key key = Qt::Key_X) {
     QElapsedTimer t;
     t.start();
-    QTest::keyClick(&editor, 'x');
+    QTest::keyClick(&editor, key);
     QApplication::processEvents();
     editor.repaint();
     return double(t.nsecsElapsed()) / 1e6;
@@ -189,30 +189,34 @@ void BM_LongLineShow(benchmark::State& state) {
 BENCHMARK(BM_LongLineShow)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_LongLineShow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Arg 2: where, 0 start, 1 end; arg 3: 1 with the C highlighter, 0 plain text.
+// Arg 2: where, 0 start, 1 end; arg 3: 1 with the C highlighter, 0 plain
+// text; arg 4: 1 Backspace (behind the tenth byte at the start), 0 a letter.
 void BM_LongLineKeystroke(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
     platform::CodeEditor& editor = shownEditor();
     platform::SourceHighlighter cpp(platform::cppLanguage());
     editor.setHighlighter(state.range(2) ? &cpp : nullptr);
     loadShown(editor, text);
-    const long at = state.range(1) ? long(editor.textLength()) : 0;
+    const bool backspace = state.range(3);
+    const long at = state.range(1) ? long(editor.textLength()) : backspace ? 10 : 0;
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
     editor.repaint();
     std::vector<double> times;
-    for (auto _ : state) times.push_back(timedKeystroke(editor));
+    for (auto _ : state) times.push_back(timedKeystroke(editor, backspace ? Qt::Key_Backspace : Qt::Key_X));
     putMedianAndSpread(state, times);
     editor.setHighlighter(nullptr);
     editorWith(-1);
 }
 BENCHMARK(BM_LongLineKeystroke)
-    ->Args({10, 0, 0})
-    ->Args({10, 1, 0})
-    ->Args({10, 0, 1})
-    ->Args({10, 1, 1})
+    ->Args({10, 0, 0, 0})
+    ->Args({10, 1, 0, 0})
+    ->Args({10, 0, 1, 0})
+    ->Args({10, 1, 1, 0})
+    ->Args({10, 0, 0, 1})
+    ->Args({10, 0, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_LongLineKeystroke)->Args({200, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongLineKeystroke)->Args({200, 0, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Save(benchmark::State& state) {
     platform::CodeEditor& editor = editorWith(state.range(0) << 20);

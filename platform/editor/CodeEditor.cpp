@@ -65,7 +65,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     // Only the "before" notifications: the insert and delete ones make the
     // accessibility layer count characters from the start of the document on
     // every keystroke, which is far too slow for big files. On a line too
-    // long to show whole, insertions are watched as well (see onModified).
+    // long to show whole, insertions and deletions are watched as well (see onModified).
     send(SCI_SETMODEVENTMASK, kModEvents);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int pos, int type, const char*, int length, int, int, int, int, int, int) {
@@ -248,14 +248,15 @@ void CodeEditor::watchInsertsOnLongLine() {
                           long(HighlighterLexer::kShownLineBytes);
     if (longLine == insertsWatched_) return;
     insertsWatched_ = longLine;
-    send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT : 0));
+    send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0));
 }
 
 void CodeEditor::onModified(int pos, int type, int length) {
     ++textVersion_;
-    // Typed into a long line: styled at once, before the editor lays the
-    // line out to place the caret, or it lays it out twice.
+    // Typed into or deleted from a long line: styled at once, before the
+    // editor lays the line out to place the caret, or it lays it out twice.
     if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->styleInserted(pos, length);
+    if ((type & SC_MOD_DELETETEXT) && !loading_) lexer_->styleDeleted(pos, length);
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {

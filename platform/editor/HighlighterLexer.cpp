@@ -151,6 +151,29 @@ void HighlighterLexer::styleInserted(long pos, long length) {
     send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
 }
 
+void HighlighterLexer::styleDeleted(long pos, long length) {
+    if (!editor() || length <= 0) return;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line), lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
+    // Only a line that was too long to show before: the line break deleted or not.
+    if (lineEnd - lineStart + length <= long(kShownLineBytes)) return;
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    if (highlighter_ != &plain_) {
+        if (styled >= lineStart)
+            lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+        return;
+    }
+    const auto* head = reinterpret_cast<const char*>(
+        send(Sci::SCI_GETRANGEPOINTER, lineStart, std::min(lineEnd - lineStart, long(kShownLineBytes) + 1)));
+    const long shown = lineStart + long(shownLength(head, std::size_t(lineEnd - lineStart)));
+    if (pos >= shown) return;  // deleted in the tail: nothing moved over the border
+    // Plain text shows in style 0: what the deletion pulled into the shown part.
+    const long from = std::max(pos, shown - length - 4);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
+    send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(shown - from), 0);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
+}
+
 void HighlighterLexer::styleAfterEdit() {
     if (!editor() || highlighter_ != &plain_) return;
     const long from = send(Sci::SCI_GETENDSTYLED);

@@ -58,6 +58,9 @@ public:
     // its tail, the highlighter's in its shown part; the editor would lay the
     // line out twice otherwise.
     void styleInserted(long pos, long length);
+    // The same after text was deleted from a long line: what came over the
+    // border into the shown part shows at once.
+    void styleDeleted(long pos, long length);
     // After an edit, before the editor paints: plain text styles what
     // changed on screen itself. Asked by the editor instead, every line on
     // screen would be compared with its last layout again, which for a very

@@ -368,6 +368,11 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     EXPECT_EQ(styleAt(border()), platform::HighlighterLexer::kHiddenStyle) << "pushed over the border by the A";
     EXPECT_NE(styleAt(border() - 1), platform::HighlighterLexer::kHiddenStyle);
     QApplication::processEvents();
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_NE(styleAt(border() - 1), platform::HighlighterLexer::kHiddenStyle) << "pulled back by the deletion";
+    EXPECT_EQ(styleAt(border()), platform::HighlighterLexer::kHiddenStyle);
+    QTest::keyClick(&editor, 'A');
+    QApplication::processEvents();
     expected.insert(lineStart, "A");
     const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
@@ -384,10 +389,7 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     const int column = editor.caretColumn();
     EXPECT_EQ(column - 1, int(editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, end)));
     editor.executeCommand(EditorCommand::ecDeleteLastChar);
-    editor.undo();
-    editor.undo();
-    editor.undo();
-    editor.undo();
+    for (int edit = 0; edit < 6; ++edit) editor.undo();  // A, its deletion, A again, B, C and the deletion
     EXPECT_TRUE(text() == doc) << "every edit undoes";
     editor.repaint();
     QApplication::processEvents();
