@@ -77,7 +77,7 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     // matched; the status bar keeps its own column.
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int) {
-        watchInsertsOnLongLine();
+        watchEditsOnLongLine();
         reportStatus();
     });
     // Raised in the middle of the first edit, when the text is not whole yet: reported after it.
@@ -242,12 +242,12 @@ qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
-void CodeEditor::watchInsertsOnLongLine() {
+void CodeEditor::watchEditsOnLongLine() {
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
                           long(HighlighterLexer::kShownLineBytes);
-    if (longLine == insertsWatched_) return;
-    insertsWatched_ = longLine;
+    if (longLine == editsWatched_) return;
+    editsWatched_ = longLine;
     send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0));
 }
 

@@ -140,7 +140,7 @@ private:
     void applyDocumentSettings();
     static constexpr int kModEvents = SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
     void onModified(int pos, int type, int length);
-    void watchInsertsOnLongLine();
+    void watchEditsOnLongLine();
     void reportStatus(StatusChanges forced = {});
     void updateGutterWidth();
     QFont textFont() const;
@@ -173,7 +173,7 @@ private:
     mutable ColumnCache columnCache_;
     HighlighterLexer* lexer_ = nullptr;
     bool loading_ = false;
-    bool insertsWatched_ = false;
+    bool editsWatched_ = false;
     bool changePending_ = false;
     bool trimming_ = false;
     bool gutterVisible_ = true;
