@@ -76,7 +76,6 @@ void Document::load(const QString& longName) {
         return info.codePage;
     });
     crlf_ = info.crlf;
-    codePage_ = info.codePage;
     editor_.setCrLf(crlf_);
     remember(longName, info.stamp);
     CurrentFileName = longName;
@@ -86,6 +85,8 @@ void Document::load(const QString& longName) {
     settle();
     if (hooks_.recorded) hooks_.recorded(CurrentFileName);
 }
+
+platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
 void Document::openfile() {
     CurrentFileName = LongPathOf(CurrentFileName);
@@ -97,7 +98,6 @@ void Document::openPath(const QString& path) { load(LongPathOf(path)); }
 void Document::newfile() {
     editor_.clearText();
     editor_.setCrLf(crlf_);
-    codePage_ = platform::CodePage::Utf8;
     DocumentChanged = false;
     CurrentFileName.clear();
     remember(QString(), {});
@@ -117,15 +117,14 @@ bool Document::savefile() {
                                       crlf_, codePage);
     };
     try {
-        remember(CurrentFileName, write(codePage_));
+        remember(CurrentFileName, write(editor_.fileCodePage()));
     } catch (const platform::Unencodable1252& e) {
         // Never a silent "?" for what the user typed: the file becomes UTF-8, or stays unsaved.
         if (prompter_.askYesNo(unencodablePrompt(notices_().code).arg(CurrentFileName, e.character)) !=
             Prompter::Answer::Yes)
             return false;
         remember(CurrentFileName, write(platform::CodePage::Utf8));
-        codePage_ = platform::CodePage::Utf8;
-        editor_.setFileCodePage(codePage_);
+        editor_.setFileCodePage(platform::CodePage::Utf8);
     }
     settle();
     if (hooks_.recorded) hooks_.recorded(CurrentFileName);

@@ -72,7 +72,7 @@ public:
     // The code page a save writes: that of the last file loaded, UTF-8 for a
     // new document. A Windows-1252 document that holds a character the code
     // page cannot hold asks at the save whether to become UTF-8.
-    platform::CodePage codePage() const { return codePage_; }
+    platform::CodePage codePage() const;
 
     QString CurrentFileName;
     bool DocumentChanged = false;
@@ -96,7 +96,6 @@ private:
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = true;
-    platform::CodePage codePage_ = platform::CodePage::Utf8;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;

@@ -20,7 +20,9 @@ public:
     // the text stays as it was.
     virtual void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) = 0;
     virtual void clearText() = 0;
-    // The code page a save writes (the document became UTF-8).
+    // The code page a save writes: the one loadText was given, or another
+    // set since (the document became UTF-8).
+    virtual platform::CodePage fileCodePage() const = 0;
     virtual void setFileCodePage(platform::CodePage codePage) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;

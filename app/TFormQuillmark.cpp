@@ -53,6 +53,7 @@ public:
         e_->commitLoad(*load, cp);
     }
     void clearText() override { e_->clearText(); }
+    platform::CodePage fileCodePage() const override { return e_->fileCodePage(); }
     void setFileCodePage(platform::CodePage cp) override { e_->setFileCodePage(cp); }
     void setCrLf(bool crlf) override { e_->setCrLf(crlf); }
     void flushPendingChange() override { e_->flushPendingChange(); }

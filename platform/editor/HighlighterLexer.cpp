@@ -114,10 +114,8 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
         // The line starting here may go on beyond `to`.
         const long lineNo = send(Sci::SCI_LINEFROMPOSITION, from + long(line));
         const long end = send(Sci::SCI_GETLINEENDPOSITION, lineNo);
-        const long start = from + long(line);
-        const auto* lineText = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, start, end - start));
+        const long shown = shownEnd(from + long(line), end);
         text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
-        const long shown = start + long(shownLength(lineText, std::size_t(end - start)));
         if (shown < end) {
             send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(shown), 0);
             send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - shown), kHiddenStyle);
@@ -127,51 +125,58 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     }
 }
 
+long HighlighterLexer::shownEnd(long lineStart, long lineEnd) const {
+    // Only the bytes at the border are read: the line may be hundreds of megabytes.
+    const long length = lineEnd - lineStart;
+    const auto* head = reinterpret_cast<const char*>(
+        send(Sci::SCI_GETRANGEPOINTER, lineStart, std::min(length, long(kShownLineBytes) + 1)));
+    return lineStart + long(shownLength(head, std::size_t(length)));
+}
+
+std::optional<HighlighterLexer::LongLine> HighlighterLexer::editedLongLine(long pos, long removed) {
+    if (!editor()) return std::nullopt;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
+    const LongLine l{line, send(Sci::SCI_POSITIONFROMLINE, line), send(Sci::SCI_GETLINEENDPOSITION, line)};
+    if (l.end - l.start + removed <= long(kShownLineBytes)) return std::nullopt;
+    // With a highlighter the line is lexed now (its tail too, unless nothing
+    // follows it); the lines below still wait for the editor to ask.
+    if (highlighter_ != &plain_) {
+        if (send(Sci::SCI_GETENDSTYLED) >= l.start)
+            lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+        return std::nullopt;
+    }
+    return l;
+}
+
+void HighlighterLexer::restyle(long from, long to, int style, long editedAt) {
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
+    send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(to - from), style);
+    // Styling goes on from where the editor had it.
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, editedAt)), 0);
+}
+
 void HighlighterLexer::styleInserted(long pos, long length) {
-    if (!editor() || length <= 0) return;
+    if (length <= 0) return;
     const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
     if (send(Sci::SCI_LINEFROMPOSITION, pos + length) != line) return;  // a line break: styled as usual
-    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line), lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
-    if (lineEnd - lineStart <= long(kShownLineBytes)) return;
-    const long styled = send(Sci::SCI_GETENDSTYLED);
-    if (highlighter_ != &plain_ && styled >= lineStart) {
-        // The line is lexed now (its tail too, unless nothing follows it); the
-        // lines below still wait for the editor to ask.
-        lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
-        return;
-    }
-    // Only the bytes at the border are read: the line may be hundreds of megabytes.
-    const auto* head = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, lineStart, long(kShownLineBytes) + 1));
-    const long shown = lineStart + long(shownLength(head, std::size_t(lineEnd - lineStart)));
+    const std::optional<LongLine> l = editedLongLine(pos, 0);
+    if (!l) return;
     // Inserted into the tail, or pushing the shown part's end into it (a
     // UTF-8 character more at most, for where the border moved).
-    const long from = std::max(pos, shown), to = std::min(lineEnd, from + length + 4);
-    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
-    send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(to - from), kHiddenStyle);
-    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
+    const long from = std::max(pos, shownEnd(l->start, l->end));
+    restyle(from, std::min(l->end, from + length + 4), kHiddenStyle, pos);
 }
 
 void HighlighterLexer::styleDeleted(long pos, long length) {
-    if (!editor() || length <= 0) return;
-    const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
-    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line), lineEnd = send(Sci::SCI_GETLINEENDPOSITION, line);
+    if (length <= 0) return;
     // Only a line that was too long to show before: the line break deleted or not.
-    if (lineEnd - lineStart + length <= long(kShownLineBytes)) return;
-    const long styled = send(Sci::SCI_GETENDSTYLED);
-    if (highlighter_ != &plain_) {
-        if (styled >= lineStart)
-            lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
-        return;
-    }
-    const auto* head = reinterpret_cast<const char*>(
-        send(Sci::SCI_GETRANGEPOINTER, lineStart, std::min(lineEnd - lineStart, long(kShownLineBytes) + 1)));
-    const long shown = lineStart + long(shownLength(head, std::size_t(lineEnd - lineStart)));
+    const std::optional<LongLine> l = editedLongLine(pos, length);
+    if (!l) return;
+    const long shown = shownEnd(l->start, l->end);
     if (pos >= shown) return;  // deleted in the tail: nothing moved over the border
     // Plain text shows in style 0: what the deletion pulled into the shown part.
-    const long from = std::max(pos, shown - length - 4);
-    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
-    send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(shown - from), 0);
-    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(std::min(styled, pos)), 0);
+    restyle(std::max(pos, shown - length - 4), shown, 0, pos);
 }
 
 void HighlighterLexer::styleAfterEdit() {
@@ -181,9 +186,7 @@ void HighlighterLexer::styleAfterEdit() {
     const long lastVisible = firstVisible + send(Sci::SCI_LINESONSCREEN) + 1;
     const long caretLine = send(Sci::SCI_LINEFROMPOSITION, send(Sci::SCI_GETCURRENTPOS));
     const long to = send(Sci::SCI_GETLINEENDPOSITION, std::max(lastVisible, caretLine));
-    if (to <= from) return;
-    hideLongLineTails(from, to);
-    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(to), 0);
+    styleText(int(from), int(to));  // as the editor would ask at its paint
 }
 
 void HighlighterLexer::styleText(int start, int end) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QFont>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -91,6 +92,17 @@ private:
     static constexpr long kGuessContextLines = 200;
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const;
+    // Where the shown part of the line from lineStart to lineEnd ends.
+    long shownEnd(long lineStart, long lineEnd) const;
+    struct LongLine {
+        long line, start, end;
+    };
+    // The line of an edit at pos, when it is (or was, before removed bytes
+    // went) too long to show and plain text; with a highlighter such a line
+    // is lexed here and none is returned.
+    std::optional<LongLine> editedLongLine(long pos, long removed);
+    // Gives from..to a style; styling goes on no later than before, nor than editedAt.
+    void restyle(long from, long to, int style, long editedAt);
     // Styles and line states of lines line..lastLine, from the state before line.
     void lexLines(long line, long lastLine, std::uint32_t state);
     // One slice of the background styling of the lines above the screen.

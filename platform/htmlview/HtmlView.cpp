@@ -40,6 +40,14 @@ public:
     }
 };
 
+// A page parsed from html with the view's font, without a layout.
+std::unique_ptr<QTextDocument> parsed(const QString& html, const QFont& font) {
+    auto doc = std::make_unique<PageDocument>();
+    doc->setDefaultFont(font);
+    doc->setHtml(html);
+    return doc;
+}
+
 // A copy of a parsed page for the screen, as QTextDocument::clone makes
 // one, but a PageDocument, which fetches nothing.
 std::unique_ptr<QTextDocument> copyOf(const QTextDocument& page) {
@@ -69,14 +77,11 @@ std::optional<PageEdit> localEdit(const QString& before, const QTextDocument& pa
     const bool markedEnd = region->endAfter < after.size();
     const QStringView context = QStringView(after).left(region->contextEnd);
     const auto parse = [&](QStringView part) {
-        auto doc = std::make_unique<PageDocument>();
-        doc->setDefaultFont(font);
         QString source;
         source.reserve(context.size() + part.size() + 32);
         source.append(context).append(u"<p>").append(marker).append(u"</p>\n").append(part);
         if (markedEnd) source.append(u"<p>").append(marker).append(u"</p>");
-        doc->setHtml(source);
-        return doc;
+        return parsed(source, font);
     };
     const auto oldPart = parse(QStringView(before).mid(region->start, region->endBefore - region->start));
     const auto newPart = parse(QStringView(after).mid(region->start, region->endAfter - region->start));
@@ -144,9 +149,7 @@ struct HtmlView::Parser {
             if (item.edit) {
                 item.edit->applyTo(*last);
             } else {
-                next = std::make_unique<PageDocument>();
-                next->setDefaultFont(base);
-                next->setHtml(html);
+                next = parsed(html, base);
                 if (last) {
                     item.edit = PageEdit::between(*last, *next);
                     if (item.edit) {
@@ -176,9 +179,7 @@ struct HtmlView::Parser {
                 // faithfully): a second parse gives the kept one, so that the
                 // next change can still be shown in place.
                 lock.unlock();
-                last = std::make_unique<PageDocument>();
-                last->setDefaultFont(base);
-                last->setHtml(html);
+                last = parsed(html, base);
                 lock.lock();
             }
         }

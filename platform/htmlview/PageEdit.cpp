@@ -24,6 +24,9 @@ public:
     BlockComparer(const QTextDocument& a, const QTextDocument& b)
         : textA_(a.toRawText()), textB_(b.toRawText()), formatsA_(a.allFormats()), formatsB_(b.allFormats()) {}
 
+    const QString& textA() const { return textA_; }
+    const QString& textB() const { return textB_; }
+
     bool same(const QTextBlock& a, const QTextBlock& b) {
         // Positions are looked up in a tree: each once, and fragments by their lengths alone.
         const int length = a.length();
@@ -144,8 +147,10 @@ std::optional<PageEdit> PageEdit::replacing(const QTextDocument& before, const Q
     if (!oldOwn || !newOwn) return std::nullopt;
     const QTextBlock oldFirst = oldPart.findBlockByNumber(oldOwn->first);
     const QTextBlock oldLast = oldPart.findBlockByNumber(oldOwn->second);
-    const QString all = before.toRawText();
-    const QString part = oldPart.toRawText().mid(oldFirst.position(), oldLast.position() + oldLast.length() - 1 - oldFirst.position());
+    BlockComparer alike(before, oldPart);  // holds both texts
+    const QString& all = alike.textA();
+    const int partEnd = oldLast.position() + oldLast.length() - 1;
+    const QStringView part = QStringView(alike.textB()).mid(oldFirst.position(), partEnd - oldFirst.position());
     if (part.isEmpty()) return std::nullopt;  // empty blocks alone cannot be told apart
     const QChar separator(QChar::ParagraphSeparator);
     qsizetype found = -1;
@@ -156,7 +161,6 @@ std::optional<PageEdit> PageEdit::replacing(const QTextDocument& before, const Q
         found = at;
     }
     if (found < 0) return std::nullopt;
-    BlockComparer alike(before, oldPart);
     const QTextBlock first = before.findBlock(int(found));
     QTextBlock x = first, last;
     for (QTextBlock y = oldFirst; y.isValid() && y.blockNumber() <= oldOwn->second; y = y.next(), x = x.next()) {

@@ -427,7 +427,9 @@ TEST_F(EditorFixture, AHiddenTailHandsItsStateOnToTheLinesBelow) {
         paint();
         const std::string what = "behind: " + QByteArray(behind).replace('\n', "\\n").toStdString();
         EXPECT_EQ(styleAt(long(text().lastIndexOf("int d"))), comment) << what;
-        if (behind.contains("int c")) EXPECT_EQ(styleAt(long(text().indexOf("int c"))), comment) << what;
+        if (behind.contains("int c")) {
+            EXPECT_EQ(styleAt(long(text().indexOf("int c"))), comment) << what;
+        }
     }
     editor.setHighlighter(nullptr);
 }
