@@ -141,8 +141,8 @@ struct HtmlView::Parser {
             if (!check) pending.reset();
             busy = true;
             lock.unlock();
-            // Qt lays out a table inside a table by recursion: thousands deep overflow the stack.
-            html = withTablesFlattenedBeyond(html);
+            // Nested tables cost Qt's layout stack and time by their depth: a page gets only as many as it can afford.
+            html = withTablesBounded(html);
             Ready item{nullptr, std::nullopt, number};
             if (last && !check) item.edit = localEdit(lastSource, *last, html, base);
             unchecked = item.edit.has_value();

@@ -1,25 +1,19 @@
 // Flattens tables nested too deep for the text layout.
 #include "TableDepth.h"
 
-#include <QStringView>
-
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace platform {
 
 namespace {
 
-enum class TableTag { None, Table, Row, Cell, Part };
-
-TableTag tableTag(QStringView name) {
-    const auto is = [&](QStringView n) { return name.compare(n, Qt::CaseInsensitive) == 0; };
-    if (is(u"table")) return TableTag::Table;
-    if (is(u"tr")) return TableTag::Row;
-    if (is(u"td") || is(u"th")) return TableTag::Cell;
-    if (is(u"tbody") || is(u"thead") || is(u"tfoot") || is(u"caption") || is(u"colgroup") || is(u"col"))
-        return TableTag::Part;
-    return TableTag::None;
+bool tableTag(QStringView name) {
+    static const QStringView parts[] = {u"table", u"tr",      u"td",      u"th", u"tbody",
+                                        u"thead", u"tfoot",   u"caption", u"colgroup", u"col"};
+    return std::any_of(std::begin(parts), std::end(parts),
+                       [&](QStringView p) { return name.compare(p, Qt::CaseInsensitive) == 0; });
 }
 
 // Elements whose content is not markup: a "<table" in them is text.
@@ -47,16 +41,12 @@ qsizetype tagEnd(QStringView s, qsizetype i) {
     return s.size();
 }
 
-}  // namespace
-
-QString withTablesFlattenedBeyond(const QString& html, int maxDepth) {
-    const QStringView s(html);
-    // Most pages have fewer tables than that in all: nothing can lie too deep.
-    if (s.count(u"<table", Qt::CaseInsensitive) <= maxDepth) return html;
-
-    QString out;
-    bool flattened = false;
-    qsizetype copied = 0;  // s before this is in out, or needs no copy while nothing was flattened
+// Calls tag(start, end, level, isTablePart, depthAfter) for each tag of the
+// page, where level is the depth of the table a table part belongs to (a
+// table's own tags count as inside it), else the depth of the tables around
+// the tag, and depthAfter the depth of the text behind it.
+template <typename Tag>
+void walkTags(QStringView s, Tag&& tag) {
     int depth = 0;
     for (qsizetype i = 0; (i = s.indexOf(u'<', i)) >= 0;) {
         if (s.mid(i, 4) == u"<!--") {
@@ -65,36 +55,71 @@ QString withTablesFlattenedBeyond(const QString& html, int maxDepth) {
             continue;
         }
         const bool closing = i + 1 < s.size() && s[i + 1] == u'/';
-        qsizetype nameEnd = i + (closing ? 2 : 1);
+        const qsizetype nameStart = i + (closing ? 2 : 1);
+        qsizetype nameEnd = nameStart;
         while (nameEnd < s.size() && s[nameEnd].isLetterOrNumber()) ++nameEnd;
-        const QStringView name = s.mid(i + (closing ? 2 : 1), nameEnd - i - (closing ? 2 : 1));
+        const QStringView name = s.mid(nameStart, nameEnd - nameStart);
         if (name.isEmpty()) {
             ++i;  // a '<' that starts no tag
             continue;
         }
-        const qsizetype end = tagEnd(s, i);
+        qsizetype end = tagEnd(s, i);
         if (!closing && rawTextElement(name)) {
             const qsizetype close = s.indexOf(QStringLiteral("</") + name.toString(), end, Qt::CaseInsensitive);
-            i = close < 0 ? s.size() : close;
-            continue;
+            end = close < 0 ? s.size() : close;
         }
-        const TableTag tag = tableTag(name);
-        // The depth of the table this tag belongs to.
+        const bool part = tableTag(name);
+        const bool table = name.compare(u"table", Qt::CaseInsensitive) == 0;
         int level = depth;
-        if (tag == TableTag::Table && !closing) level = ++depth;
-        if (tag == TableTag::Table && closing) depth = std::max(0, depth - 1);
-        if (tag != TableTag::None && level > maxDepth) {
-            if (!flattened) out.reserve(html.size());
-            flattened = true;
-            out.append(s.mid(copied, i - copied));
-            out.append(tag == TableTag::Cell ? QStringView(u" ") : tag == TableTag::Part ? QStringView() : QStringView(u"<br>"));
-            copied = end;
-        }
+        if (table && !closing) level = ++depth;
+        if (table && closing) depth = std::max(0, depth - 1);
+        tag(i, end, level, part, depth);
         i = end;
     }
+}
+
+}  // namespace
+
+int tableDepthToKeep(QStringView html) {
+    if (!html.contains(u"<table", Qt::CaseInsensitive)) return kMaxTableDepth;
+    // What lies at each depth: characters, a tag counting as 4.
+    std::array<qint64, kMaxTableDepth + 2> weight{};
+    qsizetype at = 0;
+    int depth = 0;
+    walkTags(html, [&](qsizetype start, qsizetype end, int level, bool, int depthAfter) {
+        weight[std::min(depth, kMaxTableDepth + 1)] += start - at;  // the text before the tag
+        weight[std::min(level, kMaxTableDepth + 1)] += 4;
+        at = end;
+        depth = depthAfter;
+    });
+    weight[std::min(depth, kMaxTableDepth + 1)] += html.size() - at;
+    for (int keep = kMaxTableDepth; keep > 0; --keep) {
+        qint64 cost = 0;
+        for (int k = 1; k < int(weight.size()); ++k) cost += weight[k] << (std::min(k, keep) - 1);
+        if (cost <= kTableLayoutBudget) return keep;
+    }
+    return 0;
+}
+
+QString withTablesFlattenedBeyond(const QString& html, int maxDepth) {
+    QString out;
+    bool flattened = false;
+    qsizetype copied = 0;  // html before this is in out, or needs no copy while nothing was flattened
+    walkTags(html, [&](qsizetype start, qsizetype end, int level, bool part, int) {
+        if (!part || level <= maxDepth) return;
+        if (!flattened) out.reserve(html.size());
+        flattened = true;
+        out.append(QStringView(html).mid(copied, start - copied)).append(u' ');
+        copied = end;
+    });
     if (!flattened) return html;
-    out.append(s.mid(copied));
+    out.append(QStringView(html).mid(copied));
     return out;
+}
+
+QString withTablesBounded(const QString& html) {
+    if (!QStringView(html).contains(u"<table", Qt::CaseInsensitive)) return html;
+    return withTablesFlattenedBeyond(html, tableDepthToKeep(html));
 }
 
 }  // namespace platform

@@ -46,22 +46,41 @@ TEST(TableDepth, TablesBeyondTheDepthLoseTheirTagsAndKeepTheirText) {
         QString html, shown;
     } cases[] = {
         {t + t + "x" + e + e, t + t + "x" + e + e},  // within the depth: unchanged
-        {t + t + t + "x" + e + e + e, t + t + "<br><br> x <br><br>" + e + e},
+        {t + t + t + "x" + e + e + e, t + t + "   x   " + e + e},
         // Every table part is one deeper; a tag's case and attributes do not matter.
-        {t + t + "<TABLE border=1><Tbody><TR a='>'><TD>x<th>y</TABLE>z" + e + e,
-         t + t + "<br><br> x y<br>z" + e + e},
+        {t + t + "<TABLE border=1><Tbody><TR a='>'><TD>x<th>y</TABLE>z" + e + e, t + t + "    x y z" + e + e},
         // Tables that follow each other are not nested.
         {t + "<table></table><table></table><table></table>" + e, t + "<table></table><table></table><table></table>" + e},
         // Tags in comments, attribute values and raw text do not count.
         {t + t + "<!-- <table> --><b title=\"<table>\">x</b><script><table></script><style><table></style>" + e + e,
          t + t + "<!-- <table> --><b title=\"<table>\">x</b><script><table></script><style><table></style>" + e + e},
         // Unclosed tables stay open: the rest is flattened.
-        {"<table><table><table>a<td>b</td>", "<table><table><br>a b "},
+        {"<table><table><table>a<td>b</td>", "<table><table> a b "},
     };
     for (const auto& c : cases) EXPECT_EQ(withTablesFlattenedBeyond(c.html, 2), c.shown) << c.html.toStdString();
     // A page within the bound is handed back without a copy.
     const QString page = t + "x" + e;
-    EXPECT_EQ(withTablesFlattenedBeyond(page).constData(), page.constData());
+    EXPECT_EQ(platform::withTablesBounded(page).constData(), page.constData());
+}
+
+TEST(TableDepth, APageKeepsTheTablesItsSizeAffords) {
+    using platform::tableDepthToKeep;
+    const auto nested = [](int depth, const QString& inner) {
+        return QString("<table><tr><td>").repeated(depth) + inner + QString("</td></tr></table>").repeated(depth);
+    };
+    const QString text = QString("word ").repeated(20000);  // 100 KB
+    const struct {
+        QString html;
+        int keep;
+    } cases[] = {
+        {"<p>no table</p>" + text, platform::kMaxTableDepth},
+        {nested(8, "x"), 8},
+        {nested(3000, "x"), 3},        // thousands of levels: the tags alone cost that much
+        {nested(3, text), platform::kMaxTableDepth},  // 100 KB in three levels: affordable, all kept
+        {nested(8, text), 3},          // not in eight
+        {nested(1, text + text + text + text + text + text), 0},  // 600 KB in one table: too much for any
+    };
+    for (const auto& c : cases) EXPECT_EQ(tableDepthToKeep(c.html), c.keep) << c.html.left(80).toStdString();
 }
 
 // Qt lays out a table inside a table by recursion: thousands deep used to
@@ -84,6 +103,9 @@ TEST(HtmlView, TablesNestedThousandsDeepShowWithoutACrash) {
     view.grab();
     EXPECT_TRUE(view.toPlainText().trimmed().endsWith("deep")) << view.toPlainText().right(40).toStdString();
     EXPECT_EQ(view.document()->rootFrame()->childFrames().size(), 1);
+    int depth = 0;
+    for (QTextFrame* f = view.document()->rootFrame(); !f->childFrames().isEmpty(); f = f->childFrames().first()) ++depth;
+    EXPECT_EQ(depth, platform::tableDepthToKeep(page + deep));
 }
 
 TEST(HtmlView, ClosingWhileAPageIsParsedIsSafe) {

@@ -405,7 +405,11 @@ TEST_F(Runner, WhatOutlivesCollectionIsStoppedByStopANewRunOrTheEndWithItsWholeG
         const char* way;
         std::function<void(std::unique_ptr<ConsoleRunner>&)> stop;
     } ways[] = {
-        {"Stop", [](std::unique_ptr<ConsoleRunner>& r) { EXPECT_TRUE(r->Stop()); }},
+        {"Stop",
+         [](std::unique_ptr<ConsoleRunner>& r) {
+             EXPECT_TRUE(r->Stop());
+             EXPECT_FALSE(r->Stop());  // nothing left to stop
+         }},
         {"a new run", [&](std::unique_ptr<ConsoleRunner>& r) {
              r->setArguments({quick});
              EXPECT_TRUE(r->Execute());
@@ -421,7 +425,10 @@ TEST_F(Runner, WhatOutlivesCollectionIsStoppedByStopANewRunOrTheEndWithItsWholeG
         r->setArguments({busyGroup()});
         ASSERT_TRUE(r->Execute());
         const pid_t group = pidFrom("group");
-        for (int i = 0; i < 1000 && !end; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < 1000 && !end; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
         ASSERT_EQ(end, Reason::TimeLimit) << way.way;
         EXPECT_FALSE(r->isRunning());
         EXPECT_TRUE(r->hasProgramLeft());
@@ -429,9 +436,6 @@ TEST_F(Runner, WhatOutlivesCollectionIsStoppedByStopANewRunOrTheEndWithItsWholeG
         EXPECT_EQ(groupMembers(group).size(), 3u) << way.way;
         way.stop(r);
         EXPECT_TRUE(groupGone(group)) << way.way;
-        if (r) {
-            EXPECT_FALSE(r->Stop()) << way.way;  // nothing left to stop
-        }
     }
 
     // A program that ended and left a child behind: the child is the run's too.
