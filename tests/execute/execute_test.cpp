@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -423,7 +424,13 @@ TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
 }
 
 TEST_F(Commands, ADetachedRunStaysIndependentOfTheWindow) {
-    app::SystemLauncher system;
+    // Starts as the window's launcher does.
+    struct Detaching : app::Launcher {
+        void startDetached(const QString& program, const QStringList& args, const QString& workDir) override {
+            QProcess::startDetached(program, args, workDir);
+        }
+        void openWithDefaultHandler(const QString&) override {}
+    } system;
     commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
         &document, &pane, &dialog, &system, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"), "quillmark"});
     configure("BAT", "sh -c 'echo $$ > detached.pid; exec sleep 1001'", nullptr, "false");
