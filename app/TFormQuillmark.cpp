@@ -233,7 +233,8 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
         execute::ExecuteServices{executeDocument_.get(), outputPane_.get(), form4_, services_.launcher,
                                  executeIniPath(), sourceTmpPath(), programPath()});
     connect(outputPane_->Quelltextanzeigen1, &QAction::triggered, this, &TFormQuillmark::Quelltextanzeigen1Click);
-    connect(outputPane_->Programmbeenden1, &QAction::triggered, executeCommands_.get(), &execute::ExecuteCommands::Programmbeenden1Click);
+    connect(outputPane_->Programmbeenden1, &QAction::triggered, executeCommands_.get(),
+            &execute::ExecuteCommands::Programmbeenden1Click);
 
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
     ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, info);

@@ -31,8 +31,8 @@ struct ExecuteServices {
 
 // The window delegates its Extras entries, the pane's context menu and the
 // splitter's events here. Programs run in the document's folder, so a name
-// relative to it (%FILENAME_W%) finds the file. Errors (a failed save, a file that cannot be
-// written) are thrown for the window to show.
+// relative to it (%FILENAME_W%) finds the file. Errors (a failed save, a
+// file that cannot be written) are thrown for the window to show.
 class ExecuteCommands : public QObject {
     Q_OBJECT
 public:
