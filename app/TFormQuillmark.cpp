@@ -233,6 +233,8 @@ void TFormQuillmark::attachDialogs(settings::TForm2* form2, execute::TForm4* for
         execute::ExecuteServices{executeDocument_.get(), outputPane_.get(), form4_, services_.launcher,
                                  executeIniPath(), sourceTmpPath(), programPath()});
     connect(outputPane_->Quelltextanzeigen1, &QAction::triggered, this, &TFormQuillmark::Quelltextanzeigen1Click);
+    connect(outputPane_->Programmbeenden1, &QAction::triggered, executeCommands_.get(),
+            &execute::ExecuteCommands::Programmbeenden1Click);
 
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(Memo1);
     ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, info);
@@ -441,7 +443,10 @@ void TFormQuillmark::FormCloseQuery(bool& CanClose) {
     guarded([&] { CanClose = document_->mayGiveUp(); });
 }
 
-void TFormQuillmark::FormClose() { guarded([&] { WriteWindowPos(); }); }
+void TFormQuillmark::FormClose() {
+    guarded([&] { WriteWindowPos(); });
+    if (executeCommands_) executeCommands_->FormClose();
+}
 
 void TFormQuillmark::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);

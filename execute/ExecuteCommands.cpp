@@ -52,7 +52,8 @@ ExecuteCommands::~ExecuteCommands() = default;
 void ExecuteCommands::applyTexts(const app::LanguageTexts& texts) {
     settingsTitle_ = texts.messages.ExecuteSettingsTitle;
     languageCode_ = texts.code;
-    if (!Memo2_.lines().empty() || cutByTimeLimit_) Memo2Change();
+    services_.pane->setStopCaption(executeTexts(languageCode_).stopCommand);
+    if (!Memo2_.lines().empty() || cutByTimeLimit_ || stoppedByUser_) Memo2Change();
 }
 
 bool ExecuteCommands::Extras1Click() const { return !services_.document->highlighterCode().isEmpty(); }
@@ -83,17 +84,34 @@ void ExecuteCommands::Aussfhren1Click() {
     // A Save As under another extension may have changed the code.
     if (!ini.flag(document.highlighterCode(), QStringLiteral("dos"), false)) {
         if (!arguments.isEmpty())
-            services_.launcher->startDetached(arguments.first(), arguments.mid(1), QDir::currentPath());
+            services_.launcher->startDetached(arguments.first(), arguments.mid(1), runFolder());
         return;
     }
     openPane();
     DosCommand1_.Stop();
     Memo2_.clear();
     cutByTimeLimit_ = false;
+    stoppedByUser_ = false;
     render();
     DosCommand1_.setArguments(arguments);
+    DosCommand1_.setWorkingDirectory(runFolder());
     DosCommand1_.Execute();
 }
+
+QString ExecuteCommands::runFolder() const {
+    // A document never saved, or one whose folder is gone, runs where we are.
+    const QString name = services_.document->currentFileName();
+    const QString folder = name.isEmpty() ? QString() : app::folderOf(name);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
+void ExecuteCommands::Programmbeenden1Click() {
+    if (!DosCommand1_.Stop()) return;
+    stoppedByUser_ = true;
+    Memo2Change();
+}
+
+void ExecuteCommands::FormClose() { DosCommand1_.Stop(); }
 
 void ExecuteCommands::openPane() {
     // Folding first makes an open pane keep its height and a folded one come
@@ -139,7 +157,10 @@ QString ExecuteCommands::pageHtml() const {
     QStringList notes;
     if (Memo2_.droppedLines() > 0)
         notes << texts.droppedLines.arg(qsizetype(Memo2_.lines().size())).arg(Memo2_.droppedLines());
-    if (cutByTimeLimit_) notes << texts.timeLimitCut.arg(kCollectSeconds);
+    if (cutByTimeLimit_)
+        notes << (stoppedByUser_ ? texts.timeLimitStopped : texts.timeLimitCut).arg(kCollectSeconds);
+    else if (stoppedByUser_)
+        notes << texts.stopped;
     // Line breaks of the text break lines (see OutputBuffer::html); preformatted
     // text in the pane's fixed font, as the pane was designed.
     QString page = QStringLiteral(

@@ -30,8 +30,9 @@ struct ExecuteServices {
 };
 
 // The window delegates its Extras entries, the pane's context menu and the
-// splitter's events here. Errors (a failed save, a file that cannot be
-// written) are thrown for the window to show.
+// splitter's events here. Programs run in the document's folder, so a name
+// relative to it (%FILENAME_W%) finds the file. Errors (a failed save, a
+// file that cannot be written) are thrown for the window to show.
 class ExecuteCommands : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,10 @@ public:
     void EinstellungenfrAusfhren1Click();
     void Aussfhren1Click();
     void Quelltextanzeigen1Click();
+    // Stops the program of the last captured run with its process group:
+    // the pane's context menu, and the window when it closes.
+    void Programmbeenden1Click();
+    void FormClose();
     void SplitterMinimize();
     void SplitterMaximize();
 
@@ -64,6 +69,7 @@ private:
     void openPane();
     void DosCommand1NewLine(const QByteArray& line, platform::ConsoleRunner::OutputType type);
     void DosCommand1Ended(platform::ConsoleRunner::EndReason reason);
+    QString runFolder() const;
     void Memo2Change();
     void render();
     QString pageHtml() const;
@@ -73,6 +79,7 @@ private:
     QString languageCode_;
     OutputBuffer Memo2_;
     bool cutByTimeLimit_ = false;
+    bool stoppedByUser_ = false;
     bool renderPending_ = false;
     QTimer renderTimer_;
     platform::ConsoleRunner DosCommand1_;

@@ -16,6 +16,8 @@ public:
     virtual void processEvents() = 0;
     // Replaces the page in the pane.
     virtual void showPage(const QString& html) = 0;
+    // The caption of the context-menu item that stops the program.
+    virtual void setStopCaption(const QString& caption) = 0;
 };
 
 }  // namespace execute

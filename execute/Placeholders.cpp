@@ -2,8 +2,7 @@
 #include "Placeholders.h"
 
 #include "app/Paths.h"
-
-#include <QProcess>
+#include "platform/runner/CommandLine.h"
 
 #include <array>
 
@@ -61,7 +60,7 @@ QString ExpandExecutePlaceholders(const QString& command, const QString& current
 }
 
 QStringList expandCommandLine(const QString& command, const QString& currentFileName) {
-    QStringList args = QProcess::splitCommand(command);
+    QStringList args = platform::splitCommandLine(command);
     for (QString& a : args) a = ExpandExecutePlaceholders(a, currentFileName);
     return args;
 }

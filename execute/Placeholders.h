@@ -15,8 +15,8 @@ namespace execute {
 // file name that itself looks like a placeholder is not expanded again.
 QString ExpandExecutePlaceholders(const QString& command, const QString& currentFileName);
 
-// The command split into program and arguments by the shell's quoting rules
-// (QProcess::splitCommand), then each expanded: a file name becomes part of
+// The command split into program and arguments by the POSIX shell's quoting
+// rules (platform::splitCommandLine), then each expanded: a file name becomes part of
 // one argument whatever it holds (blanks, quotes, a line break), and no
 // quoting around a placeholder is needed.
 QStringList expandCommandLine(const QString& command, const QString& currentFileName);

@@ -26,6 +26,8 @@ QtOutputPane::QtOutputPane(platform::HtmlView* viewer, platform::Splitter* split
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Quelltextanzeigen1 = PopupMenu1->addAction(QStringLiteral("Quelltext anzeigen"));
     Quelltextanzeigen1->setObjectName(QStringLiteral("Quelltextanzeigen1"));
+    Programmbeenden1 = PopupMenu1->addAction(QStringLiteral("Programm beenden"));
+    Programmbeenden1->setObjectName(QStringLiteral("Programmbeenden1"));
     Viewer2->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Viewer2, &QWidget::customContextMenuRequested, PopupMenu1,
             [this](const QPoint& at) { PopupMenu1->popup(Viewer2->viewport()->mapToGlobal(at)); });
@@ -40,5 +42,7 @@ void QtOutputPane::setMinimized(bool minimized) {
 void QtOutputPane::processEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 void QtOutputPane::showPage(const QString& html) { Viewer2->showPage(html); }
+
+void QtOutputPane::setStopCaption(const QString& caption) { Programmbeenden1->setText(caption); }
 
 }  // namespace execute

@@ -16,8 +16,8 @@ class Splitter;
 namespace execute {
 
 // Gives Viewer2 the pane's look (white page, serif text) and the context menu
-// PopupMenu1 with its one item Quelltextanzeigen1, which the window connects
-// to the show-source command.
+// PopupMenu1 with its items Quelltextanzeigen1 and Programmbeenden1, which the
+// window connects to the show-source and stop commands.
 class QtOutputPane : public QObject, public OutputPane {
     Q_OBJECT
 public:
@@ -26,9 +26,11 @@ public:
     void setMinimized(bool minimized) override;
     void processEvents() override;
     void showPage(const QString& html) override;
+    void setStopCaption(const QString& caption) override;
 
     QMenu* PopupMenu1;
     QAction* Quelltextanzeigen1;
+    QAction* Programmbeenden1;
 
 private:
     platform::HtmlView* Viewer2;

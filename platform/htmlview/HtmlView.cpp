@@ -3,6 +3,7 @@
 
 #include "PageEdit.h"
 #include "SourceRegion.h"
+#include "TableDepth.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -132,7 +133,7 @@ struct HtmlView::Parser {
             const auto woken = [this] { return stop || pending.has_value(); };
             const bool check = unchecked ? !wake.wait_for(lock, kCheckAfter, woken) : (wake.wait(lock, woken), false);
             if (stop) return;
-            const QString html = check ? lastSource : std::move(*pending);
+            QString html = check ? lastSource : std::move(*pending);
             const QFont base = font;
             const std::uint64_t number = check ? lastNumber : handed;
             if (resync) last.reset();
@@ -140,6 +141,8 @@ struct HtmlView::Parser {
             if (!check) pending.reset();
             busy = true;
             lock.unlock();
+            // Nested tables cost Qt's layout stack and time by their depth: a page gets only as many as it can afford.
+            html = withTablesBounded(html);
             Ready item{nullptr, std::nullopt, number};
             if (last && !check) item.edit = localEdit(lastSource, *last, html, base);
             unchecked = item.edit.has_value();

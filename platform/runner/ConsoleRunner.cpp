@@ -1,19 +1,21 @@
 // Process start, reader thread and hand-over of the console runner.
 #include "ConsoleRunner.h"
 
+#include "CommandLine.h"
 #include "LineSplitter.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <deque>
 #include <iterator>
 #include <mutex>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -44,6 +46,11 @@ constexpr int kSliceMs = 8;
 constexpr int kTermGraceMs = 300;
 constexpr int kKillWaitMs = 2000;
 constexpr qsizetype kReadSize = 64 * 1024;
+// After collection the reader looks at the program this often and takes one
+// read of its output each time: a flood is slowed down to what that lets
+// through instead of costing us a core, and a program writing now and then
+// does not stall on a full pipe.
+constexpr int kLingerPauseMs = 250;
 
 void closeFd(int& fd) {
     if (fd >= 0) ::close(fd);
@@ -62,6 +69,9 @@ bool waitEnded(int pidfd, int ms) {
     }
 }
 
+// Whether any process of the group is left (one of another user's counts too).
+bool groupExists(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
+
 }  // namespace
 
 struct ConsoleRunner::Run {
@@ -73,12 +83,17 @@ struct ConsoleRunner::Run {
     };
 
     ConsoleRunner* owner = nullptr;
-    pid_t pid = -1;
+    pid_t pid = -1;  // the program, and the number of its process group
     int out = -1;    // our end of the output pipe, non-blocking
     int pidfd = -1;  // readable once the program has ended
     int wake = -1;   // eventfd: Stop or the runner's end
     bool limited = false;
     Clock::time_point deadline;
+    // The reader's until it is joined. The program is reaped as soon as it
+    // ends, the group watched until nothing of it is left: its number is then
+    // free for others and must not be signalled any more.
+    bool reaped = false;
+    std::atomic<bool> groupGone = false;
 
     std::mutex mutex;
     std::condition_variable space;
@@ -113,11 +128,14 @@ struct ConsoleRunner::Run {
         space.wait(lock, [this] { return stop || queuedBytes <= kMaxQueuedBytes; });
     }
 
+    void reap() {
+        ::waitpid(pid, nullptr, 0);
+        reaped = true;
+    }
+
     void read(const std::shared_ptr<Run>& self);
-    void terminate();
-    // Reads and throws away the program's output until it ends, then reaps it;
-    // on a thread of its own, which holds the run alive meanwhile.
-    static void drainDetached(const std::shared_ptr<Run>& self);
+    void linger();
+    bool terminate();
 };
 
 void ConsoleRunner::Run::read(const std::shared_ptr<Run>& self) {
@@ -172,67 +190,72 @@ void ConsoleRunner::Run::read(const std::shared_ptr<Run>& self) {
         }
     }
 
-    bool quiet;
     {
         std::lock_guard lock(mutex);
-        quiet = abandon;
-    }
-    if (quiet) {
-        // Quitting does not wait: ask the program to end and let it go.
-        ::kill(-pid, SIGTERM);
-        drainDetached(self);
-        return;
+        if (abandon) return;  // the runner is going away and ends the group itself
     }
     split.finish(line);
-    if (reason == EndReason::Stopped) terminate();
-    else if (reason == EndReason::Exited) ::waitpid(pid, nullptr, 0);
+    if (reason == EndReason::Exited) reap();
     push(self, {QByteArray(), OutputType::Line, true, reason});
-    // Past the limit the program goes on unseen; a full pipe must not stall it.
-    if (reason == EndReason::TimeLimit) drainDetached(self);
+    if (reason != EndReason::Stopped) linger();  // a stop ends the group itself
 }
 
-void ConsoleRunner::Run::terminate() {
+void ConsoleRunner::Run::linger() {
+    std::vector<char> buf(kReadSize);
+    bool outOpen = true;
+    for (;;) {
+        if (reaped && !groupExists(pid)) {
+            groupGone = true;
+            return;
+        }
+        pollfd fds[2] = {{wake, POLLIN, 0}, {reaped ? -1 : pidfd, POLLIN, 0}};
+        if (::poll(fds, 2, kLingerPauseMs) < 0 && errno == EINTR) continue;
+        if (stopping()) return;
+        if (fds[1].revents) reap();
+        if (outOpen) {
+            const ssize_t n = ::read(out, buf.data(), buf.size());
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) outOpen = false;
+        }
+    }
+}
+
+bool ConsoleRunner::Run::terminate() {
+    if (groupGone || (reaped && !groupExists(pid))) return false;
     // The whole process group: a script's own children go with it.
     ::kill(-pid, SIGTERM);
-    if (!waitEnded(pidfd, kTermGraceMs)) {
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kTermGraceMs);
+    if (!reaped && waitEnded(pidfd, kTermGraceMs)) reap();
+    while (reaped && groupExists(pid) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!reaped || groupExists(pid)) {
         ::kill(-pid, SIGKILL);
-        if (!waitEnded(pidfd, kKillWaitMs)) return;  // stuck in the kernel; not ours to wait for
+        if (!reaped && waitEnded(pidfd, kKillWaitMs)) reap();  // else stuck in the kernel; not ours to wait for
     }
-    ::waitpid(pid, nullptr, 0);
+    groupGone = true;
+    return true;
 }
 
-void ConsoleRunner::Run::drainDetached(const std::shared_ptr<Run>& self) {
-    std::thread([self] {
-        std::vector<char> buf(kReadSize);
-        bool outOpen = true;
-        for (;;) {
-            pollfd fds[2] = {{self->pidfd, POLLIN, 0}, {outOpen ? self->out : -1, POLLIN, 0}};
-            if (::poll(fds, 2, -1) < 0 && errno == EINTR) continue;
-            if (fds[0].revents) break;
-            if (fds[1].revents) {
-                const ssize_t n = ::read(self->out, buf.data(), buf.size());
-                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) outOpen = false;
-            }
-        }
-        ::waitpid(self->pid, nullptr, 0);
-    }).detach();
+bool ConsoleRunner::endRun(const std::shared_ptr<Run>& run, bool abandon) {
+    {
+        std::lock_guard lock(run->mutex);
+        run->stop = true;
+        run->abandon = run->abandon || abandon;
+    }
+    run->space.notify_all();
+    ::eventfd_write(run->wake, 1);
+    if (run->thread.joinable()) run->thread.join();
+    return run->terminate();
 }
 
 ConsoleRunner::ConsoleRunner(QObject* parent) : QObject(parent) {}
 
 ConsoleRunner::~ConsoleRunner() {
-    if (!current_) return;
-    {
-        std::lock_guard lock(current_->mutex);
-        current_->stop = true;
-        current_->abandon = true;
-    }
-    current_->space.notify_all();
-    ::eventfd_write(current_->wake, 1);
-    current_->thread.join();
+    if (current_) endRun(current_, true);
+    if (lingering_) endRun(lingering_, true);
 }
 
-void ConsoleRunner::setCommandLine(const QString& commandLine) { arguments_ = QProcess::splitCommand(commandLine); }
+bool ConsoleRunner::hasProgramLeft() const { return current_ || (lingering_ && !lingering_->groupGone); }
+
+void ConsoleRunner::setCommandLine(const QString& commandLine) { arguments_ = splitCommandLine(commandLine); }
 
 bool ConsoleRunner::Execute() {
     Stop();
@@ -259,6 +282,8 @@ bool ConsoleRunner::Execute() {
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const QByteArray folder = QFile::encodeName(workingDirectory_);
+    if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     // Its own process group, so Stop reaches the children of a script too;
@@ -306,16 +331,12 @@ bool ConsoleRunner::Execute() {
     return true;
 }
 
-void ConsoleRunner::Stop() {
+bool ConsoleRunner::Stop() {
+    bool stopped = false;
+    if (const std::shared_ptr<Run> before = std::exchange(lingering_, nullptr)) stopped = endRun(before, false);
     const std::shared_ptr<Run> run = current_;
-    if (!run) return;
-    {
-        std::lock_guard lock(run->mutex);
-        run->stop = true;
-    }
-    run->space.notify_all();
-    ::eventfd_write(run->wake, 1);
-    run->thread.join();
+    if (!run) return stopped;
+    stopped = endRun(run, false) || stopped;
     current_.reset();
     // What was read before the stop still comes first, in order (also when a
     // handler of one of these lines is what stopped the run).
@@ -337,6 +358,7 @@ void ConsoleRunner::Stop() {
     }
     run->taken.clear();
     emit Ended(reason);
+    return stopped;
 }
 
 void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
@@ -376,8 +398,9 @@ void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
 }
 
 void ConsoleRunner::finish(const std::shared_ptr<Run>& run, EndReason reason) {
-    run->thread.join();
+    // Its reader goes on watching what is left of the program until that ends or is stopped.
     current_.reset();
+    lingering_ = run;
     emit Ended(reason);
 }
 

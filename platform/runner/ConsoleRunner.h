@@ -11,19 +11,23 @@
 namespace platform {
 
 // One command at a time: a program and its arguments, started directly; no
-// shell ever sees them. A command line is split by QProcess::splitCommand.
-// Standard output and standard error go into one pipe; standard input is a
-// pipe closed at once, so a program that reads it gets end of file. A reader
-// thread splits the output into lines (LineSplitter) and hands them to the
-// thread that owns the runner, in order, through its event loop; when that
-// thread falls behind, the reader stops reading (the program then waits on
-// its full pipe) instead of piling up memory.
+// shell ever sees them. A command line is split by splitCommandLine (the
+// POSIX shell's quoting). Standard output and standard error go into one
+// pipe; standard input is a pipe closed at once, so a program that reads it
+// gets end of file. A reader thread splits the output into lines
+// (LineSplitter) and hands them to the thread that owns the runner, in
+// order, through its event loop; when that thread falls behind, the reader
+// stops reading (the program then waits on its full pipe) instead of piling
+// up memory.
 //
 // Collection ends when the program has ended (after what it left in the pipe;
 // a child it started that still holds the pipe is not waited for), when the
-// time limit has passed (the program keeps running unseen, its output read
-// and thrown away), or on Stop. Text after the last line break is delivered
-// as a last line when collection ends.
+// time limit has passed, or on Stop. Text after the last line break is
+// delivered as a last line when collection ends. The program's process group
+// (a program past the time limit, or children a program left behind) stays
+// the runner's until it ends by itself, the next Execute, Stop, or the
+// runner's end stops it; meanwhile its output is read slowly and thrown away,
+// so it neither stalls on a full pipe at once nor costs us CPU.
 class ConsoleRunner : public QObject {
     Q_OBJECT
 public:
@@ -35,26 +39,33 @@ public:
     Q_ENUM(EndReason)
 
     explicit ConsoleRunner(QObject* parent = nullptr);
-    // Terminates a run still going without waiting for the program.
+    // Stops what is left of the last run (its process group), waiting at most
+    // a short grace for it to end before killing it.
     ~ConsoleRunner() override;
 
     // The program (found on PATH unless it holds a "/") and its arguments.
     void setArguments(const QStringList& programAndArguments) { arguments_ = programAndArguments; }
     void setCommandLine(const QString& commandLine);
     const QStringList& arguments() const { return arguments_; }
+    // The folder the program starts in; empty for ours.
+    void setWorkingDirectory(const QString& folder) { workingDirectory_ = folder; }
     // Seconds of collection after the start; 0 for no limit.
     void setMaxTimeAfterBeginning(int seconds) { maxSeconds_ = seconds; }
 
-    // Stops a run still going, then starts the command. False when there
-    // is nothing to start or the program cannot be started: then nothing is
-    // delivered.
+    // Stops the last run, then starts the command. False when there is
+    // nothing to start or the program cannot be started (also in a folder
+    // that cannot be entered): then nothing is delivered.
     bool Execute();
-    // Terminates the program of a run still going (its process group: first
-    // asked to end, then killed) and waits for it; lines read until then are
-    // delivered before Stop returns, then Ended(Stopped). Without a run going
-    // it does nothing.
-    void Stop();
+    // Terminates the process group of the last run (first asked to end,
+    // then killed after a short grace) and waits for its program. While the
+    // run still collects, the lines read until then are delivered before Stop
+    // returns, then Ended(Stopped). True when something of the run was still
+    // going; without one it does nothing.
+    bool Stop();
+    // Whether output is still being collected.
     bool isRunning() const { return current_ != nullptr; }
+    // Whether a program of the last run may still be going after collection.
+    bool hasProgramLeft() const;
 
 signals:
     void NewLine(const QByteArray& line, platform::ConsoleRunner::OutputType type);
@@ -65,10 +76,14 @@ private:
     struct Run;
     void deliver(const std::shared_ptr<Run>& run);
     void finish(const std::shared_ptr<Run>& run, EndReason reason);
+    // Ends the reader of a run and then its process group; true when some of it was still going.
+    static bool endRun(const std::shared_ptr<Run>& run, bool abandon);
 
     QStringList arguments_;
+    QString workingDirectory_;
     int maxSeconds_ = 0;
-    std::shared_ptr<Run> current_;
+    std::shared_ptr<Run> current_;   // collecting
+    std::shared_ptr<Run> lingering_; // collection over, its process group maybe still going
 };
 
 }  // namespace platform

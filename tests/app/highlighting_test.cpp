@@ -4,6 +4,7 @@
 #include "platform/splitter/Splitter.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QScrollBar>
 
 using exporter::HighlighterCatalogue;
@@ -138,6 +139,28 @@ TEST_F(HighlightingFixture, PreviewFollowsTypingAndKeepsItsPlace) {
     ASSERT_TRUE(form->viewer->waitForPage());
     EXPECT_TRUE(form->viewer->toHtml().contains("font-weight:700")) << "the bold x shows as soon as it is parsed";
     EXPECT_EQ(bar->value(), place);
+}
+
+// Qt lays out nested tables by recursion: thousands deep used to overflow the stack.
+TEST_F(HighlightingFixture, TablesNestedThousandsDeepInAnOpenedOrPastedPageShowWithoutACrash) {
+    const QByteArray deep = "<p>before</p>" + QByteArray("<table><tr><td>").repeated(3000) + "deep" +
+                            QByteArray("</td></tr></table>").repeated(3000) + "<p>after</p>\n";
+    start({dir.write("deep.html", deep)});
+    ASSERT_TRUE(form->viewer->waitForPage());
+    form->viewer->grab();  // laid out and painted
+    EXPECT_TRUE(form->viewer->toPlainText().contains("deep"));
+    EXPECT_TRUE(form->viewer->toPlainText().contains("after"));
+
+    // Pasted into a page: the text is kept, and the preview shows it.
+    form->Memo1->selectAll();
+    QApplication::clipboard()->setText("<p>start</p>" + QString::fromLatin1(deep));
+    form->Memo1->paste();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->viewer->waitForPage());
+    form->viewer->grab();
+    EXPECT_TRUE(editorText().startsWith("<p>start</p><p>before</p><table>"));
+    EXPECT_TRUE(form->viewer->toPlainText().startsWith("start"));
+    EXPECT_TRUE(form->viewer->toPlainText().contains("deep"));
 }
 
 TEST_F(HighlightingFixture, PreviewFetchesNothing) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts from the real window in a virtual X display: Ctrl+F9 with the output
-# pane, show source, a detached run, the settings dialog, quitting during a run.
+# pane, show source, a detached run, the settings dialog, quitting during a run, deeply
+# nested tables in the preview and the pane.
 # Usage: execute_e2e_test.sh QUILLMARK
 set -uo pipefail
 tmp=$(mktemp -d)
@@ -65,16 +66,26 @@ xdotool key ctrl+F9
 wait_for test -e "$tmp/work dir/detached ran"
 check "a detached run starts the program" "yes" "$([ -e "$tmp/work dir/detached ran" ] && echo yes || echo no)"
 
-# 3. Quitting while a captured program still runs does not wait for it.
-printf '[PERL]\ncommand=perl -e "$|=1; print qq(tick\\n) while sleep 1"\nsave=false\ndos=true\n' > "$ini"
+# 3. Quitting ends what a captured run started, its children too, also after the five
+# seconds of collection. The command groups with single quotes and runs in the document's
+# folder, where the relative name lands.
+printf '%s\n' '[PERL]' "command=sh -c 'echo \$\$ > run.pid; yes > /dev/null & while sleep 1; do echo tick; done'" \
+    'save=false' 'dos=true' > "$ini"
 xdotool windowfocus --sync "$w"
 xdotool key ctrl+F9
-sleep 1
+wait_for test -s "$tmp/work dir/run.pid"
+group=$(cat "$tmp/work dir/run.pid" 2>/dev/null)
+group_left() { [ -n "$group" ] && pgrep -g "$group" >/dev/null; }
+check "the run starts in the document's folder, quoted as a shell would" "yes" "$(group_left && echo yes || echo no)"
+sleep 6  # past the collection time
+check "past collection the program still runs" "yes" "$(group_left && echo yes || echo no)"
 file_menu_quit "$w"
 sleep 1
 xdotool key Escape  # a "save changes?" box, if the edit were unsaved; there is none
 wait_for gone $pid
 check "quitting during a run ends the program at once" "gone" "$(gone $pid && echo gone || echo running)"
+wait_for eval '! group_left'
+check "quitting ends the run's whole process group" "gone" "$(group_left && echo running || echo gone)"
 
 # 4. A code without a command opens the settings dialog; OK writes the section.
 printf '<?php echo 1; ?>\n' > "$tmp/work dir/page.php"
@@ -94,6 +105,23 @@ php_section() { sed -n '/^\[PHP\]/,$p' "$ini"; }
 has_dos() { php_section | grep -q '^dos='; }
 wait_for has_dos
 check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')" "$(php_section)"
+kill $pid
+wait_exit $pid
+
+# 5. Tables nested thousands deep, in the preview of an opened page and in the output pane
+# of a run that prints them, show without a crash.
+deep="$tmp/work dir/deep.html"
+{ printf '<table><tr><td>%.0s' $(seq 3000); printf 'deep'; printf '</td></tr></table>%.0s' $(seq 3000); echo; } > "$deep"
+printf '%s\n' '[HTML]' 'command=cat %FILENAME_W%' 'save=false' 'dos=true' > "$ini"
+"$program" "$deep" 2>>"$log" &
+pid=$!
+w=$(wait_window '^deep.html - Quillmark$')
+sleep 2
+check "a page nesting tables thousands deep opens in the preview" "running" "$(gone $pid && echo gone || echo running)"
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+F9
+sleep 3
+check "the output pane shows such output" "running" "$(gone $pid && echo gone || echo running)"
 kill $pid
 
 finish

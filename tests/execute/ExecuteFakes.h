@@ -42,6 +42,8 @@ public:
         page = html;
         ++pages;
     }
+    void setStopCaption(const QString& caption) override { stopCaption = caption; }
+    QString stopCaption;
 };
 
 // Records the openings of the settings dialog.

@@ -1,7 +1,9 @@
 // The execute-settings dialog and the output pane's widgets, offscreen.
+#include "ExecuteFakes.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "app/Texts.h"
+#include "execute/ExecuteCommands.h"
 #include "execute/QtOutputPane.h"
 #include "execute/TForm4.h"
 #include "platform/htmlview/HtmlView.h"
@@ -9,6 +11,7 @@
 #include "platform/splitter/Splitter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -156,9 +159,13 @@ TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {
 
     EXPECT_EQ(viewer->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(pane.PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
-    EXPECT_EQ(pane.PopupMenu1->actions(), QList<QAction*>{pane.Quelltextanzeigen1});
+    EXPECT_EQ(pane.PopupMenu1->actions(), (QList<QAction*>{pane.Quelltextanzeigen1, pane.Programmbeenden1}));
     EXPECT_EQ(pane.Quelltextanzeigen1->objectName(), QStringLiteral("Quelltextanzeigen1"));
     EXPECT_EQ(pane.Quelltextanzeigen1->text(), QStringLiteral("Quelltext anzeigen"));
+    EXPECT_EQ(pane.Programmbeenden1->objectName(), QStringLiteral("Programmbeenden1"));
+    EXPECT_EQ(pane.Programmbeenden1->text(), QStringLiteral("Programm beenden"));
+    pane.setStopCaption(QStringLiteral("Stop program"));
+    EXPECT_EQ(pane.Programmbeenden1->text(), QStringLiteral("Stop program"));
 
     pane.showPage(QStringLiteral("<style>pre { font-family: \"Courier New\", monospace; }</style>"
                                  "one<br>\n<b>two<br>\nthree<br>\n<pre>x</pre>"));
@@ -173,6 +180,39 @@ TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {
     EXPECT_TRUE(pre.fontFamilies().toStringList().contains(QStringLiteral("Courier New")));
     EXPECT_TRUE(viewer->document()->defaultFont().families().contains(QStringLiteral("Times New Roman")) ||
                 viewer->document()->defaultFont().family() == QStringLiteral("Times New Roman"));
+}
+
+// A program whose output nests tables thousands deep: the pane shows it
+// without a crash (Qt lays out nested tables by recursion).
+TEST(QtOutputPane, OutputNestingTablesThousandsDeepShowsWithoutACrash) {
+    TempDir dir;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* viewer = new platform::HtmlView(&window);
+    auto* splitter = new platform::Splitter(viewer, true, &window);
+    layout->addWidget(splitter);
+    layout->addWidget(viewer);
+    window.resize(600, 400);
+    window.show();
+    execute::QtOutputPane pane(viewer, splitter);
+    ScriptedDocument document;
+    RecordingSettingsDialog settingsDialog;
+    RecordingLauncher launcher;
+    platform::IniFile(dir.path("execute.ini")).writeString("PERL", "command", "python3 -c \"print('<table><tr><td>' * 3000 + 'deep' + '</td></tr></table>' * 3000); print('after')\"");
+    platform::IniFile(dir.path("execute.ini")).writeString("PERL", "dos", "true");
+    execute::ExecuteCommands commands({&document, &pane, &settingsDialog, &launcher, dir.path("execute.ini"),
+                                       dir.path("sourcetmp.html"), "quillmark"});
+    commands.applyTexts(*app::languageTexts("DE"));
+    document.code = "PERL";
+    commands.Aussfhren1Click();
+    QElapsedTimer t;
+    t.start();
+    while ((commands.DosCommand1().isRunning() || viewer->pagePending() || !viewer->toPlainText().contains("after")) &&
+           t.elapsed() < 20000)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    viewer->grab();  // laid out and painted
+    EXPECT_TRUE(viewer->toPlainText().contains("deep"));
+    EXPECT_TRUE(viewer->toPlainText().contains("after"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Execute settings, placeholders, the output buffer and the run commands, with real programs.
 #include "ExecuteFakes.h"
+#include "ProcessGroups.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "app/Launcher.h"
 #include "app/Paths.h"
 #include "app/Texts.h"
 #include "execute/ExecuteCommands.h"
@@ -15,9 +17,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 using execute::ExecuteCommands;
 using execute::ExecuteSettings;
@@ -345,12 +351,13 @@ TEST_F(Commands, ShowSourceThatCannotWriteThrowsAndStartsNothing) {
     EXPECT_TRUE(launcher.started.empty());
 }
 
-TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSo) {
+TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopCommandEndsTheProgram) {
     const QString sh = script("ticker.sh", "#!/bin/sh\necho $$ > " + QFile::encodeName(dir.path("pid")) +
-                                               "\nwhile :; do echo tick; sleep 0.5; done\n");
+                                               "\nsleep 1001 &\nwhile :; do echo tick; sleep 0.5; done\n");
     configure("BAT", sh, nullptr, "true");
     document.code = "BAT";
     commands->applyTexts(*app::languageTexts("US"));
+    EXPECT_EQ(pane.stopCaption, QStringLiteral("Stop program"));
     QElapsedTimer t;
     t.start();
     commands->Aussfhren1Click();
@@ -359,10 +366,117 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSo) {
     EXPECT_LT(t.elapsed(), 8000);
     EXPECT_GE(buffer().size(), 8);
     EXPECT_LE(buffer().size(), 12);
-    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only")) << pane.page.toStdString();
+    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program goes on running unseen."))
+        << pane.page.toStdString();
     commands->Quelltextanzeigen1Click();
     EXPECT_FALSE(dir.read("cache/sourcetmp.html").contains("collected"));
-    ::kill(pid_t(dir.read("pid").trimmed().toInt()), SIGKILL);
+
+    // Unseen, it goes on with its child, until the pane's stop command ends them all.
+    const pid_t group = pid_t(dir.read("pid").trimmed().toInt());
+    EXPECT_GE(groupMembers(group).size(), 2u);
+    commands->Programmbeenden1Click();
+    EXPECT_TRUE(groupGone(group));
+    waitRun();
+    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program was stopped afterwards."))
+        << pane.page.toStdString();
+    commands->applyTexts(*app::languageTexts("DE"));
+    EXPECT_EQ(pane.stopCaption, QStringLiteral("Programm beenden"));
+    EXPECT_TRUE(pane.page.contains("danach wurde das Programm beendet.")) << pane.page.toStdString();
+}
+
+TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
+    const QString sh = script("group.sh", "#!/bin/sh\necho $$ > " + QFile::encodeName(dir.path("pid")) +
+                                              "\nyes > /dev/null &\nsleep 1001 &\necho up\nwait\n");
+    configure("BAT", sh, nullptr, "true");
+    document.code = "BAT";
+    const struct {
+        const char* way;
+        void (ExecuteCommands::*command)();
+        const char* note;
+    } ways[] = {
+        {"stop command", &ExecuteCommands::Programmbeenden1Click, "Das Programm wurde beendet."},
+        {"window closes", &ExecuteCommands::FormClose, nullptr},
+    };
+    for (const auto& way : ways) {
+        QFile::remove(dir.path("pid"));
+        commands->Aussfhren1Click();
+        for (int i = 0; i < 400 && buffer().isEmpty(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
+        ASSERT_EQ(buffer(), QStringList{"up<br>"}) << way.way;
+        const pid_t group = pid_t(dir.read("pid").trimmed().toInt());
+        EXPECT_EQ(groupMembers(group).size(), 3u) << way.way;
+        QElapsedTimer t;
+        t.start();
+        (commands.get()->*way.command)();
+        EXPECT_LT(t.elapsed(), 1500) << way.way;
+        EXPECT_TRUE(groupGone(group)) << way.way;
+        EXPECT_FALSE(commands->DosCommand1().hasProgramLeft()) << way.way;
+        waitRun();
+        if (way.note) EXPECT_TRUE(pane.page.contains(way.note)) << pane.page.toStdString();
+    }
+    // With nothing going, the stop command changes nothing.
+    const int pages = pane.pages;
+    commands->Programmbeenden1Click();
+    waitRun();
+    EXPECT_EQ(pane.pages, pages);
+}
+
+TEST_F(Commands, ADetachedRunStaysIndependentOfTheWindow) {
+    // Starts as the window's launcher does.
+    struct Detaching : app::Launcher {
+        void startDetached(const QString& program, const QStringList& args, const QString& workDir) override {
+            QProcess::startDetached(program, args, workDir);
+        }
+        void openWithDefaultHandler(const QString&) override {}
+    } system;
+    commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
+        &document, &pane, &dialog, &system, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"), "quillmark"});
+    configure("BAT", "sh -c 'echo $$ > detached.pid; exec sleep 1001'", nullptr, "false");
+    document.code = "BAT";
+    document.fileName = dir.path("run.bat");
+    commands->Aussfhren1Click();
+    for (int i = 0; i < 300 && !QFile::exists(dir.path("detached.pid")); ++i) QThread::msleep(10);
+    QThread::msleep(50);
+    const pid_t pid = pid_t(dir.read("detached.pid").trimmed().toInt());
+    ASSERT_GT(pid, 0);
+    commands->FormClose();
+    commands.reset();
+    QThread::msleep(100);
+    const std::vector<pid_t> running = groupMembers(::getpgid(pid));
+    EXPECT_NE(std::find(running.begin(), running.end(), pid), running.end()) << "the detached program runs on";
+    ::kill(pid, SIGKILL);
+}
+
+TEST_F(Commands, ProgramsRunInTheDocumentsFolderWithTheShellsQuoting) {
+    QDir().mkpath(dir.path("sub dir"));
+    const QString file = dir.write("sub dir/it's here.pl", "contents\n");
+    // Single quotes group the script; its argument is the name relative to the folder.
+    configure("PERL", "sh -c 'pwd; i=0; while [ $i -lt 2 ]; do cat \"$1\"; i=$((i+1)); done' sh %FILENAME_W%", nullptr,
+              "true");
+    document.code = "PERL";
+    document.fileName = file;
+    commands->Aussfhren1Click();
+    waitRun();
+    EXPECT_EQ(buffer(), (QStringList{QDir(dir.path("sub dir")).canonicalPath() + "<br>", "contents<br>", "contents<br>"}));
+
+    // Detached runs start there as well; an unsaved document, or one whose folder is gone, where we are.
+    configure("PERL", "prog %FILENAME_W%", nullptr, "false");
+    const struct {
+        QString fileName, folder;
+    } cases[] = {
+        {file, dir.path("sub dir")},
+        {QString(), QDir::currentPath()},
+        {dir.path("gone/x.pl"), QDir::currentPath()},
+    };
+    for (const auto& c : cases) {
+        launcher.started.clear();
+        document.fileName = c.fileName;
+        commands->Aussfhren1Click();
+        ASSERT_EQ(launcher.started.size(), 1u);
+        EXPECT_EQ(launcher.started[0].workDir, c.folder) << c.fileName.toStdString();
+    }
 }
 
 TEST_F(Commands, TheSplitterEventsFoldAndUnfold) {

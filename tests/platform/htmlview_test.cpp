@@ -2,9 +2,11 @@
 #include "platform/htmlview/HtmlView.h"
 #include "platform/htmlview/PageEdit.h"
 #include "platform/htmlview/SourceRegion.h"
+#include "platform/htmlview/TableDepth.h"
 
 #include <QTest>
 #include <QTextDocument>
+#include <QTextFrame>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,76 @@ TEST(HtmlView, ShowsTheLatestOfPagesHandedOverInARow) {
     view.showPage(QStringLiteral("<p>again</p>"));
     ASSERT_TRUE(view.waitForPage());
     EXPECT_EQ(view.toPlainText(), QStringLiteral("again"));
+}
+
+TEST(TableDepth, TablesBeyondTheDepthLoseTheirTagsAndKeepTheirText) {
+    using platform::withTablesFlattenedBeyond;
+    const QString t = "<table><tr><td>";
+    const QString e = "</td></tr></table>";
+    const struct {
+        QString html, shown;
+    } cases[] = {
+        {t + t + "x" + e + e, t + t + "x" + e + e},  // within the depth: unchanged
+        {t + t + t + "x" + e + e + e, t + t + "   x   " + e + e},
+        // Every table part is one deeper; a tag's case and attributes do not matter.
+        {t + t + "<TABLE border=1><Tbody><TR a='>'><TD>x<th>y</TABLE>z" + e + e, t + t + "    x y z" + e + e},
+        // Tables that follow each other are not nested.
+        {t + "<table></table><table></table><table></table>" + e, t + "<table></table><table></table><table></table>" + e},
+        // Tags in comments, attribute values and raw text do not count.
+        {t + t + "<!-- <table> --><b title=\"<table>\">x</b><script><table></script><style><table></style>" + e + e,
+         t + t + "<!-- <table> --><b title=\"<table>\">x</b><script><table></script><style><table></style>" + e + e},
+        // Unclosed tables stay open: the rest is flattened.
+        {"<table><table><table>a<td>b</td>", "<table><table> a b "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(withTablesFlattenedBeyond(c.html, 2), c.shown) << c.html.toStdString();
+    // A page within the bound is handed back without a copy.
+    const QString page = t + "x" + e;
+    EXPECT_EQ(platform::withTablesBounded(page).constData(), page.constData());
+}
+
+TEST(TableDepth, APageKeepsTheTablesItsSizeAffords) {
+    using platform::tableDepthToKeep;
+    const auto nested = [](int depth, const QString& inner) {
+        return QString("<table><tr><td>").repeated(depth) + inner + QString("</td></tr></table>").repeated(depth);
+    };
+    const QString text = QString("word ").repeated(20000);  // 100 KB
+    const struct {
+        QString html;
+        int keep;
+    } cases[] = {
+        {"<p>no table</p>" + text, platform::kMaxTableDepth},
+        {nested(8, "x"), 8},
+        {nested(3000, "x"), 3},        // thousands of levels: the tags alone cost that much
+        {nested(3, text), platform::kMaxTableDepth},  // 100 KB in three levels: affordable, all kept
+        {nested(8, text), 3},          // not in eight
+        {nested(1, text + text + text + text + text + text), 0},  // 600 KB in one table: too much for any
+    };
+    for (const auto& c : cases) EXPECT_EQ(tableDepthToKeep(c.html), c.keep) << c.html.left(80).toStdString();
+}
+
+// Qt lays out a table inside a table by recursion: thousands deep used to
+// overflow the stack, whether the page came whole or as a change of the page shown.
+TEST(HtmlView, TablesNestedThousandsDeepShowWithoutACrash) {
+    const QString deep = QString("<table><tr><td>").repeated(3000) + "deep" + QString("</td></tr></table>").repeated(3000);
+    HtmlView view;
+    view.resize(400, 300);
+    view.show();
+    view.showPage("<p>before</p>\n" + deep + "\n<p>after</p>");
+    ASSERT_TRUE(view.waitForPage());
+    view.grab();  // laid out and painted
+    EXPECT_EQ(view.toPlainText().simplified(), QStringLiteral("before deep after"));
+
+    const QString page = bigPage(50);
+    view.showPage(page);
+    ASSERT_TRUE(view.waitForPage());
+    view.showPage(page + deep);
+    ASSERT_TRUE(view.waitForPage());
+    view.grab();
+    EXPECT_TRUE(view.toPlainText().trimmed().endsWith("deep")) << view.toPlainText().right(40).toStdString();
+    EXPECT_EQ(view.document()->rootFrame()->childFrames().size(), 1);
+    int depth = 0;
+    for (QTextFrame* f = view.document()->rootFrame(); !f->childFrames().isEmpty(); f = f->childFrames().first()) ++depth;
+    EXPECT_EQ(depth, platform::tableDepthToKeep(page + deep));
 }
 
 TEST(HtmlView, ClosingWhileAPageIsParsedIsSafe) {

@@ -1,9 +1,12 @@
 // The console runner with real child processes: splitting, limits, stop, hand-over.
+#include "ProcessGroups.h"
 #include "TempDir.h"
+#include "platform/runner/CommandLine.h"
 #include "platform/runner/ConsoleRunner.h"
 #include "platform/runner/LineSplitter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -12,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -76,6 +81,33 @@ TEST(LineSplitter, LongLinesComeInPiecesOfTheLimit) {
     s.feed("\r\n", 2, line);
     EXPECT_EQ(sizes, (std::vector<qsizetype>{max, 1}));
     EXPECT_TRUE(s.pending().isEmpty());
+}
+
+// ---- command lines -------------------------------------------------------------
+
+TEST(CommandLine, SplitsAsThePosixShellQuotesWithoutExpandingAnything) {
+    const struct {
+        QString line;
+        QStringList words;
+    } cases[] = {
+        {"prog  a\tb \n c\r\nd", {"prog", "a", "b", "c", "d"}},  // blanks, tabs and line breaks separate
+        {"prog a\\tb\\nc", {"prog", "atbnc"}},  // outside quotes a backslash takes the next character
+        {"prog\\ name 'a b' \"c d\"", {"prog name", "a b", "c d"}},
+        {"sh -c 'while :; do echo \"$x\"; done'", {"sh", "-c", "while :; do echo \"$x\"; done"}},
+        {"a'b'\"c\"d", {"abcd"}},                                  // quotes join the text beside them
+        {"prog '' \"\" x''", {"prog", "", "", "x"}},                  // empty words
+        {"'it'\\''s'", {"it's"}},                                   // the shell's way to quote a quote
+        {"\"a \\\" \\$ \\` \\\\ \\n 'q'\"", {"a \" $ ` \\ \\n 'q'"}},  // backslash in double quotes
+        {"'a \\ \"b\" $HOME'", {"a \\ \"b\" $HOME"}},               // nothing is special in single quotes
+        {"prog $HOME ; `id` * ~ | x", {"prog", "$HOME", ";", "`id`", "*", "~", "|", "x"}},
+        {"prog a\\\nb \"c\\\nd\"", {"prog", "ab", "cd"}},        // backslash and line break vanish
+        {"prog 'open to the end", {"prog", "open to the end"}},
+        {"prog \"open to the end", {"prog", "open to the end"}},
+        {"prog end\\", {"prog", "end\\"}},
+        {"   ", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::splitCommandLine(c.line), c.words) << c.line.toStdString();
 }
 
 // ---- real programs -----------------------------------------------------------
@@ -159,6 +191,17 @@ protected:
         }
         return false;
     }
+    static qint64 cpuMs() {
+        timespec t{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    }
+    // A script whose process group has three members (itself, a busy loop
+    // and a sleeper) and that writes its number to @DIR@/group.
+    QString busyGroup() {
+        QFile::remove(dir.path("group"));
+        return script("group.sh", "#!/bin/sh\necho $$ > @DIR@/group\nyes > /dev/null &\nsleep 1001 &\necho up\nwait\n");
+    }
 };
 
 TEST_F(Runner, ArgumentsReachTheProgramUnchangedAndACommandLineSplitsByQuotes) {
@@ -170,11 +213,11 @@ TEST_F(Runner, ArgumentsReachTheProgramUnchangedAndACommandLineSplitsByQuotes) {
     EXPECT_EQ(result.end, Reason::Exited);
 
     result = {};
-    runner.setCommandLine("python3 " + echo + " \"two words\" plain \"with \"\"\"quote\"\"\"\"");
+    runner.setCommandLine("python3 " + echo + " \"two words\" plain 'with \"quote\"' it\\'s");
     clock.start();
     ASSERT_TRUE(runner.Execute());
     waitEnd(10000);
-    EXPECT_EQ(result.lines(), (QStringList{"'two words'", "'plain'", "'with \"quote\"'"}));
+    EXPECT_EQ(result.lines(), (QStringList{"'two words'", "'plain'", "'with \"quote\"'", "\"it's\""}));
 }
 
 TEST_F(Runner, OutputAndErrorsAreOneStreamAndInputIsAtItsEnd) {
@@ -341,19 +384,110 @@ TEST_F(Runner, ManyLinesArriveInOrderWithoutStallingTheLoop) {
     EXPECT_LT(result.longestStallMs, 300);
 }
 
-TEST_F(Runner, GoingAwayDoesNotWaitForTheProgram) {
-    const QString sh = script("deaf.sh", "#!/bin/sh\ntrap '' TERM\necho $$ > @DIR@/d.pid\nwhile :; do sleep 0.1; done\n");
+TEST_F(Runner, GoingAwayStopsTheProgramGroupWithinAShortGrace) {
+    const QString sh = script("deaf.sh", "#!/bin/sh\ntrap '' TERM\necho $$ > @DIR@/d.pid\nsleep 1001 &\n"
+                                         "while :; do sleep 0.1; done\n");
     auto doomed = std::make_unique<ConsoleRunner>();
     doomed->setArguments({sh});
     ASSERT_TRUE(doomed->Execute());
     const pid_t pid = pidFrom("d.pid");
+    ASSERT_GE(groupMembers(pid).size(), 2u);  // with its sleep (and its loop's)
     QElapsedTimer t;
     t.start();
     doomed.reset();
-    EXPECT_LT(t.elapsed(), 200);
-    EXPECT_TRUE(alive(pid));  // it ignored the request; we did not wait to kill it
-    ::kill(pid, SIGKILL);
-    EXPECT_TRUE(gone(pid));
+    EXPECT_LT(t.elapsed(), 1500);  // it ignored the request: killed after the grace
+    EXPECT_TRUE(groupGone(pid));
+}
+
+TEST_F(Runner, WhatOutlivesCollectionIsStoppedByStopANewRunOrTheEndWithItsWholeGroup) {
+    const QString quick = script("quick.sh", "#!/bin/sh\necho new\n");
+    const struct {
+        const char* way;
+        std::function<void(std::unique_ptr<ConsoleRunner>&)> stop;
+    } ways[] = {
+        {"Stop",
+         [](std::unique_ptr<ConsoleRunner>& r) {
+             EXPECT_TRUE(r->Stop());
+             EXPECT_FALSE(r->Stop());  // nothing left to stop
+         }},
+        {"a new run", [&](std::unique_ptr<ConsoleRunner>& r) {
+             r->setArguments({quick});
+             EXPECT_TRUE(r->Execute());
+         }},
+        {"the end", [](std::unique_ptr<ConsoleRunner>& r) { r.reset(); }},
+    };
+    for (const auto& way : ways) {
+        // Past the time limit: the program and its children go on.
+        std::optional<Reason> end;
+        auto r = std::make_unique<ConsoleRunner>();
+        QObject::connect(r.get(), &ConsoleRunner::Ended, [&](Reason reason) { end = reason; });
+        r->setMaxTimeAfterBeginning(1);
+        r->setArguments({busyGroup()});
+        ASSERT_TRUE(r->Execute());
+        const pid_t group = pidFrom("group");
+        for (int i = 0; i < 1000 && !end; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(5);
+        }
+        ASSERT_EQ(end, Reason::TimeLimit) << way.way;
+        EXPECT_FALSE(r->isRunning());
+        EXPECT_TRUE(r->hasProgramLeft());
+        QThread::msleep(200);
+        EXPECT_EQ(groupMembers(group).size(), 3u) << way.way;
+        way.stop(r);
+        EXPECT_TRUE(groupGone(group)) << way.way;
+    }
+
+    // A program that ended and left a child behind: the child is the run's too.
+    const QString leaves = script("leaves.sh", "#!/bin/sh\necho $$ > @DIR@/group\nsleep 1001 &\n");
+    QFile::remove(dir.path("group"));
+    ASSERT_TRUE(start({leaves}));
+    waitEnd(10000);
+    EXPECT_EQ(result.end, Reason::Exited);
+    const pid_t group = pidFrom("group");
+    EXPECT_EQ(groupMembers(group).size(), 1u);
+    EXPECT_TRUE(runner.hasProgramLeft());
+    EXPECT_TRUE(runner.Stop());
+    EXPECT_TRUE(groupGone(group));
+    // One that ends by itself soon after is let go: nothing is left to stop.
+    result = {};
+    ASSERT_TRUE(start({script("brief.sh", "#!/bin/sh\nsleep 0.2 &\n")}));
+    waitEnd(10000);
+    for (int i = 0; i < 300 && runner.hasProgramLeft(); ++i) QThread::msleep(10);
+    EXPECT_FALSE(runner.hasProgramLeft());
+    EXPECT_FALSE(runner.Stop());
+}
+
+TEST_F(Runner, AFloodPastCollectionCostsNoCpuAndTheProgramGoesOn) {
+    runner.setMaxTimeAfterBeginning(1);
+    const QString sh = script("flood.sh", "#!/bin/sh\necho $$ > @DIR@/flood.pid\nexec yes\n");
+    ASSERT_TRUE(start({sh}));
+    const pid_t pid = pidFrom("flood.pid");
+    waitEnd(10000);
+    ASSERT_EQ(result.end, Reason::TimeLimit);
+    QThread::msleep(300);  // the last hand-over is done
+    const qint64 before = cpuMs();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    EXPECT_LT(cpuMs() - before, 100) << "reading a flood nobody sees must not keep a core busy";
+    EXPECT_TRUE(alive(pid));
+    EXPECT_TRUE(runner.Stop());
+    EXPECT_TRUE(groupGone(pid));
+}
+
+TEST_F(Runner, TheProgramStartsInTheFolderItIsGiven) {
+    QDir().mkpath(dir.path("work dir"));
+    runner.setWorkingDirectory(dir.path("work dir"));
+    dir.write("work dir/local file", "found\n");
+    ASSERT_TRUE(start({"sh", "-c", "pwd; cat 'local file'"}));
+    waitEnd(10000);
+    EXPECT_EQ(result.lines(), (QStringList{QDir(dir.path("work dir")).canonicalPath(), "found"}));
+    runner.setWorkingDirectory(dir.path("no such folder"));
+    EXPECT_FALSE(start({"pwd"}));
 }
 
 }  // namespace
