@@ -13,8 +13,11 @@ namespace platform {
 
 // Settings store kept in one text file in the registry export format.
 // Reads see either the old or the new file, never a half-written one; writes
-// take a lock (waiting as long as it takes), re-read, change only their own
-// values and replace the file atomically, so several processes can share it.
+// take a lock, re-read, change only their own values and replace the file
+// atomically, so several processes can share it. A lock another process holds
+// for longer than the lock wait fails the write with RegistryError::lockBusy;
+// until the lock has been had again, writes then only try it once, so a
+// stuck process costs one wait, not one per setting.
 // A file is parsed once per version: while it is unchanged on disk, reads and
 // writes reuse the parse. Every name and string is given back as it was
 // written: what a line of the format cannot hold is escaped (control
@@ -41,7 +44,11 @@ public:
 
     static QString defaultFilePath();
 
+    // How long a write waits for another process's lock.
+    static constexpr int kLockWaitMs = 3000;
+
     void setCorruptHandler(CorruptHandler handler) { corruptHandler_ = std::move(handler); }
+    void setLockWait(int ms) { lockWaitMs_ = ms; }
     const QString& filePath() const { return filePath_; }
 
     bool keyExists(const QString& key) const override;
@@ -74,8 +81,13 @@ private:
     // when fn returns true. Throws RegistryError(WriteFailed, name).
     bool modify(const QString& valueName, const std::function<bool(Hive&)>& fn);
 
+    int lockWait() const { return lockBusy_ ? 0 : lockWaitMs_; }
+
     QString filePath_;
     CorruptHandler corruptHandler_;
+    int lockWaitMs_ = kLockWaitMs;
+    // The last attempt found the lock held by another process.
+    mutable bool lockBusy_ = false;
     std::unique_ptr<Cache> cache_;
 };
 
