@@ -8,10 +8,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -19,10 +17,11 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <optional>
 
@@ -41,32 +40,22 @@ struct RegFileStore::Cache {
 namespace {
 
 // An exclusive lock on "<file>.lock" held for one operation. A lock held by
-// another process is waited for at most waitMs (tried again at growing
-// steps: flock has no deadline of its own); the kernel drops the lock of a
-// process that dies.
+// another process is waited for at most waitMs. flock has no deadline of its
+// own, and polling would starve behind busy writers, so the blocking flock
+// runs on a thread of its own through a duplicate of the descriptor (the same
+// lock): given up, that thread lets the lock go as soon as it gets it. Waits
+// of up to kPollMs poll instead, leaving no thread behind. The kernel drops
+// the lock of a process that dies.
 class FileLock {
 public:
     FileLock(const QString& path, int waitMs) : path_(path + QStringLiteral(".lock")) {
         fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
-        QElapsedTimer waited;
-        waited.start();
-        int step = 1;
-        for (;;) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-                locked_ = true;
-                return;
-            }
-            if (errno == EINTR) continue;
-            if (errno != EWOULDBLOCK) break;
-            const qint64 left = waitMs - waited.elapsed();
-            if (left <= 0) {
-                busy_ = true;
-                break;
-            }
-            QThread::msleep(ulong(std::min<qint64>(step, left)));
-            step = std::min(step * 2, 16);
-        }
+        int r;
+        while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (r == 0) locked_ = true;
+        else if (errno == EWOULDBLOCK) waitForIt(waitMs);
+        if (locked_) return;
         const int err = errno;
         ::close(fd_);
         fd_ = -1;
@@ -83,6 +72,62 @@ public:
     const QString& path() const { return path_; }
 
 private:
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        enum { Waiting, Locked, Failed, GivenUp } state = Waiting;
+        int error = 0;
+    };
+
+    static constexpr int kPollMs = 50;
+
+    void waitForIt(int waitMs) {
+        busy_ = true;
+        if (waitMs <= kPollMs) {
+            for (int slept = 0; slept < waitMs; ++slept) {
+                ::usleep(1000);
+                if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                    busy_ = false;
+                    locked_ = true;
+                    return;
+                }
+            }
+            return;
+        }
+        const int dup = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (dup < 0) return;
+        auto wait = std::make_shared<Wait>();
+        std::thread([wait, dup] {
+            int r;
+            while ((r = ::flock(dup, LOCK_EX)) != 0 && errno == EINTR) {}
+            const int err = errno;
+            {
+                std::lock_guard guard(wait->mutex);
+                if (wait->state == Wait::Waiting) {
+                    wait->state = r == 0 ? Wait::Locked : Wait::Failed;
+                    wait->error = err;
+                } else if (r == 0) {
+                    ::flock(dup, LOCK_UN);  // too late: nobody waits for it any more
+                }
+            }
+            wait->done.notify_one();
+            ::close(dup);  // the lock stays with the waiter's descriptor
+        }).detach();
+        std::unique_lock guard(wait->mutex);
+        wait->done.wait_for(guard, std::chrono::milliseconds(waitMs), [&] { return wait->state != Wait::Waiting; });
+        switch (wait->state) {
+        case Wait::Locked:
+            busy_ = false;
+            locked_ = true;
+            break;
+        case Wait::Failed:
+            busy_ = false;
+            errno = wait->error;
+            break;
+        default: wait->state = Wait::GivenUp; break;
+        }
+    }
+
     QString path_;
     int fd_ = -1;
     bool locked_ = false;
@@ -534,11 +579,11 @@ std::shared_ptr<const RegFileStore::Hive> RegFileStore::read(bool locked, QStrin
         // Keep the unreadable file under a name of its own and go on empty.
         std::optional<FileLock> lock;
         if (!locked) {
-            // Without the lock a writer could be repairing it this moment: go on
-            // without it, as with a file that cannot be read.
+            // While another process holds the lock it may be repairing the file:
+            // go on without it, as with a file that cannot be read.
             lock.emplace(filePath_, lockWait());
             lockBusy_ = lock->busy();
-            if (!lock->locked()) return nullptr;
+            if (lockBusy_) return nullptr;
         }
         if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
         if (!parse(bytes, *hive)) {

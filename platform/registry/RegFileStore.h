@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,8 +17,8 @@ namespace platform {
 // take a lock, re-read, change only their own values and replace the file
 // atomically, so several processes can share it. A lock another process holds
 // for longer than the lock wait fails the write with RegistryError::lockBusy;
-// until the lock has been had again, writes then only try it once, so a
-// stuck process costs one wait, not one per setting.
+// until the lock has been had again, writes then wait only kRecheckMs for it,
+// so a stuck process costs one wait, not one per setting.
 // A file is parsed once per version: while it is unchanged on disk, reads and
 // writes reuse the parse. Every name and string is given back as it was
 // written: what a line of the format cannot hold is escaped (control
@@ -46,6 +47,9 @@ public:
 
     // How long a write waits for another process's lock.
     static constexpr int kLockWaitMs = 3000;
+    // How long a write waits while the lock was found stuck: long enough for
+    // another writer's short write to end.
+    static constexpr int kRecheckMs = 20;
 
     void setCorruptHandler(CorruptHandler handler) { corruptHandler_ = std::move(handler); }
     void setLockWait(int ms) { lockWaitMs_ = ms; }
@@ -81,7 +85,7 @@ private:
     // when fn returns true. Throws RegistryError(WriteFailed, name).
     bool modify(const QString& valueName, const std::function<bool(Hive&)>& fn);
 
-    int lockWait() const { return lockBusy_ ? 0 : lockWaitMs_; }
+    int lockWait() const { return lockBusy_ ? std::min(kRecheckMs, lockWaitMs_) : lockWaitMs_; }
 
     QString filePath_;
     CorruptHandler corruptHandler_;

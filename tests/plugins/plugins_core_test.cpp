@@ -254,7 +254,9 @@ TEST_F(PluginFileTest, WhatCannotBeReadIsAnEmptyFileThatSaysWhy) {
     for (const auto& c : cases) {
         const plugins::PluginFile f = plugins::PluginFile::read(c.path);
         EXPECT_EQ(f.problem(), c.problem) << c.path.toStdString();
-        if (c.problem != P::None) EXPECT_TRUE(f.sections().isEmpty()) << c.path.toStdString();
+        if (c.problem != P::None) {
+            EXPECT_TRUE(f.sections().isEmpty()) << c.path.toStdString();
+        }
         EXPECT_EQ(f.reason().isEmpty(), c.problem != P::Unreadable) << c.path.toStdString();
     }
 }
