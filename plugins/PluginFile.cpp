@@ -31,10 +31,10 @@ QByteArray readRegularFile(const QString& path, FileProblem& problem, int& error
     struct stat st {};
     if (fd < 0) {
         error = errno;
+        problem = FileProblem::Unreadable;
+        if (error == ENOENT || error == ENOTDIR) problem = FileProblem::Missing;
         // A socket cannot be opened at all, a folder without permission neither.
-        problem = error == ENOENT || error == ENOTDIR ? FileProblem::Missing
-                  : ::stat(name.constData(), &st) == 0 && kindProblem(st) != FileProblem::None ? kindProblem(st)
-                                                                                                : FileProblem::Unreadable;
+        else if (::stat(name.constData(), &st) == 0 && kindProblem(st) != FileProblem::None) problem = kindProblem(st);
         return {};
     }
     QByteArray bytes;
