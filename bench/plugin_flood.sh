@@ -13,7 +13,8 @@ for p in Xvfb xdotool /usr/bin/time; do
 done
 work=$(mktemp -d)
 xvfb=""
-trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# The server ends with the script, and is waited for, so that the next run can take its display.
+trap '[ -n "$xvfb" ] && { kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; }; rm -rf "$work"' EXIT
 Xvfb :96 -screen 0 1600x1200x24 >/dev/null 2>&1 &
 xvfb=$!
 export DISPLAY=:96
