@@ -16,6 +16,7 @@ QString errorText(const std::exception& e, const LanguageTexts& t) {
         return formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
     }
     if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e)) {
+        if (re->isLockBusy()) return t.settingsLocked.arg(re->file(), re->reason());
         if (re->kind() == platform::RegistryError::Kind::WriteFailed && !re->file().isEmpty())
             return t.settingsNotWritable.arg(re->file(), re->reason());
         switch (re->kind()) {

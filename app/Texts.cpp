@@ -31,6 +31,8 @@ const LanguageTexts& german() {
                        "Quillmark arbeitet mit leeren Einstellungen weiter."),
         QStringLiteral("Die Einstellungen können nicht in %1 gespeichert werden (%2). "
                        "Quillmark arbeitet weiter, merkt sich aber keine Einstellungen."),
+        QStringLiteral("Die Einstellungsdatei %1 ist von einem anderen Programm gesperrt (%2). Quillmark arbeitet "
+                       "weiter, speichert aber keine Einstellungen, bis die Sperre aufgehoben ist."),
         QStringLiteral("Das Speichern von \"%1\" wurde unterbrochen. Eine Kopie des früheren Inhalts liegt hier:"
                        "\r\n\r\n%2"),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?"),
@@ -86,6 +88,8 @@ const LanguageTexts& english() {
         QStringLiteral("The settings file was damaged. It has been moved to %s; "
                        "Quillmark goes on with empty settings."),
         QStringLiteral("The settings cannot be saved in %1 (%2). Quillmark goes on but remembers no settings."),
+        QStringLiteral("The settings file %1 is locked by another program (%2). Quillmark goes on but saves no "
+                       "settings until the lock is released."),
         QStringLiteral("Saving \"%1\" was interrupted. A copy of its earlier contents is kept here:\r\n\r\n%2"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nOverwrite it anyway ?"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nReload it ?"),

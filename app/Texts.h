@@ -36,6 +36,8 @@ struct LanguageTexts {
     QString settingsMovedAside;
     // The settings file cannot be written: %1 the file, %2 the system's reason.
     QString settingsNotWritable;
+    // Another process holds the settings file's lock: %1 the file, %2 the lock and its holder.
+    QString settingsLocked;
     // The document's own notices: %1 the file, %2 the copies (one per line).
     QString oldCopyNotice;
     QString changedOnDiskPrompt;

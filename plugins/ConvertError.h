@@ -14,6 +14,9 @@ public:
         PictureSize,   // text: the glyph header as written
         ButtonWidth,   // text: the "Width" value as written
         TooManyButtons,  // text: the plug-in file's path
+        // The limits over all plug-in files together; text: the file that reached them.
+        TooManyButtonsInAll,
+        TooManyGlyphPixels,
     };
 
     // what() gives the German text; PluginTexts gives it in another language.

@@ -17,7 +17,7 @@ constexpr char16_t kHeaderEnd = u'$';
 
 }  // namespace
 
-void GlyphFromText(const QString& text, GlyphBitmap& Bitmap) {
+GlyphHeader glyphHeader(const QString& text) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     qsizetype numberStart = 0;
@@ -37,7 +37,13 @@ void GlyphFromText(const QString& text, GlyphBitmap& Bitmap) {
     }
     if (i == n || !haveWidth) badHeader(text, i == n ? n : i + 1);
     if (width < 1 || width > kMaxGlyphSide || height < 1 || height > kMaxGlyphSide) badHeader(text, i + 1);
+    return {width, height, i + 1};
+}
 
+void GlyphFromText(const QString& text, GlyphBitmap& Bitmap) {
+    const GlyphHeader header = glyphHeader(text);
+    const int width = header.width;
+    const int height = header.height;
     Bitmap.Height = height;
     Bitmap.Width = width;
     Bitmap.colors.assign(std::size_t(width) * std::size_t(height), 0);
@@ -45,7 +51,7 @@ void GlyphFromText(const QString& text, GlyphBitmap& Bitmap) {
 
     qsizetype x = 0;
     qsizetype y = 0;
-    numberStart = i + 1;
+    qsizetype numberStart = header.bodyStart;
     const auto setPixel = [&](qsizetype end) {
         if (end == numberStart) return;
         const qint32 value = StrToInt(QStringView(text).mid(numberStart, end - numberStart));
@@ -55,7 +61,8 @@ void GlyphFromText(const QString& text, GlyphBitmap& Bitmap) {
             Bitmap.set[at] = true;
         }
     };
-    for (i = numberStart; i < n; ++i) {
+    const qsizetype n = text.size();
+    for (qsizetype i = numberStart; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c == u',') {
             setPixel(i);

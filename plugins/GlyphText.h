@@ -25,6 +25,17 @@ struct GlyphBitmap {
     std::int32_t color(int x, int y) const { return colors[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
 };
 
+// The picture size a glyph's header "W§H$" gives, and where its body starts.
+struct GlyphHeader {
+    int width = 0;
+    int height = 0;
+    qsizetype bodyStart = 0;
+};
+
+// Reads the header alone, with GlyphFromText's errors for a bad one, so the
+// size can be checked before any pixel is allocated.
+GlyphHeader glyphHeader(const QString& text);
+
 // Decodes "W§H$" and the body in one pass over the text: "," sets the pixel
 // of the number before it (when there is one) and moves down, "|" does the
 // same and moves to the top of the next column; values outside the picture

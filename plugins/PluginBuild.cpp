@@ -17,22 +17,36 @@ int buttonWidth(const QString& text) {
     return width;
 }
 
+// What all files together may still give.
+struct Budget {
+    int buttons = kMaxButtonsInAll;
+    qint64 glyphPixels = kMaxGlyphPixelsInAll;
+};
+
 // Fills tab from the file; throws at the first button it cannot make.
-void readTab(const QString& path, PluginTab& tab) {
-    const PluginFile file = PluginFile::read(path);
+void readTab(const QString& path, const PluginFile& file, PluginTab& tab, Budget& budget) {
     tab.caption = file.readString(kTabSection, QStringLiteral("Caption"), QStringLiteral("No name"));
     int x = kFirstButtonLeft;
     for (const QString& section : file.sections()) {
         if (platform::asciiUpper(section) == QLatin1String("PLUGIN")) continue;
         if (tab.buttons.size() == std::size_t(kMaxButtonsPerFile))
             throw ConvertError(ConvertError::Kind::TooManyButtons, path);
+        if (budget.buttons == 0) throw ConvertError(ConvertError::Kind::TooManyButtonsInAll, path);
         PluginButton b;
         b.caption = file.readString(section, QStringLiteral("Caption"), QString());
         const QString glyph = file.readString(section, QStringLiteral("Glyph"), QString());
         b.hint = file.readString(section, QStringLiteral("Hint"), QString());
         b.text = file.readString(section, QStringLiteral("Text"), QStringLiteral("NoText"));
         b.width = buttonWidth(file.readString(section, QStringLiteral("Width"), QStringLiteral("27")));
-        if (!glyph.isEmpty()) GlyphFromText(glyph, b.glyph.emplace());
+        if (!glyph.isEmpty()) {
+            // Counted before a pixel is allocated.
+            const GlyphHeader header = glyphHeader(glyph);
+            const qint64 pixels = qint64(header.width) * header.height;
+            if (pixels > budget.glyphPixels) throw ConvertError(ConvertError::Kind::TooManyGlyphPixels, path);
+            budget.glyphPixels -= pixels;
+            GlyphFromText(glyph, b.glyph.emplace());
+        }
+        --budget.buttons;
         b.left = x;
         x += b.width;
         tab.toolBarWidth = x + kToolBarTail;
@@ -44,9 +58,15 @@ void readTab(const QString& path, PluginTab& tab) {
 
 PluginBuild buildPlugins(const QStringList& paths) {
     PluginBuild build;
+    Budget budget;
     for (const QString& path : paths) {
+        const PluginFile file = PluginFile::read(path);
+        if (file.problem() != FileProblem::None) {
+            build.unreadable.push_back({path, file.problem(), file.reason()});
+            continue;
+        }
         try {
-            readTab(path, build.tabs.emplace_back());
+            readTab(path, file, build.tabs.emplace_back(), budget);
         } catch (const ConvertError& e) {
             build.error = e;
             break;

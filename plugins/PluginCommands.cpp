@@ -26,21 +26,25 @@ void PluginCommands::LoadPlugins() {
     if (paths.isEmpty()) return;
 
     const PluginBuild build = buildPlugins(paths);
-    const QScreen* screen = s_.host ? s_.host->screen() : nullptr;
-    strip_ = new PluginStrip(build, screen ? screen->geometry().width() : 1024, s_.host);
-    if (s_.placeStrip) s_.placeStrip(strip_);
-    for (const PluginTab& tab : build.tabs)
-        for (const PluginButton& b : tab.buttons) snippets_ << b.text;
-    for (QToolButton* button : strip_->buttons())
-        QObject::connect(button, &QToolButton::clicked, strip_, [this, button] {
-            if (s_.klick) s_.klick(button);
-            else Klick(button);
-        });
+    if (!build.tabs.empty()) {
+        const QScreen* screen = s_.host ? s_.host->screen() : nullptr;
+        strip_ = new PluginStrip(build, screen ? screen->geometry().width() : 1024, s_.host);
+        if (s_.placeStrip) s_.placeStrip(strip_);
+        for (const PluginTab& tab : build.tabs)
+            for (const PluginButton& b : tab.buttons) snippets_ << b.text;
+        for (QToolButton* button : strip_->buttons())
+            QObject::connect(button, &QToolButton::clicked, strip_, [this, button] {
+                if (s_.klick) s_.klick(button);
+                else Klick(button);
+            });
+    }
 
-    if (build.error)
-        throw std::runtime_error(
-            convertErrorText(build.error->kind(), build.error->text(), s_.languageCode ? s_.languageCode() : QString())
-                .toStdString());
+    // One message for everything that went wrong, a line each.
+    const QString language = s_.languageCode ? s_.languageCode() : QString();
+    QStringList problems;
+    for (const UnreadablePlugin& file : build.unreadable) problems << unreadablePluginText(file, language);
+    if (build.error) problems << convertErrorText(build.error->kind(), build.error->text(), language);
+    if (!problems.isEmpty()) throw std::runtime_error(problems.join(QLatin1Char('\n')).toStdString());
 }
 
 void PluginCommands::KillPlugins() {

@@ -40,8 +40,9 @@ public:
     ~PluginCommands();
 
     // Builds the strip and the snippet list from the registered files. No
-    // files: no strip. A bad number in a file throws its error text in the
-    // interface language after placing what was built before it.
+    // readable files: no strip. Files that cannot be read, and a bad number
+    // or a limit in a file, throw one text in the interface language (a line
+    // each) after placing what was built.
     void LoadPlugins();
     // Removes the strip and the snippet list; without a strip nothing happens.
     void KillPlugins();

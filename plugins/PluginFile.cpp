@@ -11,28 +11,60 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace plugins {
 
 namespace {
 
-QByteArray readRegularFile(const QString& path) {
+// What keeps a file that is not regular from being read; None for a regular one.
+FileProblem kindProblem(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return FileProblem::Folder;
+    return S_ISREG(st.st_mode) ? FileProblem::None : FileProblem::NotRegular;
+}
+
+// The bytes of a regular text file, or why there are none.
+QByteArray readRegularFile(const QString& path, FileProblem& problem, int& error) {
+    const QByteArray name = QFile::encodeName(path);
     // Non-blocking: opening a FIFO without a writer must not hang the start.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {};
-    QByteArray bytes;
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= PluginFile::kMaxFileSize) {
+    if (fd < 0) {
+        error = errno;
+        problem = FileProblem::Unreadable;
+        if (error == ENOENT || error == ENOTDIR) problem = FileProblem::Missing;
+        // A socket cannot be opened at all, a folder without permission neither.
+        else if (::stat(name.constData(), &st) == 0 && kindProblem(st) != FileProblem::None) problem = kindProblem(st);
+        return {};
+    }
+    QByteArray bytes;
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        problem = FileProblem::Unreadable;
+    } else {
+        problem = kindProblem(st);
+    }
+    if (problem == FileProblem::None && st.st_size > PluginFile::kMaxFileSize) problem = FileProblem::TooLarge;
+    if (problem == FileProblem::None) {
         bytes.resize(qsizetype(st.st_size));
         qsizetype got = 0;
         while (got < bytes.size()) {
             const ssize_t r = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
             if (r < 0 && errno == EINTR) continue;
+            if (r < 0) {
+                error = errno;
+                problem = FileProblem::Unreadable;
+                got = 0;
+            }
             if (r <= 0) break;
             got += r;
         }
         // A file that shrank meanwhile is taken as far as it went.
         bytes.truncate(got);
+        if (bytes.contains('\0')) {
+            problem = FileProblem::Binary;
+            bytes.clear();
+        }
     }
     ::close(fd);
     return bytes;
@@ -40,7 +72,14 @@ QByteArray readRegularFile(const QString& path) {
 
 }  // namespace
 
-PluginFile PluginFile::read(const QString& path) { return parse(readRegularFile(path)); }
+PluginFile PluginFile::read(const QString& path) {
+    FileProblem problem = FileProblem::None;
+    int error = 0;
+    PluginFile file = parse(readRegularFile(path, problem, error));
+    file.problem_ = problem;
+    if (problem == FileProblem::Unreadable) file.reason_ = QString::fromLocal8Bit(std::strerror(error));
+    return file;
+}
 
 PluginFile PluginFile::parse(const QByteArray& all) {
     PluginFile file;

@@ -14,11 +14,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <optional>
 
@@ -36,22 +39,27 @@ struct RegFileStore::Cache {
 
 namespace {
 
-// An exclusive lock on "<file>.lock" held for one operation. flock blocks
-// until the lock is free, however long the queue, and the kernel drops the
-// lock of a process that dies.
+// An exclusive lock on "<file>.lock" held for one operation. A lock held by
+// another process is waited for at most waitMs. flock has no deadline of its
+// own, and polling would starve behind busy writers, so the blocking flock
+// runs on a thread of its own through a duplicate of the descriptor (the same
+// lock): given up, that thread lets the lock go as soon as it gets it. Waits
+// of up to kPollMs poll instead, leaving no thread behind. The kernel drops
+// the lock of a process that dies.
 class FileLock {
 public:
-    explicit FileLock(const QString& path) {
-        fd_ = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    FileLock(const QString& path, int waitMs) : path_(path + QStringLiteral(".lock")) {
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
-                return;
-            }
-        }
-        locked_ = true;
+        int r;
+        while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
+        if (r == 0) locked_ = true;
+        else if (errno == EWOULDBLOCK) waitForIt(waitMs);
+        if (locked_) return;
+        const int err = errno;
+        ::close(fd_);
+        fd_ = -1;
+        errno = err;
     }
     ~FileLock() {
         if (fd_ >= 0) ::close(fd_);  // closing releases the lock
@@ -59,11 +67,98 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     bool locked() const { return locked_; }
+    // Held by another process for longer than the wait.
+    bool busy() const { return busy_; }
+    const QString& path() const { return path_; }
 
 private:
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        enum { Waiting, Locked, Failed, GivenUp } state = Waiting;
+        int error = 0;
+    };
+
+    static constexpr int kPollMs = 50;
+
+    void waitForIt(int waitMs) {
+        busy_ = true;
+        if (waitMs <= kPollMs) {
+            for (int slept = 0; slept < waitMs; ++slept) {
+                ::usleep(1000);
+                if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                    busy_ = false;
+                    locked_ = true;
+                    return;
+                }
+            }
+            return;
+        }
+        const int dup = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+        if (dup < 0) return;
+        auto wait = std::make_shared<Wait>();
+        std::thread([wait, dup] {
+            int r;
+            while ((r = ::flock(dup, LOCK_EX)) != 0 && errno == EINTR) {}
+            const int err = errno;
+            {
+                std::lock_guard guard(wait->mutex);
+                if (wait->state == Wait::Waiting) {
+                    wait->state = r == 0 ? Wait::Locked : Wait::Failed;
+                    wait->error = err;
+                } else if (r == 0) {
+                    ::flock(dup, LOCK_UN);  // too late: nobody waits for it any more
+                }
+            }
+            wait->done.notify_one();
+            ::close(dup);  // the lock stays with the waiter's descriptor
+        }).detach();
+        std::unique_lock guard(wait->mutex);
+        wait->done.wait_for(guard, std::chrono::milliseconds(waitMs), [&] { return wait->state != Wait::Waiting; });
+        switch (wait->state) {
+        case Wait::Locked:
+            busy_ = false;
+            locked_ = true;
+            break;
+        case Wait::Failed:
+            busy_ = false;
+            errno = wait->error;
+            break;
+        default: wait->state = Wait::GivenUp; break;
+        }
+    }
+
+    QString path_;
     int fd_ = -1;
     bool locked_ = false;
+    bool busy_ = false;
 };
+
+// The lock file and who holds it, as far as /proc/locks tells ("PID 4711 (quillmark)").
+QString lockHolder(const QString& lockPath) {
+    QString holder = lockPath;
+    struct stat st {};
+    if (::stat(QFile::encodeName(lockPath).constData(), &st) != 0) return holder;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return holder;
+    // "1: FLOCK  ADVISORY  WRITE 4711 08:01:1234 0 EOF"; waiters have "->" after the number.
+    const QByteArray inode = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                             QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' +
+                             QByteArray::number(qulonglong(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() < 6 || f[1] == "->" || f[5] != inode) continue;
+        bool ok = false;
+        const qint64 pid = f[4].toLongLong(&ok);
+        if (!ok || pid <= 0) break;
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed()) : QString();
+        holder += QStringLiteral(", PID %1").arg(pid);
+        if (!name.isEmpty()) holder += QStringLiteral(" (%1)").arg(name);
+        break;
+    }
+    return holder;
+}
 
 const QByteArray kHeader = "Windows Registry Editor Version 5.00";
 const QString kRoot = QStringLiteral("HKEY_CURRENT_USER");
@@ -354,6 +449,9 @@ bool RegFileStore::parse(const QByteArray& bytes, Hive& out) {
             return false;
         }
         if (pos >= t.size() || t[pos] != QLatin1Char('=')) return false;
+        // A name the registry would end at its NUL cannot be written back:
+        // accepting it would make every later write of its key fail.
+        if (v.name.contains(QChar(0))) return false;
         QStringView data = t.mid(pos + 1).trimmed();
         // Hex data may go on over several lines, each but the last ending in a backslash.
         QString joined;
@@ -480,7 +578,13 @@ std::shared_ptr<const RegFileStore::Hive> RegFileStore::read(bool locked, QStrin
     if (!parse(bytes, *hive)) {
         // Keep the unreadable file under a name of its own and go on empty.
         std::optional<FileLock> lock;
-        if (!locked) lock.emplace(filePath_);
+        if (!locked) {
+            // While another process holds the lock it may be repairing the file:
+            // go on without it, as with a file that cannot be read.
+            lock.emplace(filePath_, lockWait());
+            lockBusy_ = lock->busy();
+            if (lockBusy_) return nullptr;
+        }
         if (!openAndRead(filePath_, fd, st, bytes)) return errno == ENOENT ? empty : nullptr;
         if (!parse(bytes, *hive)) {
             const QString aside = filePath_ + QStringLiteral(".corrupt-") +
@@ -517,8 +621,12 @@ bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hiv
     QString aside;
     bool changed = false;
     {
-        FileLock lock(filePath_);
-        if (!lock.locked()) throw fileFailed(errno);
+        FileLock lock(filePath_, lockWait());
+        lockBusy_ = lock.busy();
+        if (!lock.locked()) {
+            if (lock.busy()) throw RegistryError::lockBusy(valueName, filePath_, lockHolder(lock.path()));
+            throw fileFailed(errno);
+        }
         // A file that cannot be read, or not moved aside, is never written over.
         const std::shared_ptr<const Hive> current = read(true, aside);
         if (!current) throw RegistryError(RegistryError::Kind::WriteFailed, valueName);

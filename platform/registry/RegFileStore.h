@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -13,8 +14,11 @@ namespace platform {
 
 // Settings store kept in one text file in the registry export format.
 // Reads see either the old or the new file, never a half-written one; writes
-// take a lock (waiting as long as it takes), re-read, change only their own
-// values and replace the file atomically, so several processes can share it.
+// take a lock, re-read, change only their own values and replace the file
+// atomically, so several processes can share it. A lock another process holds
+// for longer than the lock wait fails the write with RegistryError::lockBusy;
+// until the lock has been had again, writes then wait only kRecheckMs for it,
+// so a stuck process costs one wait, not one per setting.
 // A file is parsed once per version: while it is unchanged on disk, reads and
 // writes reuse the parse. Every name and string is given back as it was
 // written: what a line of the format cannot hold is escaped (control
@@ -41,7 +45,14 @@ public:
 
     static QString defaultFilePath();
 
+    // How long a write waits for another process's lock.
+    static constexpr int kLockWaitMs = 3000;
+    // How long a write waits while the lock was found stuck: long enough for
+    // another writer's short write to end.
+    static constexpr int kRecheckMs = 20;
+
     void setCorruptHandler(CorruptHandler handler) { corruptHandler_ = std::move(handler); }
+    void setLockWait(int ms) { lockWaitMs_ = ms; }
     const QString& filePath() const { return filePath_; }
 
     bool keyExists(const QString& key) const override;
@@ -74,8 +85,13 @@ private:
     // when fn returns true. Throws RegistryError(WriteFailed, name).
     bool modify(const QString& valueName, const std::function<bool(Hive&)>& fn);
 
+    int lockWait() const { return lockBusy_ ? std::min(kRecheckMs, lockWaitMs_) : lockWaitMs_; }
+
     QString filePath_;
     CorruptHandler corruptHandler_;
+    int lockWaitMs_ = kLockWaitMs;
+    // The last attempt found the lock held by another process.
+    mutable bool lockBusy_ = false;
     std::unique_ptr<Cache> cache_;
 };
 

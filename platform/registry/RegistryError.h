@@ -18,7 +18,16 @@ public:
     RegistryError(Kind kind, const QString& valueName, const QString& file = {}, const QString& reason = {})
         : std::runtime_error(valueName.toStdString()), kind_(kind), valueName_(valueName), file_(file), reason_(reason) {}
 
+    // A write that found the settings file locked by another process for
+    // longer than it waits; reason names the lock and, where known, its holder.
+    static RegistryError lockBusy(const QString& valueName, const QString& file, const QString& holder) {
+        RegistryError e(Kind::WriteFailed, valueName, file, holder);
+        e.lockBusy_ = true;
+        return e;
+    }
+
     Kind kind() const { return kind_; }
+    bool isLockBusy() const { return lockBusy_; }
     const QString& valueName() const { return valueName_; }
     const QString& file() const { return file_; }
     const QString& reason() const { return reason_; }
@@ -28,6 +37,7 @@ private:
     QString valueName_;
     QString file_;
     QString reason_;
+    bool lockBusy_ = false;
 };
 
 }  // namespace platform

@@ -50,14 +50,18 @@ run_document() {  # run_document NAME BYTES EXPECTED-SAVED-BYTES (every line end
     click_at "$w" 72 "$button_y"            # "café", its glyph beside the caption
     click_at "$w" 79 "$tab_y"               # the second tab, "PHP"
     click_at "$w" 22 "$button_y"            # its "echo"
+    # The contents with their last line break ("$(...)" would drop it, and the wait would run out).
+    local saved original
+    saved=$(printf '%b.' "$3"); saved=${saved%.}
+    original=$(printf '%b.' "$2"); original=${original%.}
     xdotool key ctrl+s
-    wait_file "$doc" "$(printf '%b' "$3")"
+    wait_file "$doc" "$saved"
     check "$1: the snippets are saved in the document's code page and line breaks" \
         "$(printf '%b' "$3" | od -An -c)" "$(od -An -c "$doc")"
     xdotool key ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
     sleep 0.3
     xdotool key ctrl+s
-    wait_file "$doc" "$(printf '%b' "$2")"
+    wait_file "$doc" "$original"
     check "$1: each click is one undo step" "$(printf '%b' "$2" | od -An -c)" "$(od -An -c "$doc")"
     kill "$pid" 2>/dev/null
     wait_exit "$pid"

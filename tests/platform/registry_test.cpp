@@ -1,4 +1,5 @@
 // The settings store: its file format, typed access, odd names, damage, several writers.
+#include "LockHolder.h"
 #include "Processes.h"
 #include "TempDir.h"
 #include "platform/registry/RegFileStore.h"
@@ -6,6 +7,7 @@
 #include "platform/registry/RegistryError.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -116,11 +118,17 @@ TEST(RegFileFormat, RejectsWhatDoesNotParse) {
         "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=\"unterminated\n",
         "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\"=hex:zz\n",
         "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\A]\n",
+        // A name the registry would end at its NUL, escaped or as it is: no write could keep it.
+        "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x\\u0000y\"=\"1\"\n",
     };
     for (const char* text : bad) {
         RegFileStore::Hive hive;
         EXPECT_FALSE(RegFileStore::parse(QByteArray(text), hive)) << text;
     }
+    RegFileStore::Hive hive;
+    const QByteArray rawNul = QByteArray("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\A]\n\"x") +
+                              QByteArray(1, '\0') + "y\"=\"1\"\n";
+    EXPECT_FALSE(RegFileStore::parse(rawNul, hive));
 }
 
 TEST_F(StoreFixture, TypedReadsRaiseTheirErrors) {
@@ -185,6 +193,42 @@ TEST_F(StoreFixture, DeleteKeyTakesSubkeysAlong) {
     EXPECT_FALSE(store.keyExists(kKey + "\\plugins"));
     EXPECT_TRUE(store.keyExists(QStringLiteral("Software\\QuillmarkOther")));
     EXPECT_FALSE(store.deleteKey(kKey));
+}
+
+// A process that keeps the lock (a stuck instance) costs one bounded wait: the
+// write fails naming the holder, later writes only try, reads go on, and once
+// the lock is free writes work again.
+TEST_F(StoreFixture, ALockHeldByAnotherProcessIsWaitedForABoundedTime) {
+    store.setValue(kKey, RegValue::string("A", "1"));
+    LockHolder holder(file + ".lock");
+    if (!holder.holding()) GTEST_SKIP() << holder.why().toStdString();
+    store.setLockWait(400);
+    const auto failedWrite = [&](const QString& name) -> std::optional<RegistryError> {
+        try {
+            store.setValue(kKey, RegValue::string(name, "x"));
+        } catch (const RegistryError& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<RegistryError> first = failedWrite("B");
+    const qint64 waited = timer.restart();
+    ASSERT_TRUE(first && first->isLockBusy());
+    EXPECT_GE(waited, 400);
+    EXPECT_EQ(first->file(), file);
+    EXPECT_TRUE(first->reason().contains(QStringLiteral("PID %1").arg(holder.pid()))) << first->reason().toStdString();
+
+    const std::optional<RegistryError> second = failedWrite("C");
+    ASSERT_TRUE(second && second->isLockBusy());
+    EXPECT_LT(timer.elapsed(), waited) << "tried, not waited for again";
+    EXPECT_EQ(store.value(kKey, "A")->text, QStringLiteral("1"));
+
+    holder.release();
+    store.setValue(kKey, RegValue::string("D", "4"));
+    EXPECT_EQ(RegFileStore(file).value(kKey, "D")->text, QStringLiteral("4"));
+    EXPECT_FALSE(store.value(kKey, "B"));
 }
 
 // Several processes write at once: every value written by anyone survives.

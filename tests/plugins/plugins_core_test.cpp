@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 
@@ -68,6 +69,10 @@ TEST(ConvertErrorTexts, AreGivenInBothLanguages) {
               QStringLiteral("'0' ist keine gültige Knopfbreite: 1 bis 4096 Pixel"));
     EXPECT_EQ(plugins::convertErrorText(K::PictureSize, "0§1$", "US"),
               QStringLiteral("'0§1$' is not a valid picture size: Width§Height$ with 1 to 256 pixels each"));
+    EXPECT_EQ(plugins::convertErrorText(K::TooManyButtonsInAll, "/p.ini", "US"),
+              QStringLiteral("'/p.ini': all plug-ins together have more than 5000 buttons"));
+    EXPECT_EQ(plugins::convertErrorText(K::TooManyGlyphPixels, "/p.ini", "DE"),
+              QStringLiteral("'/p.ini': die Bilder aller Plug-ins zusammen haben mehr als 4194304 Pixel"));
 }
 
 // A glyph as text: rows top to bottom joined by "/", pixels by " ", "." unset.
@@ -219,16 +224,41 @@ TEST_F(PluginFileTest, EachFileHasOneCodePage) {
               QStringLiteral("é"));
 }
 
-TEST_F(PluginFileTest, WhatCannotBeReadIsAnEmptyFile) {
+// What cannot be read as a plug-in is an empty file that says why; nothing
+// waits for a FIFO's writer or reads a device.
+TEST_F(PluginFileTest, WhatCannotBeReadIsAnEmptyFileThatSaysWhy) {
+    using P = plugins::FileProblem;
     QFile big(dir.path("big.ini"));
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     big.write("[Plugin]\nCaption=big\n");
     big.resize(plugins::PluginFile::kMaxFileSize + 1);
     big.close();
     ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("fifo")).constData(), 0600), 0);
-    for (const QString& path : {dir.path("missing.ini"), dir.path(), dir.path("fifo"), dir.path("big.ini"),
-                                QStringLiteral("/dev/zero")})
-        EXPECT_TRUE(plugins::PluginFile::read(path).sections().isEmpty()) << path.toStdString();
+    dir.write("binary.ini", QByteArray("[Plugin]\nCaption=x\n\0\x7F" "ELF", 24));
+    const QString locked = dir.write("locked.ini", "[Plugin]\n");
+    ::chmod(QFile::encodeName(locked).constData(), 0);
+    const struct {
+        QString path;
+        P problem;
+    } cases[] = {
+        {dir.path("missing.ini"), P::Missing},
+        {dir.path("missing.ini/x.ini"), P::Missing},
+        {dir.path(), P::Folder},
+        {dir.path("fifo"), P::NotRegular},
+        {QStringLiteral("/dev/zero"), P::NotRegular},
+        {dir.path("big.ini"), P::TooLarge},
+        {dir.path("binary.ini"), P::Binary},
+        {locked, ::geteuid() == 0 ? P::None : P::Unreadable},  // root reads it all the same
+        {dir.write("empty.ini", ""), P::None},
+    };
+    for (const auto& c : cases) {
+        const plugins::PluginFile f = plugins::PluginFile::read(c.path);
+        EXPECT_EQ(f.problem(), c.problem) << c.path.toStdString();
+        if (c.problem != P::None) {
+            EXPECT_TRUE(f.sections().isEmpty()) << c.path.toStdString();
+        }
+        EXPECT_EQ(f.reason().isEmpty(), c.problem != P::Unreadable) << c.path.toStdString();
+    }
 }
 
 // ---- the build ----------------------------------------------------------------------------
@@ -250,9 +280,12 @@ TEST_F(BuildTest, ButtonsSitSideBySide) {
                               "[i]\nWidth=40\nGlyph=1§1$255|\n"
                               "[u]\nWidth=$1E\n");
     const QString php = file("php.ini", "[empty]\n[Plugin]\n[echo]\nText=echo\n");
-    const plugins::PluginBuild build = plugins::buildPlugins({html, php, html, dir.path("gone.ini")});
+    const plugins::PluginBuild build = plugins::buildPlugins({html, dir.path("gone.ini"), php, html});
     ASSERT_FALSE(build.error);
-    ASSERT_EQ(build.tabs.size(), 4u);
+    ASSERT_EQ(build.tabs.size(), 3u) << "a file that cannot be read gives no tab";
+    ASSERT_EQ(build.unreadable.size(), 1u);
+    EXPECT_EQ(build.unreadable[0].path, dir.path("gone.ini"));
+    EXPECT_EQ(build.unreadable[0].problem, plugins::FileProblem::Missing);
 
     const plugins::PluginTab& t = build.tabs[0];
     EXPECT_EQ(t.caption, QStringLiteral("HTML")) << "\"plugin\" in any case is the tab section";
@@ -274,9 +307,12 @@ TEST_F(BuildTest, ButtonsSitSideBySide) {
     EXPECT_EQ(p.buttons[1].text, QStringLiteral("echo"));
 
     EXPECT_EQ(lefts(build.tabs[2]), lefts(t)) << "a file registered twice gives two equal tabs";
-    EXPECT_EQ(build.tabs[3].caption, QStringLiteral("No name"));
-    EXPECT_TRUE(build.tabs[3].buttons.empty());
-    EXPECT_FALSE(build.tabs[3].toolBarWidth) << "no buttons: the tool bar keeps its first width";
+
+    const plugins::PluginBuild empty = plugins::buildPlugins({file("empty.ini", "")});
+    ASSERT_EQ(empty.tabs.size(), 1u);
+    EXPECT_EQ(empty.tabs[0].caption, QStringLiteral("No name"));
+    EXPECT_TRUE(empty.tabs[0].buttons.empty());
+    EXPECT_FALSE(empty.tabs[0].toolBarWidth) << "no buttons: the tool bar keeps its first width";
 }
 
 TEST_F(BuildTest, ABadNumberEndsTheBuildAtItsButton) {
@@ -319,6 +355,34 @@ TEST_F(BuildTest, SizesOutOfRangeAreErrorsNotGiantToolBars) {
     EXPECT_EQ(build.error->text(), path);
     EXPECT_EQ(build.tabs[0].buttons.size(), std::size_t(plugins::kMaxButtonsPerFile));
     EXPECT_EQ(*build.tabs[0].toolBarWidth, 2 + 27 * plugins::kMaxButtonsPerFile + 50);
+}
+
+// The limits hold over all files together: a small file of empty 256 x 256
+// glyphs registered again and again, or many files of plain buttons, end the
+// build at the limit instead of taking gigabytes.
+TEST_F(BuildTest, LimitsHoldOverAllFilesTogether) {
+    QByteArray glyphs = "[Plugin]\nCaption=Flood\n";
+    for (int i = 0; i < plugins::kMaxButtonsPerFile; ++i) glyphs += "[b" + QByteArray::number(i) + "]\nGlyph=256\xA7" "256$\n";
+    const QString flood = file("flood.ini", glyphs);
+    const plugins::PluginBuild pictures = plugins::buildPlugins(QStringList(8, flood));
+    ASSERT_TRUE(pictures.error);
+    EXPECT_EQ(pictures.error->kind(), ConvertError::Kind::TooManyGlyphPixels);
+    EXPECT_EQ(pictures.error->text(), flood);
+    ASSERT_EQ(pictures.tabs.size(), 1u);
+    EXPECT_EQ(qint64(pictures.tabs[0].buttons.size()), plugins::kMaxGlyphPixelsInAll / (256 * 256));
+
+    QByteArray plain;
+    for (int i = 0; i < plugins::kMaxButtonsPerFile; ++i) plain += "[b" + QByteArray::number(i) + "]\n";
+    QStringList paths;
+    for (int f = 0; f <= plugins::kMaxButtonsInAll / plugins::kMaxButtonsPerFile; ++f)
+        paths << file(QStringLiteral("plain%1.ini").arg(f), plain);
+    const plugins::PluginBuild buttons = plugins::buildPlugins(paths);
+    ASSERT_TRUE(buttons.error);
+    EXPECT_EQ(buttons.error->kind(), ConvertError::Kind::TooManyButtonsInAll);
+    EXPECT_EQ(buttons.error->text(), paths.last());
+    std::size_t made = 0;
+    for (const plugins::PluginTab& tab : buttons.tabs) made += tab.buttons.size();
+    EXPECT_EQ(made, std::size_t(plugins::kMaxButtonsInAll));
 }
 
 // ---- the registered list ------------------------------------------------------------------

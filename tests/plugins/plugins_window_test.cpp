@@ -8,6 +8,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct PluginWindow : WindowFixture {
@@ -143,6 +145,60 @@ TEST_F(PluginWindow, AFailingBuildAtStartUpKeepsWhatWasBuiltAndTheWindowShows) {
     EXPECT_FALSE(button(7)) << "the failing button is not made";
     click(6);
     EXPECT_EQ(editorText(), QByteArray("fine"));
+}
+
+// A registered file that is missing, a folder, a FIFO (nobody writing) or
+// binary gives no silent "No name" tab: one box names each file and why, and
+// the readable files are built.
+TEST_F(PluginWindow, FilesThatCannotBeReadAreNamedWithTheirReason) {
+    const QString fifo = dir.path("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString binary = dir.write("binary.ini", QByteArray("[Plugin]\nCaption=x\n\0\x01", 21));
+    registerPlugin("Plugin0", dir.path("gone.ini"));
+    registerPlugin("Plugin1", dir.path());
+    registerPlugin("Plugin2", fifo);
+    registerPlugin("Plugin3", binary);
+    registerPlugin("Plugin4", dir.write("php.ini", "[Plugin]\nCaption=PHP\n[echo]\nText=echo 1;\n"));
+    start();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text.split('\n'),
+              (QStringList{"Die Plug-in-Datei '" + dir.path("gone.ini") + "' gibt es nicht.",
+                           "Die Plug-in-Datei '" + dir.path() + "' ist ein Ordner.",
+                           "Die Plug-in-Datei '" + fifo +
+                               "' ist keine gewöhnliche Datei (FIFO, Gerät oder Socket) und wird nicht gelesen.",
+                           "Die Plug-in-Datei '" + binary +
+                               "' ist keine Textdatei (sie enthält Null-Bytes) und wird nicht gelesen."}));
+    ASSERT_TRUE(strip());
+    ASSERT_EQ(strip()->count(), 1);
+    EXPECT_EQ(strip()->tabText(0), QStringLiteral("PHP"));
+    click(1);
+    EXPECT_EQ(editorText(), QByteArray("echo 1;"));
+
+    form->English1Click();
+    try {
+        form->LoadPlugins();
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("The plug-in file '" + dir.path("gone.ini") + "' does not exist.\n"))
+            << e.what();
+    }
+}
+
+// A small file of empty 256 x 256 glyphs registered eight times: the build
+// stops at the limit over all files, the window shows and says why.
+TEST_F(PluginWindow, AGlyphFloodStopsAtTheLimitAndTheWindowShows) {
+    QByteArray text = "[Plugin]\nCaption=Flood\n";
+    for (int i = 0; i < 1000; ++i) text += "[b" + QByteArray::number(i) + "]\nGlyph=256\xA7" "256$\n";
+    const QString flood = dir.write("flood.ini", text);
+    for (int r = 0; r < 8; ++r) registerPlugin(QStringLiteral("Plugin%1").arg(r), flood);
+    start();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(prompter.shown[0].text,
+              "'" + flood + "': die Bilder aller Plug-ins zusammen haben mehr als 4194304 Pixel");
+    EXPECT_TRUE(button(64));
+    EXPECT_FALSE(button(65));
 }
 
 TEST_F(PluginWindow, ErrorsComeInTheInterfaceLanguage) {

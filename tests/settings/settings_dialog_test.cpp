@@ -78,14 +78,15 @@ TEST_F(SettingsDialog, AddingNumbersFromTheListAndRemovingRenumbers) {
 }
 
 TEST_F(SettingsDialog, RemovingWithNothingSelectedTellsTheUserAndChangesNothing) {
-    registerPlugin("mine", "/a.ini");
+    const QString a = dir.write("a.ini", "[a]\n");
+    registerPlugin("mine", a);
     start();
     openDialog();
     form2->ListBox1->clearSelection();
     form2->BitBtn3->click();
     ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Bitte zuerst ein Plugin in der Liste auswählen."));
-    EXPECT_EQ(values(), QStringList{"mine=/a.ini"}) << "not renamed either";
+    EXPECT_EQ(values(), QStringList{"mine=" + a}) << "not renamed either";
 
     form->English1Click();
     form2->BitBtn3->click();

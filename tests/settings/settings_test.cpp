@@ -1,4 +1,5 @@
 // The settings key through the window: defaults, placement, print options, language, recent files.
+#include "LockHolder.h"
 #include "WindowFixture.h"
 #include "app/Accelerators.h"
 #include "app/Paths.h"
@@ -9,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QElapsedTimer>
@@ -40,6 +43,28 @@ TEST(PrintOptions, HeaderLinesJoinAndSplitAtBars) {
         EXPECT_EQ(settings::splitLines(c.stored), c.back) << c.stored.toStdString();
     }
     EXPECT_EQ(settings::splitLines("|"), QStringList{""});
+}
+
+// A value name with a NUL (the file edited by hand) cannot be written back, so
+// the file counts as damaged: it is moved aside once, and the recent-files
+// list works from then on instead of failing at every update.
+TEST(DamagedSettings, ANulInAValueNameMovesTheFileAsideAndRecentFilesWorkAgain) {
+    TempDir dir;
+    QDir().mkpath(dir.path("cfg"));
+    const QByteArray damaged = "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_CURRENT_USER\\Software\\Quillmark]\n"
+                               "\"OpenFile1\"=\"/a.c\"\n"
+                               "\"Ope\\u0000nFile2\"=\"/b.c\"\n";
+    const QString file = dir.write("cfg/registry.reg", damaged);
+    platform::RegFileStore store(file);
+    QStringList reports;
+    store.setCorruptHandler([&](const QString& movedTo) { reports << movedTo; });
+
+    app::RecentFiles::push(store, "Software\\Quillmark", "/c.c");
+    app::RecentFiles::push(store, "Software\\Quillmark", "/d.c");
+    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{"/d.c", "/c.c"}));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(dir.read(reports[0]), damaged) << "kept as it was";
 }
 
 struct SettingsFixture : WindowFixture {
@@ -84,6 +109,27 @@ TEST_F(SettingsFixture, FirstStartWritesTheDefaults) {
                              "Window_Maximized"})
         EXPECT_TRUE(value(name).has_value()) << name;
     EXPECT_EQ(value("Language")->text, QStringLiteral("DE")) << "written when found empty at the second start";
+}
+
+// Another process holding the settings lock for good (a stuck instance): the
+// first start still shows its window after one bounded wait, says so once and
+// names the holder; once the lock is free, settings are written again.
+TEST_F(SettingsFixture, ASettingsLockHeldElsewhereCostsOneWaitAndIsReported) {
+    QDir().mkpath(QFileInfo(store.filePath()).absolutePath());
+    LockHolder holder(store.filePath() + ".lock");
+    if (!holder.holding()) GTEST_SKIP() << holder.why().toStdString();
+    store.setLockWait(300);
+    start();
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    const QString text = prompter.shown[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("gesperrt")) && text.contains(store.filePath()) &&
+                text.contains(QStringLiteral("PID %1").arg(holder.pid())))
+        << text.toStdString();
+
+    holder.release();
+    setSetting("Told", "yes");
+    EXPECT_EQ(platform::RegFileStore(store.filePath()).value("Software\\Quillmark", "Told")->text, QStringLiteral("yes"));
 }
 
 TEST_F(SettingsFixture, MovedProgramRegistersAgainButNotForLetterCase) {
