@@ -213,6 +213,8 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         *editorDocument_, *services_.prompter, *services_.store, Texts,
         [this]() -> const LanguageTexts& { return errorLanguage(LanguageCode, *services_.store, settingsKey()); },
         Document::Hooks{[this] {
+                            // Saved, loaded or cleared: what was kept for recovery is stale.
+                            recovery_->documentSettled();
                             StatusBar1->setPanelText(1, QString());
                             Autofilter();
                         },
