@@ -5,7 +5,18 @@
 set -uo pipefail
 program=$1
 tmp=$(mktemp -d)
-trap 'pkill -9 -P $$ 2>/dev/null; rm -rf "$tmp"' EXIT
+# Instances started for a recovered text are detached: they are found by their windows on this display.
+program_pids() {
+    local w
+    for w in $(xdotool search --name 'Quillmark' 2>/dev/null); do xdotool getwindowpid "$w" 2>/dev/null; done | sort -u
+}
+end_all() {  # end_all SIGNAL: every instance on this display, and wait until they are gone
+    local p pids
+    pids=$( (pgrep -P $$; program_pids) | sort -u)
+    for p in $pids; do kill "-$1" "$p" 2>/dev/null; done
+    for p in $pids; do wait_exit "$p"; done
+}
+trap 'end_all KILL; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
 export XDG_STATE_HOME=$tmp/state
 records=$tmp/state/Quillmark/recovery
@@ -93,8 +104,7 @@ wait_file "$tmp/new.txt" $'neu \xc3\xa4\xc3\xb6\r\n'
 expect_bytes "kill -9: the new document's text saves as UTF-8" 'neu \303\244\303\266\r\n' "$tmp/new.txt"
 wait_records 0
 check "saving removes the records" "0" "$(record_count)"
-pkill -TERM -P $$ 2>/dev/null
-for p in $(pgrep -P $$); do wait_exit "$p"; done
+end_all TERM
 
 # 2. SIGTERM: nothing asked, recovery data, placement and recent files written.
 export XDG_CONFIG_HOME=$tmp/cfg2
@@ -102,8 +112,7 @@ printf '%s' "$original" > "$tmp/a.txt"
 "$program" "$tmp/a.txt" 2>>"$log" &
 pid=$!
 w=$(wait_window '^a.txt - Quillmark$')
-xdotool windowsize --sync "$w" 700 500
-xdotool windowmove --sync "$w" 120 80
+eval "$(xdotool getwindowgeometry --shell "$w")"   # X, Y, WIDTH, HEIGHT as the window stands
 xdotool windowfocus --sync "$w"
 xdotool type --delay 30 'Grüße € '
 sleep 1.5
@@ -112,8 +121,9 @@ wait_exit "$pid"
 wait "$pid"
 check "SIGTERM ends the program without asking" "0" "$?"
 reg=$tmp/cfg2/Quillmark/registry.reg
-check "SIGTERM writes the placement" '"Window_Width"=dword:000002bc "Window_Height"=dword:000001f4 "Window_Left"=dword:00000078 "Window_Top"=dword:00000050' \
-    "$(grep -E '^"Window_(Width|Height|Left|Top)"' "$reg" | tr -d '\r' | sort -t'"' -k2,2r | tr '\n' ' ' | sed 's/ $//' | awk '{print $3, $2, $1, $4}')"
+stored() { grep "^\"$1\"=dword:" "$reg" | tr -d '\r' | sed 's/.*dword://'; }
+check "SIGTERM writes the placement" "$(printf '%08x %08x %08x %08x' "$X" "$Y" "$WIDTH" "$HEIGHT")" \
+    "$(stored Window_Left) $(stored Window_Top) $(stored Window_Width) $(stored Window_Height)"
 check "the recent files are written" "\"OpenFile1\"=\"$tmp/a.txt\"" "$(grep '^"OpenFile1"' "$reg" | tr -d '\r')"
 check "SIGTERM keeps the record" "1" "$(record_count)"
 
