@@ -41,7 +41,7 @@ class RecoveryKeeper : public QObject {
 public:
     static constexpr int kPause = 300;
     static constexpr int kLongest = 1000;
-    static constexpr qint64 kPiece = 4 << 20;
+    static constexpr qint64 kPiece = 1 << 20;
 
     RecoveryKeeper(const RecoveryStore& store, TextSource& source, std::function<DocumentMeta()> meta,
                    QObject* parent = nullptr);

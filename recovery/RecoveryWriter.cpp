@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace recovery {
@@ -42,6 +44,8 @@ bool RecoveryWriter::waitIdle(int timeoutMs) {
 }
 
 void RecoveryWriter::run() {
+    // Below the window's thread: on a busy machine typing goes first.
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
@@ -107,7 +111,10 @@ void RecoveryWriter::process(Job& job) {
         return;
     }
     if (job.restart) {
+        // Room for the whole text at once: growing a copy of 100 MB piece by
+        // piece would move it again and again.
         text_.clear();
+        text_.reserve(job.length + (1 << 20));
         known_ = 0;
     }
     if (job.delta) known_ = applyDelta(&text_, known_, *job.delta);

@@ -241,11 +241,22 @@ const char* CodeEditor::characterPointer() {
 qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 
 QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
-    // SCI_GETTEXTRANGE copies around the gap; the character pointer would
-    // first move every byte behind it.
-    QByteArray out(to - from + 1, Qt::Uninitialized);
-    SendScintilla(SCI_GETTEXTRANGE, long(from), long(to), out.data());
-    out.truncate(to - from);
+    // Copied from either side of Scintilla's gap as they lie: the character
+    // pointer would first move every byte behind the gap, and SCI_GETTEXTRANGE
+    // copies a byte at a time.
+    QByteArray out(to - from, Qt::Uninitialized);
+    const qsizetype gap = send(SCI_GETGAPPOSITION);
+    const auto copy = [&](qsizetype a, qsizetype b) {
+        if (b <= a) return;
+        const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, a, b - a));
+        std::memcpy(out.data() + (a - from), p, std::size_t(b - a));
+    };
+    if (from < gap && gap < to) {
+        copy(from, gap);
+        copy(gap, to);
+    } else {
+        copy(from, to);
+    }
     return out;
 }
 
