@@ -148,6 +148,20 @@ TEST_F(RecoveryWindow, NoDiscardsOnlyAfterConfirmationAndLaterKeeps) {
     EXPECT_FALSE(QFile::exists(old));
 }
 
+TEST_F(RecoveryWindow, AStateFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
+    dir.write("state-file", "");
+    recoveryFolder = dir.path("state-file/recovery");
+    start();
+    for (int i = 0; i < 3; ++i) {
+        type("abc");
+        settle();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(answers.notices.size(), 1);
+    EXPECT_TRUE(answers.notices[0].startsWith("Die Wiederherstellungsdaten können nicht nach " + recoveryFolder));
+    EXPECT_EQ(editorText(), "abcabcabc");
+}
+
 TEST_F(RecoveryWindow, TheEndOfASessionWritesRecordAndPlacementWithoutAsking) {
     start();
     type("abc");
