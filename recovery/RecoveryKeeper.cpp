@@ -3,6 +3,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 #include <atomic>
 
 namespace recovery {
@@ -44,15 +46,18 @@ void RecoveryKeeper::push(bool whole) {
     if (!dirty_) return;
     RecoveryWriter::Job job;
     job.file = file_;
+    TextSource::ChangeSpan span = source_.takeChangeSpan();
+    const qint64 length = source_.length();
+    // A span that does not fit the text last handed over (the text was
+    // replaced without a word): the writer starts its copy again.
+    if (span.changed ? span.head + span.tail > std::min(length_, length) : length != length_) started_ = false;
     if (!started_) {
         // The writer copies this text from nothing: what changed before is in it.
-        source_.takeChangeSpan();
         job.restart = true;
         started_ = true;
         known_ = 0;
-        length_ = source_.length();
-    } else if (const TextSource::ChangeSpan span = source_.takeChangeSpan(); span.changed) {
-        const qint64 length = source_.length();
+        length_ = length;
+    } else if (span.changed) {
         Delta d{span.head, length_ - span.head - span.tail, length, source_.bytes(span.head, length - span.tail)};
         known_ = knownAfter(known_, d);
         length_ = length;
