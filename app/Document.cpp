@@ -104,6 +104,22 @@ void Document::newfile() {
     settle();
 }
 
+void Document::restore(const QString& path, const QByteArray& utf8, platform::CodePage codePage, bool crlf,
+                       const platform::FileStamp& stamp) {
+    editor_.loadText([&](platform::TextSink& sink) {
+        sink.begin(std::size_t(utf8.size()));
+        sink.append(utf8.constData(), std::size_t(utf8.size()));
+        return codePage;
+    });
+    crlf_ = crlf;
+    editor_.setCrLf(crlf_);
+    // A save then notices what another program did to the file since.
+    remember(path, stamp);
+    CurrentFileName = path;
+    settle();
+    DocumentChanged = true;
+}
+
 bool Document::savefile() {
     // Another program's changes are not overwritten without a word.
     if (changedOnDisk() &&

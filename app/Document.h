@@ -64,6 +64,14 @@ public:
     // the next change on disk.
     void reloadIfChangedOnDisk();
 
+    // Shows a recovered text under path (empty: a new document) as changed,
+    // with the code page, line breaks and the stamp of the file as it was
+    // known when the text was recovered; the file itself is not touched.
+    void restore(const QString& path, const QByteArray& utf8, platform::CodePage codePage, bool crlf,
+                 const platform::FileStamp& stamp);
+    // The stamp of CurrentFileName as loaded or saved last (none for a new document).
+    platform::FileStamp knownStamp() const { return stampPath_ == CurrentFileName ? stamp_ : platform::FileStamp{}; }
+
     // The editor's change event.
     void markChanged() { DocumentChanged = true; }
     QString displayName() const;

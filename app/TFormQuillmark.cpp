@@ -24,6 +24,8 @@
 #include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
 #include "plugins/PluginCommands.h"
+#include "recovery/QtRecoveryAnswerer.h"
+#include "recovery/RecoveryCommands.h"
 #include "settings/SettingsAccess.h"
 #include "search/QtSearchAnswerer.h"
 #include "search/SearchCommands.h"
@@ -60,6 +62,21 @@ public:
     void prepareSave() override { e_->prepareSave(); }
     const char* characterPointer() override { return e_->characterPointer(); }
     qsizetype textLength() override { return e_->textLength(); }
+
+private:
+    platform::CodeEditor* e_;
+};
+
+// The editor's text as the recovery keeper sees it.
+class TFormQuillmark::RecoverySource : public recovery::TextSource {
+public:
+    explicit RecoverySource(platform::CodeEditor* editor) : e_(editor) {}
+    ChangeSpan takeChangeSpan() override {
+        const platform::CodeEditor::ChangeSpan s = e_->takeChangeSpan();
+        return {s.changed, s.head, s.tail};
+    }
+    qint64 length() override { return e_->textLength(); }
+    QByteArray bytes(qint64 from, qint64 to) override { return e_->textRange(from, to); }
 
 private:
     platform::CodeEditor* e_;
@@ -196,6 +213,8 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         *editorDocument_, *services_.prompter, *services_.store, Texts,
         [this]() -> const LanguageTexts& { return errorLanguage(LanguageCode, *services_.store, settingsKey()); },
         Document::Hooks{[this] {
+                            // Saved, loaded or cleared: what was kept for recovery is stale.
+                            recovery_->documentSettled();
                             StatusBar1->setPanelText(1, QString());
                             Autofilter();
                         },
@@ -213,6 +232,20 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         [this] { return LanguageCode; }, this,
         [this](QWidget* strip) { static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, strip); },
         [this](QObject* button) { Klick(button); }});
+    ownUnlessGiven<recovery::QtRecoveryAnswerer>(services_.recoveryAnswerer, ownRecoveryAnswerer_, this);
+    recoverySource_ = std::make_unique<RecoverySource>(Memo1);
+    recovery_ = std::make_unique<recovery::RecoveryCommands>(recovery::RecoveryServices{
+        services_.recoveryAnswerer, recoverySource_.get(),
+        [this] {
+            return recovery::DocumentMeta{document_->CurrentFileName, document_->codePage(), document_->crlf(),
+                                          HighlighterCode, document_->knownStamp()};
+        },
+        [this] { return LanguageCode; }, [this](const recovery::Record& r) { restoreRecovered(r); },
+        [this](const QString& file) {
+            services_.launcher->startDetached(
+                programPath(), {QLatin1String(recovery::kRecoverArgument) + file}, QDir::currentPath());
+        },
+        services_.recoveryFolder});
     buildMenus();
     assignMenuAccelerators();
     FormCreate(args);
@@ -408,6 +441,7 @@ void TFormQuillmark::FormCreate(const QStringList& args) {
         // A file that cannot be read leaves an empty editor already named after it.
         document_->CurrentFileName = args.first();
         openfile();
+        argumentFile_ = document_->CurrentFileName;
         for (qsizetype i = 1; i < args.size(); ++i)
             services_.prompter->showPlain(programFile() + QLatin1Char(' ') + args[i]);
     });
@@ -435,6 +469,34 @@ void TFormQuillmark::FormShow() {
     // A box shown above may have let the editor report its state before the
     // texts were set: the panels start with the words of the language.
     Memo1StatusChange(platform::CodeEditor::scAll);
+    // Asked once the window shows, in its language.
+    QMetaObject::invokeMethod(this, &TFormQuillmark::offerRecovery, Qt::QueuedConnection);
+}
+
+void TFormQuillmark::offerRecovery() {
+    guarded([this] {
+        if (!services_.recoverRecord.isEmpty()) recovery_->restoreRecord(services_.recoverRecord);
+        else recovery_->offerAtStart(argumentFile_, document_->CurrentFileName.isEmpty() && !document_->DocumentChanged);
+    });
+}
+
+void TFormQuillmark::restoreRecovered(const recovery::Record& r) {
+    const recovery::DocumentMeta& m = r.header.meta;
+    document_->restore(m.path, r.text, m.codePage, m.crlf, m.stamp);
+    // The highlighter the user saw, not only the one the name suggests.
+    HighlighterCode = m.highlighter;
+    RememberHighlighter = false;
+    SetHighlighter();
+    Memo1StatusChange(platform::CodeEditor::scAll);
+}
+
+void TFormQuillmark::endSession() {
+    ending_ = true;
+    Memo1->flushPendingChange();
+    recovery_->flushNow();
+    FormClose();
+    // Every event loop ends, a box that is open included; nothing is asked.
+    QCoreApplication::exit(0);
 }
 
 void TFormQuillmark::FormCloseQuery(bool& CanClose) {
@@ -457,8 +519,14 @@ void TFormQuillmark::changeEvent(QEvent* e) {
 void TFormQuillmark::FormActivate() { guarded([this] { document_->reloadIfChangedOnDisk(); }); }
 
 void TFormQuillmark::closeEvent(QCloseEvent* e) {
+    // The session ends: the recovery record stays for the next start.
+    if (ending_) {
+        e->accept();
+        return;
+    }
     // The settings key is gone and the document was dealt with: nothing more to ask or store.
     if (quitWithoutSettings_) {
+        recovery_->documentSettled();
         e->accept();
         return;
     }
@@ -469,6 +537,8 @@ void TFormQuillmark::closeEvent(QCloseEvent* e) {
         return;
     }
     FormClose();
+    // Saved or given up by the user: nothing is left to recover.
+    recovery_->documentSettled();
     e->accept();
 }
 
@@ -511,6 +581,7 @@ void TFormQuillmark::Memo1DropFiles(const QPoint&, const QStringList& files) {
 
 void TFormQuillmark::Memo1Change() {
     document_->markChanged();
+    recovery_->textChanged();
     // The editor raises one change per event-loop turn however many edits it
     // held, so a burst of keystrokes renders once.
     if (viewer->isVisible()) renderPreview();

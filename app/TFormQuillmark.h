@@ -49,6 +49,11 @@ class SearchCommands;
 namespace plugins {
 class PluginCommands;
 }
+namespace recovery {
+class RecoveryAnswerer;
+class RecoveryCommands;
+struct Record;
+}  // namespace recovery
 namespace exporter {
 class ClipboardService;
 class CodeEditorDocument;
@@ -78,6 +83,12 @@ struct AppServices {
     tools::ToolDialogs* toolDialogs = nullptr;
     // Qt's own dialog texts, switched with the interface language; none: left as they are.
     QtTranslations* translations = nullptr;
+    // The recovery question and notices; none: the real boxes.
+    recovery::RecoveryAnswerer* recoveryAnswerer = nullptr;
+    // Where recovery records live; empty: the user's state folder.
+    QString recoveryFolder;
+    // A recovery record to show without asking (an instance started for it).
+    QString recoverRecord;
     // The program file the settings and the file-manager entries name; empty:
     // the running executable.
     QString programPath;
@@ -140,6 +151,13 @@ public:
     void FormClose();
     // The window came to the front: another program's change to the file is offered for reloading.
     void FormActivate();
+    // The session ends (a signal, the session manager): the recovery record
+    // is brought up to date on disk, the settings a close writes are
+    // written, and the program ends without asking anything.
+    void endSession();
+    // Offers the records of work that a program which is gone left unsaved.
+    void offerRecovery();
+    recovery::RecoveryCommands& recovery() { return *recovery_; }
 
     // Menu and editor event handlers.
     void New1Click();
@@ -248,6 +266,14 @@ private:
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;
     std::unique_ptr<plugins::PluginCommands> plugins_;
+    class RecoverySource;
+    std::unique_ptr<RecoverySource> recoverySource_;
+    std::unique_ptr<recovery::RecoveryAnswerer> ownRecoveryAnswerer_;
+    std::unique_ptr<recovery::RecoveryCommands> recovery_;
+    void restoreRecovered(const recovery::Record& record);
+    // The file named on the command line, as the document names it.
+    QString argumentFile_;
+    bool ending_ = false;
     // After removing the program's entries: end without writing any setting.
     bool quitWithoutSettings_ = false;
     bool shown_ = false;

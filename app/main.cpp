@@ -8,6 +8,8 @@
 #include "execute/TForm4.h"
 #include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
+#include "platform/session/EndSignals.h"
+#include "recovery/RecoveryCommands.h"
 #include "settings/TForm2.h"
 #include "shell/FileManagerActions.h"
 #include "shell/ProgramPath.h"
@@ -15,6 +17,9 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSessionManager>
+
+#include <cstring>
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
@@ -41,6 +46,12 @@ int main(int argc, char* argv[]) {
 
     QStringList args = QApplication::arguments();
     args.removeFirst();
+    // Logout, shutdown or a closed terminal: recovery data and settings are
+    // written in the event loop, not lost with the process.
+    platform::EndSignals endSignals;
+    QString recoverRecord;
+    if (!args.isEmpty() && args.first().startsWith(QLatin1String(recovery::kRecoverArgument)))
+        recoverRecord = args.takeFirst().mid(qsizetype(std::strlen(recovery::kRecoverArgument)));
 
     app::AppServices services;
     services.store = &store;
@@ -49,7 +60,13 @@ int main(int argc, char* argv[]) {
     services.shell = &shellIntegration;
     services.programPath = programPath;
     services.translations = &translations;
+    services.recoverRecord = recoverRecord;
     app::TFormQuillmark form(services, args);
+    QObject::connect(&endSignals, &platform::EndSignals::requested, &form, &app::TFormQuillmark::endSession);
+    // The session manager's request ends the program the same way, instead
+    // of closing the window with questions nobody can answer.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
+                     [&form](QSessionManager&) { form.endSession(); }, Qt::DirectConnection);
     prompter.setParent(&form);
     settings::TForm2 form2(&form);
     execute::TForm4 form4(&form);

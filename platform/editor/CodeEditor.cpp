@@ -240,6 +240,26 @@ const char* CodeEditor::characterPointer() {
 
 qsizetype CodeEditor::textLength() const { return send(SCI_GETLENGTH); }
 
+QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
+    // Copied from either side of Scintilla's gap as they lie: the character
+    // pointer would first move every byte behind the gap, and SCI_GETTEXTRANGE
+    // copies a byte at a time.
+    QByteArray out(to - from, Qt::Uninitialized);
+    const qsizetype gap = send(SCI_GETGAPPOSITION);
+    const auto copy = [&](qsizetype a, qsizetype b) {
+        if (b <= a) return;
+        const auto* p = reinterpret_cast<const char*>(send(SCI_GETRANGEPOINTER, a, b - a));
+        std::memcpy(out.data() + (a - from), p, std::size_t(b - a));
+    };
+    if (from < gap && gap < to) {
+        copy(from, gap);
+        copy(gap, to);
+    } else {
+        copy(from, to);
+    }
+    return out;
+}
+
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
 void CodeEditor::watchEditsOnLongLine() {
@@ -258,6 +278,13 @@ void CodeEditor::onModified(int pos, int type, int length) {
     if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->styleInserted(pos, length);
     if ((type & SC_MOD_DELETETEXT) && !loading_) lexer_->styleDeleted(pos, length);
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
+    {
+        // What lies before the change and behind it (counted from the end) stays as it was.
+        const qsizetype tail = send(SCI_GETLENGTH) - pos - ((type & SC_MOD_BEFOREDELETE) ? length : 0);
+        if (!changeSpan_.changed) changeSpan_ = {true, pos, tail};
+        changeSpan_.head = std::min<qsizetype>(changeSpan_.head, pos);
+        changeSpan_.tail = std::min(changeSpan_.tail, tail);
+    }
     // Undo and redo restore text exactly: the lines they touch are not the user's rewrites.
     if (!trimming_ && !(type & (SC_PERFORMED_UNDO | SC_PERFORMED_REDO))) {
         const long line = send(SCI_LINEFROMPOSITION, pos);

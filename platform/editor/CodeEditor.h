@@ -14,6 +14,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -73,6 +74,17 @@ public:
     // The text as UTF-8 without a copy; valid until the next edit.
     const char* characterPointer();
     qsizetype textLength() const;
+    // A copy of the bytes [from, to), taken without moving Scintilla's gap.
+    QByteArray textRange(qsizetype from, qsizetype to) const;
+    // Where edits, undo and redo changed the text since the last call: its
+    // first head and last tail bytes are as they were then. Loads are not
+    // counted (the caller knows of them).
+    struct ChangeSpan {
+        bool changed = false;
+        qsizetype head = 0;
+        qsizetype tail = 0;
+    };
+    ChangeSpan takeChangeSpan() { return std::exchange(changeSpan_, ChangeSpan{}); }
     // The code page the text is saved in: that of the file loaded last.
     CodePage fileCodePage() const { return fileCodePage_; }
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
@@ -163,6 +175,7 @@ private:
     static QStringList localFiles(const QMimeData* mime);
 
     CodePage fileCodePage_ = CodePage::Utf8;
+    ChangeSpan changeSpan_;
     // Counts edits and loads, so that what was worked out of the text knows when it is stale.
     quint64 textVersion_ = 0;
     struct ColumnCache {

@@ -29,13 +29,18 @@ struct WindowFixture : ::testing::Test {
         int registrations = 0;
         void RegisterShellVerbs() override { ++registrations; }
     } shellIntegration;
+    // Recovery's questions and folder; none: the real boxes and the state folder.
+    recovery::RecoveryAnswerer* recoveryAnswerer = nullptr;
+    QString recoveryFolder;
     std::unique_ptr<app::TFormQuillmark> form;
     settings::TForm2* form2 = nullptr;
     execute::TForm4* form4 = nullptr;
 
     void start(const QStringList& args = {}) {
-        form = std::make_unique<app::TFormQuillmark>(
-            app::AppServices{&store, &prompter, &launcher, &shellIntegration}, args);
+        app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
+        services.recoveryAnswerer = recoveryAnswerer;
+        services.recoveryFolder = recoveryFolder;
+        form = std::make_unique<app::TFormQuillmark>(services, args);
         // As at start-up: the dialogs come after the window, before it is shown.
         form2 = new settings::TForm2(form.get());
         form4 = new execute::TForm4(form.get());

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 using platform::CodeEditor;
@@ -66,6 +67,35 @@ TEST_F(EditorFixture, ChangeFollowsEditsUndoAndRedoButNotLoading) {
     EXPECT_EQ(text(), QByteArray("abcfirst line\n"));
     key(Qt::Key_Backspace, Qt::AltModifier);  // Alt+Backspace undoes too
     EXPECT_EQ(text(), QByteArray("first line\n"));
+}
+
+TEST_F(EditorFixture, TheChangedSpanAndTheBytesAroundItGiveTheNewText) {
+    // What recovery rebuilds the text from: the old text's unchanged head and
+    // tail around the new bytes the span names.
+    load("alpha\nbeta\ngamma\n");
+    editor.takeChangeSpan();
+    const std::function<void()> edits[] = {
+        [&] { keys("xy"); },
+        [&] { editor.setCaret(3, 3); keys("Z"); key(Qt::Key_Backspace); key(Qt::Key_Backspace); },
+        [&] { key(Qt::Key_Z, Qt::ControlModifier); },
+        [&] { key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); },
+        [&] { editor.setCaret(1, 1); key(Qt::Key_Delete); editor.setCaret(3, 1); keys("end"); },
+        [] {},
+    };
+    for (const auto& edit : edits) {
+        const QByteArray before = text();
+        edit();
+        const CodeEditor::ChangeSpan span = editor.takeChangeSpan();
+        const QByteArray after = text();
+        if (!span.changed) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        ASSERT_LE(span.head + span.tail, std::min(before.size(), after.size()));
+        EXPECT_EQ(before.left(span.head) + editor.textRange(span.head, after.size() - span.tail) + before.right(span.tail),
+                  after);
+    }
+    EXPECT_EQ(editor.textRange(0, editor.textLength()), text()) << "the whole text, the gap anywhere";
 }
 
 TEST_F(EditorFixture, PendingChangeCanBeFlushedWithinTheSameTurn) {

@@ -1,0 +1,65 @@
+// Recovery of unsaved work for the window: the record kept while editing, and the offers at start.
+#pragma once
+
+#include "RecoveryAnswerer.h"
+#include "RecoveryKeeper.h"
+#include "RecoveryStore.h"
+#include "RecoveryTexts.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace recovery {
+
+// The argument that starts an instance on one recovered record, without
+// asking (the instance that asked started it).
+inline constexpr char kRecoverArgument[] = "--recover-record=";
+
+struct RecoveryServices {
+    RecoveryAnswerer* answerer = nullptr;
+    TextSource* source = nullptr;
+    std::function<DocumentMeta()> meta;
+    std::function<QString()> language;
+    // Shows a recovered text in this window, marked as changed.
+    std::function<void(const Record&)> restoreHere;
+    // Starts another instance on a record.
+    std::function<void(const QString& recordFile)> startOther;
+    // Where the records live; empty: RecoveryStore::defaultFolder().
+    QString folder;
+};
+
+class RecoveryCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit RecoveryCommands(RecoveryServices services, QObject* parent = nullptr);
+    ~RecoveryCommands() override;
+
+    // Offers every record whose process is gone, one question each, the one
+    // of argumentFile first. The first accepted goes into this window when
+    // it is free (nothing loaded, nothing typed) or it is argumentFile's;
+    // the others into instances of their own.
+    void offerAtStart(const QString& argumentFile, bool windowFree);
+    // An instance started on one record: shows it here without asking.
+    void restoreRecord(const QString& file);
+
+    void textChanged() { keeper_->textChanged(); }
+    void documentSettled() { keeper_->documentSettled(); }
+    bool flushNow() { return keeper_->flushNow(); }
+
+    const RecoveryStore& store() const { return store_; }
+    RecoveryKeeper& keeper() { return *keeper_; }
+
+private:
+    const RecoveryTexts& texts() const;
+    QString question(const Orphan& o) const;
+    // Reads the claimed record and shows it here; false (after a notice) when it cannot be read.
+    bool restore(const QString& file, Claim claim);
+
+    RecoveryServices services_;
+    RecoveryStore store_;
+    std::unique_ptr<RecoveryKeeper> keeper_;
+};
+
+}  // namespace recovery

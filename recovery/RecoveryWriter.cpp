@@ -1,0 +1,148 @@
+// The recovery writer thread: the text's copy, snapshots and appended changes.
+#include "RecoveryWriter.h"
+
+#include <chrono>
+
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace recovery {
+
+namespace {
+qint64 steadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+// Changes appended beyond this (and beyond the text's size) make the next write a snapshot.
+constexpr qint64 kMinJournal = 1 << 20;
+}  // namespace
+
+RecoveryWriter::RecoveryWriter(const RecoveryStore& store, std::function<void(const QString&, const QString&)> failed)
+    : store_(store), failed_(std::move(failed)), thread_([this] { run(); }) {}
+
+RecoveryWriter::~RecoveryWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void RecoveryWriter::post(Job job) {
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+}
+
+bool RecoveryWriter::waitIdle(int timeoutMs) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return queue_.empty() && !busy_; });
+}
+
+void RecoveryWriter::run() {
+    // Below the window's thread: on a busy machine typing goes first.
+    ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), 10);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return quit_ || !queue_.empty(); });
+        if (queue_.empty()) return;  // quitting with nothing left
+        std::deque<Job> batch;
+        batch.swap(queue_);
+        busy_ = true;
+        lock.unlock();
+        for (Job& job : batch) process(job);
+        flushAppends();
+        lock.lock();
+        busy_ = false;
+        if (queue_.empty()) idle_.notify_all();
+    }
+}
+
+void RecoveryWriter::write(const std::function<void()>& step, const QString& file) {
+    try {
+        step();
+    } catch (const WriteFailed& e) {
+        // The file keeps its last whole state; the next write is a snapshot.
+        inStep_ = false;
+        failed_(e.file.isEmpty() ? file : e.file, e.reason);
+    }
+}
+
+void RecoveryWriter::flushAppends() {
+    if (!pendingAppend_.isEmpty()) {
+        const QByteArray bytes = std::move(pendingAppend_);
+        pendingAppend_.clear();
+        write([&] {
+            store_.append(pendingFile_, bytes);
+            bytesWritten += bytes.size();
+            appended_ += bytes.size();
+            lastSyncNs = steadyNs();
+        }, pendingFile_);
+    }
+    if (!inStep_) {
+        // Cleanup waits for a record that is whole on disk; a claim is let go in any case.
+        for (auto& [file, fd] : pendingCleanup_)
+            if (fd >= 0) ::close(fd);
+        pendingCleanup_.clear();
+        return;
+    }
+    for (auto& [file, fd] : pendingCleanup_) {
+        if (!file.isEmpty() && file != onDisk_) write([&] { store_.remove(file); }, file);
+        if (fd >= 0) ::close(fd);
+    }
+    pendingCleanup_.clear();
+}
+
+void RecoveryWriter::process(Job& job) {
+    if (job.kind == Job::Drop) {
+        flushAppends();
+        const QString file = onDisk_.isEmpty() ? job.file : onDisk_;
+        write([&] { store_.remove(file); }, file);
+        onDisk_.clear();
+        inStep_ = false;
+        text_.clear();
+        text_.squeeze();
+        known_ = 0;
+        if (job.closeAfter >= 0) ::close(job.closeAfter);
+        return;
+    }
+    if (job.restart) {
+        // Room for the whole text at once: growing a copy of 100 MB piece by
+        // piece would move it again and again.
+        text_.clear();
+        text_.reserve(job.length + (1 << 20));
+        known_ = 0;
+    }
+    if (job.delta) known_ = applyDelta(&text_, known_, *job.delta);
+    if (!job.chunk.isEmpty() && job.chunkAt == known_) {
+        text_.append(job.chunk);
+        known_ += job.chunk.size();
+    }
+    if (!job.removeAfter.isEmpty() || job.closeAfter >= 0) pendingCleanup_.emplace_back(job.removeAfter, job.closeAfter);
+    if (known_ != job.length) return;  // the copy is not whole yet
+    const bool snapshot = !inStep_ || job.restart || onDisk_ != job.file ||
+                          !(written_.meta == job.header.meta) || appended_ > std::max<qint64>(kMinJournal, known_);
+    if (snapshot) {
+        pendingAppend_.clear();
+        write([&] {
+            store_.writeSnapshot(job.file, job.header, text_);
+            bytesWritten += text_.size();
+            lastSyncNs = steadyNs();
+            onDisk_ = job.file;
+            written_ = job.header;
+            appended_ = 0;
+            inStep_ = true;
+        }, job.file);
+        return;
+    }
+    if (job.delta) {
+        pendingFile_ = onDisk_;
+        pendingAppend_.append(encodeDelta(*job.delta, job.header.changedAtMs));
+    }
+}
+
+}  // namespace recovery

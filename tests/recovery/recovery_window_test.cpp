@@ -1,0 +1,181 @@
+// The window with recovery: offers at start, the record while editing, cleanup after save, No, New and open.
+#include "ScriptedRecoveryAnswerer.h"
+#include "WindowFixture.h"
+#include "recovery/RecoveryCommands.h"
+
+#include <QDir>
+
+using recovery::RecoveryAnswerer;
+
+namespace {
+
+// A process that is gone: a child that ran and was reaped.
+platform::ProcessIdentity deadProcess() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::pause();
+        _exit(0);
+    }
+    platform::ProcessIdentity who;
+    for (int i = 0; i < 200 && who.pid == 0; ++i) who = platform::ProcessIdentity::ofPid(pid);
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return who;
+}
+
+struct RecoveryWindow : WindowFixture {
+    ScriptedRecoveryAnswerer answers;
+    recovery::RecoveryStore records{dir.path("state/recovery")};
+
+    void SetUp() override {
+        recoveryAnswerer = &answers;
+        recoveryFolder = records.folder();
+    }
+    QStringList recordFiles() const { return QDir(records.folder()).entryList({"*.qmr"}, QDir::Files); }
+    // A record a crashed instance left.
+    QString leftBehind(const QString& path, const QByteArray& utf8, platform::CodePage cp = platform::CodePage::Utf8,
+                       int serial = 1) {
+        // The file as the crashed instance had loaded it.
+        recovery::RecordHeader h{deadProcess(), {path, cp, false, QStringLiteral("HTML"), platform::fileStamp(path)},
+                                 1700000000000};
+        const QString file = records.folder() + QStringLiteral("/00000000-%1-1-%2.qmr").arg(h.owner.pid).arg(serial);
+        records.writeSnapshot(file, h, utf8);
+        return file;
+    }
+    void settle() {
+        ASSERT_TRUE(form->recovery().keeper().flushNow());
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(answers.choices.empty() && answers.confirmations.empty()) << "scripted answers left over";
+        WindowFixture::TearDown();
+    }
+};
+
+TEST_F(RecoveryWindow, TypedTextIsKeptUntilSavedAndGoesWithTheSave) {
+    const QString file = dir.write("a.txt", "one\r\n");
+    start({file});
+    type("x");
+    settle();
+    ASSERT_EQ(recordFiles().size(), 1);
+    const auto kept = records.read(records.folder() + "/" + recordFiles().first());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->text, "xone\r\n");
+    EXPECT_EQ(kept->header.meta.path, file);
+    EXPECT_EQ(dir.read("a.txt"), "one\r\n") << "the real file is never touched";
+
+    form->Save1Click();
+    settle();
+    EXPECT_EQ(dir.read("a.txt"), "xone\r\n");
+    EXPECT_TRUE(recordFiles().isEmpty());
+}
+
+TEST_F(RecoveryWindow, GivingUpTheTextRemovesItsRecord) {
+    // After No to saving: at close, at New and when opening another file.
+    const QString other = dir.write("b.txt", "b\n");
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        start();
+        type("lost");
+        settle();
+        ASSERT_EQ(recordFiles().size(), 1);
+        prompter.answers.push_back(app::Prompter::Answer::No);
+        if (how == 0) {
+            EXPECT_TRUE(closeWindow());
+        } else if (how == 1) {
+            form->New1Click();
+        } else {
+            prompter.files.push_back(other);
+            form->open1Click();
+        }
+        settle();
+        EXPECT_TRUE(recordFiles().isEmpty());
+        form.reset();
+    }
+}
+
+TEST_F(RecoveryWindow, YesShowsTheRecoveredTextAsChangedAndTakesTheRecordOver) {
+    const QString file = dir.write("page.txt", "caf\xe9\n");
+    const QString old = leftBehind(file, "caf\xc3\xa9 \xe2\x82\xac\n", platform::CodePage::Windows1252);
+    answers.choices = {RecoveryAnswerer::Choice::Recover};
+    start();
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].contains(file));
+    EXPECT_EQ(editorText(), "caf\xc3\xa9 \xe2\x82\xac\n");
+    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_EQ(form->document().CurrentFileName, file);
+    EXPECT_EQ(form->HighlighterCode, "HTML");
+    EXPECT_EQ(dir.read("page.txt"), "caf\xe9\n") << "untouched until saved";
+    settle();
+    EXPECT_FALSE(QFile::exists(old));
+    ASSERT_EQ(recordFiles().size(), 1) << "this instance's own record";
+
+    form->Save1Click();
+    EXPECT_EQ(dir.read("page.txt"), "caf\xe9 \x80\n") << "saved in the file's code page and line breaks";
+    settle();
+    EXPECT_TRUE(recordFiles().isEmpty());
+}
+
+TEST_F(RecoveryWindow, TheArgumentsFileIsAskedFirstAndFurtherTextsGetInstancesOfTheirOwn) {
+    const QString file = dir.write("a.txt", "a\n");
+    const QString unnamed = leftBehind(QString(), "new text", platform::CodePage::Utf8, 1);
+    leftBehind(file, "a recovered\n", platform::CodePage::Utf8, 2);
+    answers.choices = {RecoveryAnswerer::Choice::Recover, RecoveryAnswerer::Choice::Recover};
+    start({file});
+    ASSERT_EQ(answers.questions.size(), 2);
+    EXPECT_TRUE(answers.questions[0].contains(file));
+    EXPECT_TRUE(answers.questions[1].contains("neues Dokument"));
+    EXPECT_EQ(editorText(), "a recovered\n");
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0].args, QStringList{QString(recovery::kRecoverArgument) + unnamed});
+}
+
+TEST_F(RecoveryWindow, NoDiscardsOnlyAfterConfirmationAndLaterKeeps) {
+    const QString old = leftBehind(QString(), "text");
+    answers.choices = {RecoveryAnswerer::Choice::Discard};
+    answers.confirmations = {false};
+    start();
+    EXPECT_TRUE(QFile::exists(old)) << "No, then No to discarding, keeps it";
+    form.reset();
+    answers.choices = {RecoveryAnswerer::Choice::Later};
+    start();
+    EXPECT_TRUE(QFile::exists(old));
+    EXPECT_TRUE(editorText().isEmpty());
+    form.reset();
+    answers.choices = {RecoveryAnswerer::Choice::Discard};
+    answers.confirmations = {true};
+    start();
+    EXPECT_FALSE(QFile::exists(old));
+}
+
+TEST_F(RecoveryWindow, AStateFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
+    dir.write("state-file", "");
+    recoveryFolder = dir.path("state-file/recovery");
+    start();
+    for (int i = 0; i < 3; ++i) {
+        type("abc");
+        settle();
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(answers.notices.size(), 1);
+    EXPECT_TRUE(answers.notices[0].startsWith("Die Wiederherstellungsdaten können nicht nach " + recoveryFolder));
+    EXPECT_EQ(editorText(), "abcabcabc");
+}
+
+TEST_F(RecoveryWindow, TheEndOfASessionWritesRecordAndPlacementWithoutAsking) {
+    start();
+    type("abc");
+    form->resize(640, 480);
+    form->endSession();
+    ASSERT_EQ(recordFiles().size(), 1);
+    EXPECT_EQ(records.read(records.folder() + "/" + recordFiles().first())->text, "abc");
+    platform::Registry reg(store);
+    ASSERT_TRUE(reg.openKey("Software\\Quillmark", false));
+    EXPECT_EQ(reg.readInteger("Window_Width"), 640);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(closeWindow()) << "a close after the session ended asks nothing";
+    EXPECT_EQ(recordFiles().size(), 1) << "and keeps the record";
+    form.reset();
+}
+
+}  // namespace
