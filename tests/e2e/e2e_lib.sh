@@ -4,6 +4,9 @@
 # program; they end once it is there.
 
 unset QT_QPA_PLATFORM  # the real display, not the tests' offscreen one
+# Unsaved text of a program a script ends leaves recovery data: keep it in the script's own
+# folder, or the next script's program would start by offering it.
+export XDG_STATE_HOME=$tmp/state
 passed=0
 failed=0
 
