@@ -4,6 +4,7 @@
 #include "QtTranslations.h"
 #include "TFormQuillmark.h"
 #include "ErrorTexts.h"
+#include "Paths.h"
 #include "Texts.h"
 #include "execute/TForm4.h"
 #include "export/ClipboardHandOver.h"
@@ -39,8 +40,8 @@ int main(int argc, char* argv[]) {
     // speak the stored language, as their texts do.
     translations.use(app::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
 
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    // As bytes: a file name that is not UTF-8 must still name its file.
+    const QStringList args = app::argumentsOf(argc, argv);
 
     app::AppServices services;
     services.store = &store;
