@@ -207,6 +207,12 @@ bool Document::saveAsCommand() {
     const QString startDir = CurrentFileName.isEmpty() ? lastWorkDir() : folderOf(CurrentFileName);
     const std::optional<QString> chosen = prompter_.chooseSaveFile(startDir, preset);
     if (!chosen) return false;
+    // Qt's dialog shows bytes that are not UTF-8 as U+FFFD: such a name would
+    // create a look-alike of the file the user saw.
+    if (chosen->contains(QChar(0xFFFD)) && !pathExists(*chosen)) {
+        prompter_.showError(notices_().unwritableNameNotice.arg(*chosen));
+        return false;
+    }
     if (pathExists(*chosen) &&
         prompter_.askYesNo(formatS(texts_.OverwritePrompt, platform::readableFileName(*chosen))) != Prompter::Answer::Yes)
         return false;

@@ -37,6 +37,9 @@ const LanguageTexts& german() {
                        "\r\n\r\n%2"),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?"),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark gelöscht.\r\n\r\nWieder speichern ?"),
+        QStringLiteral("Der Name \"%1\" enthält das Zeichen \uFFFD, das für Bytes steht, die der Dateidialog nicht "
+                       "zeigen kann. Quillmark legt unter diesem Namen keine neue Datei an; bitte einen anderen Namen "
+                       "wählen."),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nNeu laden ?"),
         {
             {"Menue_File1", "&Datei"}, {"New1", "&Neu"}, {"open1", "&Öffnen ..."}, {"Neuffnen1", "N&eu öffnen"},
@@ -94,6 +97,8 @@ const LanguageTexts& english() {
         QStringLiteral("Saving \"%1\" was interrupted. A copy of its earlier contents is kept here:\r\n\r\n%2"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nOverwrite it anyway ?"),
         QStringLiteral("File \"%1\" was deleted outside Quillmark.\r\n\r\nSave it again ?"),
+        QStringLiteral("The name \"%1\" holds the character \uFFFD, which stands for bytes the file dialog cannot "
+                       "show. Quillmark creates no new file under this name; please choose another one."),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nReload it ?"),
         {
             {"Menue_File1", "File"}, {"New1", "New"}, {"open1", "Open ..."}, {"Neuffnen1", "Reopen"},

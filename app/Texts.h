@@ -44,6 +44,8 @@ struct LanguageTexts {
     QString oldCopyNotice;
     QString changedOnDiskPrompt;
     QString deletedOnDiskPrompt;
+    // Save As to a new name with U+FFFD, which Qt's dialogs show for bytes that are not UTF-8.
+    QString unwritableNameNotice;
     QString reloadPrompt;
 
     // Main-menu captions by item object name, in the order they are set.
