@@ -199,6 +199,7 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         [this]() -> const LanguageTexts& { return errorLanguage(LanguageCode, *services_.store, settingsKey()); },
         Document::Hooks{[this] {
                             StatusBar1->setPanelText(1, QString());
+                            StatusBar1->setPanelText(3, platform::readableFileName(document_->CurrentFileName));
                             Autofilter();
                         },
                         [this](const QString& path) { ToHistrory(path); },

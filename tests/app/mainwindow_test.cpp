@@ -355,7 +355,7 @@ TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
     EXPECT_TRUE(form->document().DocumentChanged);
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
-    EXPECT_EQ(setting("LastWorkDir"), dir.path("missing")) << "written before the failed write";
+    EXPECT_EQ(setting("LastWorkDir"), dir.path()) << "the settings follow only a file written";
     form->Save1Click();
     EXPECT_EQ(dir.read(file), QByteArray("xold\n")) << "the next Save goes to the file the caption names";
 }
@@ -698,8 +698,8 @@ TEST_F(WindowFixture, NamesThatAreNotUtf8ReachTheirOwnFile) {
     type("z");
     prompter.files = {dir.path(QStringLiteral("caf\uFFFD.c"))};
     EXPECT_FALSE(form->document().saveAsCommand());
-    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("Der Name \"" + dir.path(QStringLiteral("caf\uFFFD.c")) + "\" enthält"));
+    ASSERT_EQ(prompter.kinds(), (QStringList{"save", "error"}));
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("Der Name \"" + dir.path(QStringLiteral("caf\uFFFD.c")) + "\" enthält"));
     EXPECT_EQ(dir.rawNames(), (QList<QByteArray>{"caf\xe9.c", "cfg"})) << "no second file";
     EXPECT_EQ(bytesOf(raw), QByteArray("yint x;\n"));
 }
@@ -740,12 +740,12 @@ TEST_F(WindowFixture, UnwritableSettingsNeverBlockAFileCommand) {
     EXPECT_EQ(dir.read(file), QByteArray("xone\n"));
     type("y");
     form->Save1Click();
-    EXPECT_EQ(dir.read(file), QByteArray("yxone\n")) << "and again";
+    EXPECT_EQ(dir.read(file), QByteArray("xyone\n")) << "and again";
     EXPECT_FALSE(form->document().DocumentChanged);
 
     prompter.files = {dir.path("c.txt")};
     form->SaveAs1Click();
-    EXPECT_EQ(dir.read("c.txt"), QByteArray("yxone\n"));
+    EXPECT_EQ(dir.read("c.txt"), QByteArray("xyone\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("c.txt - Quillmark"));
 
     form->FileHistoryClick(form->findChild<QAction*>("File1"));
@@ -758,7 +758,7 @@ TEST_F(WindowFixture, UnwritableSettingsNeverBlockAFileCommand) {
     prompter.answers = {Answer::Yes};
     EXPECT_TRUE(closeWindow());
     EXPECT_EQ(dir.read(other), QByteArray("ztwo\n")) << "Yes at quit saves";
-    EXPECT_EQ(prompter.kinds(), (QStringList{"error", "yesnocancel"})) << "the settings failure told once";
+    EXPECT_EQ(prompter.kinds(), (QStringList{"error", "save", "yesnocancel"})) << "the settings failure told once";
     form.reset();
 }
 
