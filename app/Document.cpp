@@ -213,8 +213,8 @@ bool Document::saveAsCommand() {
         prompter_.showError(notices_().unwritableNameNotice.arg(*chosen));
         return false;
     }
-    if (pathExists(*chosen) &&
-        prompter_.askYesNo(formatS(texts_.OverwritePrompt, platform::readableFileName(*chosen))) != Prompter::Answer::Yes)
+    const QString shown = platform::readableFileName(*chosen);
+    if (pathExists(*chosen) && prompter_.askYesNo(formatS(texts_.OverwritePrompt, shown)) != Prompter::Answer::Yes)
         return false;
     // A failed write leaves the document under the name its caption shows,
     // so the next Save does not go to a file the user never got.
