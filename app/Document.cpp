@@ -4,14 +4,39 @@
 #include "DocumentEditor.h"
 #include "Paths.h"
 #include "platform/registry/Registry.h"
+#include "platform/registry/RegistryError.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
-#include <QFileInfo>
+#include <algorithm>
 
 namespace app {
 
 namespace {
+
+// Hands a text on while it stays within what the editor holds: a file in
+// Windows-1252 grows as it becomes UTF-8.
+class LimitedSink : public platform::TextSink {
+public:
+    LimitedSink(platform::TextSink& sink, const QString& path, std::size_t limit)
+        : sink_(sink), path_(path), limit_(limit) {}
+    void begin(std::size_t expected) override {
+        taken_ = 0;
+        sink_.begin(std::min(expected, limit_));
+    }
+    void append(const char* data, std::size_t len) override {
+        taken_ += len;
+        if (taken_ > limit_) throw platform::FileTooLarge(path_, limit_);
+        sink_.append(data, len);
+    }
+
+private:
+    platform::TextSink& sink_;
+    const QString& path_;
+    std::size_t limit_;
+    std::size_t taken_ = 0;
+};
 
 // %1 the file, %2 the first character Windows-1252 cannot hold.
 QString unencodablePrompt(const QString& language) {
@@ -39,7 +64,11 @@ platform::Registry Document::openSettings() {
     return reg;
 }
 
-QString Document::lastWorkDir() { return openSettings().readString(QStringLiteral("LastWorkDir")); }
+QString Document::lastWorkDir() {
+    QString dir;
+    settingsStep([&] { dir = openSettings().readString(QStringLiteral("LastWorkDir")); });
+    return dir;
+}
 
 void Document::writeLastWorkDir() {
     openSettings().writeString(QStringLiteral("LastWorkDir"), folderOf(CurrentFileName));
@@ -47,7 +76,21 @@ void Document::writeLastWorkDir() {
 
 void Document::settle() {
     DocumentChanged = false;
-    if (hooks_.settled) hooks_.settled();
+    if (hooks_.settled) settingsStep(hooks_.settled);
+}
+
+void Document::record() {
+    settingsStep([&] { writeLastWorkDir(); });
+    if (hooks_.recorded) settingsStep([&] { hooks_.recorded(CurrentFileName); });
+}
+
+void Document::settingsStep(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const platform::RegistryError& e) {
+        if (!hooks_.settingsFailed) throw;
+        hooks_.settingsFailed(e);
+    }
 }
 
 void Document::remember(const QString& path, const platform::FileStamp& stamp) {
@@ -62,28 +105,31 @@ bool Document::changedOnDisk() const {
 void Document::tellAboutOldCopies() {
     const QStringList copies = platform::oldCopiesOf(CurrentFileName);
     if (copies.isEmpty()) return;
-    prompter_.showPlain(notices_().oldCopyNotice.arg(CurrentFileName, copies.join(QLatin1Char('\n'))));
+    prompter_.showPlain(notices_().oldCopyNotice.arg(platform::readableFileName(CurrentFileName),
+                                                     platform::readableFileName(copies.join(QLatin1Char('\n')))));
 }
 
 void Document::load(const QString& longName) {
     platform::TextFileInfo info;
     // Streamed into a document of the editor's own that replaces the text
     // only when complete: a file that fails halfway leaves the previous text
-    // in place. Endless input (/dev/zero, a runaway pipe) ends in the open
-    // error, not a full machine.
+    // in place. Endless input (/dev/zero) ends in the open error, not a full
+    // machine, and a file larger than the editor can hold is refused by its
+    // size before it is read.
+    const std::size_t limit = std::min(platform::inputLimit(), editor_.maxTextBytes());
     editor_.loadText([&](platform::TextSink& sink) {
-        info = platform::streamTextFile(longName, sink, platform::inputLimit());
+        LimitedSink limited(sink, longName, limit);
+        info = platform::streamTextFile(longName, limited, limit);
         return info.codePage;
     });
     crlf_ = info.crlf;
     editor_.setCrLf(crlf_);
     remember(longName, info.stamp);
     CurrentFileName = longName;
+    settle();
     // A save that was cut short (a crash mid-write) left the old contents beside the file.
     tellAboutOldCopies();
-    writeLastWorkDir();
-    settle();
-    if (hooks_.recorded) hooks_.recorded(CurrentFileName);
+    record();
 }
 
 platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
@@ -121,11 +167,16 @@ void Document::restore(const QString& path, const QByteArray& utf8, platform::Co
 }
 
 bool Document::savefile() {
-    // Another program's changes are not overwritten without a word.
-    if (changedOnDisk() &&
-        prompter_.askYesNo(notices_().changedOnDiskPrompt.arg(CurrentFileName)) != Prompter::Answer::Yes)
-        return false;
-    writeLastWorkDir();
+    // Another program's changes are not overwritten without a word, and a
+    // hurried Return keeps them.
+    if (changedOnDisk()) {
+        const QString name = platform::readableFileName(CurrentFileName);
+        const Prompter::Answer answer =
+            stamp_.exists && !platform::fileStamp(CurrentFileName).exists
+                ? prompter_.askYesNo(notices_().deletedOnDiskPrompt.arg(name))
+                : prompter_.askYesNoDefaultNo(notices_().changedOnDiskPrompt.arg(name));
+        if (answer != Prompter::Answer::Yes) return false;
+    }
     // What is written is what the user sees, the last keystroke included.
     editor_.prepareSave();
     const auto write = [&](platform::CodePage codePage) {
@@ -136,14 +187,15 @@ bool Document::savefile() {
         remember(CurrentFileName, write(editor_.fileCodePage()));
     } catch (const platform::Unencodable1252& e) {
         // Never a silent "?" for what the user typed: the file becomes UTF-8, or stays unsaved.
-        if (prompter_.askYesNo(unencodablePrompt(notices_().code).arg(CurrentFileName, e.character)) !=
+        if (prompter_.askYesNo(unencodablePrompt(notices_().code).arg(platform::readableFileName(CurrentFileName),
+                                                                      e.character)) !=
             Prompter::Answer::Yes)
             return false;
         remember(CurrentFileName, write(platform::CodePage::Utf8));
         editor_.setFileCodePage(platform::CodePage::Utf8);
     }
     settle();
-    if (hooks_.recorded) hooks_.recorded(CurrentFileName);
+    record();
     return true;
 }
 
@@ -154,7 +206,8 @@ void Document::reloadIfChangedOnDisk() {
     // A changed document is the user's work: the save asks before overwriting.
     if (DocumentChanged || !now.exists) return;
     askingAboutDisk_ = true;
-    const Prompter::Answer answer = prompter_.askYesNo(notices_().reloadPrompt.arg(CurrentFileName));
+    const Prompter::Answer answer =
+        prompter_.askYesNo(notices_().reloadPrompt.arg(platform::readableFileName(CurrentFileName)));
     askingAboutDisk_ = false;
     if (answer == Prompter::Answer::Yes) load(CurrentFileName);
     else remember(CurrentFileName, now);
@@ -170,10 +223,15 @@ bool Document::saveAsCommand() {
     const QString startDir = CurrentFileName.isEmpty() ? lastWorkDir() : folderOf(CurrentFileName);
     const std::optional<QString> chosen = prompter_.chooseSaveFile(startDir, preset);
     if (!chosen) return false;
-    const QFileInfo target(*chosen);
-    if (target.exists() || target.isSymLink()) {
-        if (prompter_.askYesNo(formatS(texts_.OverwritePrompt, *chosen)) != Prompter::Answer::Yes) return false;
+    // Qt's dialog shows bytes that are not UTF-8 as U+FFFD: such a name would
+    // create a look-alike of the file the user saw.
+    if (chosen->contains(QChar(0xFFFD)) && !pathExists(*chosen)) {
+        prompter_.showError(notices_().unwritableNameNotice.arg(*chosen));
+        return false;
     }
+    const QString shown = platform::readableFileName(*chosen);
+    if (pathExists(*chosen) && prompter_.askYesNo(formatS(texts_.OverwritePrompt, shown)) != Prompter::Answer::Yes)
+        return false;
     // A failed write leaves the document under the name its caption shows,
     // so the next Save does not go to a file the user never got.
     const QString previous = CurrentFileName;

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 
 namespace platform {
@@ -23,10 +24,13 @@ class Document {
 public:
     // What the window does when the document settles: after a load, a clear or
     // a save (settled: modified mark off, highlighter chosen, caption), and
-    // after a load or save (recorded: the recent-files list).
+    // after a load or save (recorded: the recent-files list). A settings
+    // failure in these steps, or in the document's own settings, goes to
+    // settingsFailed and never stops or undoes the file command.
     struct Hooks {
         std::function<void()> settled;
         std::function<void(const QString& path)> recorded;
+        std::function<void(const std::exception&)> settingsFailed;
     };
 
     // texts: the prompts of the interface (empty until the language is set);
@@ -45,8 +49,10 @@ public:
     void openPath(const QString& path);
     void newfile();
     // Writes the text to CurrentFileName (which must not be empty). When
-    // another program changed the file since it was loaded or saved, asks
-    // first; false when the user kept the file (nothing written).
+    // another program changed or deleted the file since it was loaded or
+    // saved, asks first; false when the user kept the file (nothing written).
+    // The document is written before any setting, and a setting that cannot
+    // be written does not make the save fail.
     bool savefile();
 
     // The Save command: Save As for an unnamed document. False when nothing
@@ -91,6 +97,10 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     void settle();
+    // Stores the folder and the recent file after a load or save.
+    void record();
+    // Runs a step on the settings; a failure is reported and the command goes on.
+    void settingsStep(const std::function<void()>& step);
     void remember(const QString& path, const platform::FileStamp& stamp);
     // The file on disk is not the one loaded or saved last.
     bool changedOnDisk() const;

@@ -6,6 +6,8 @@
 
 #include <QtGlobal>
 
+#include <cstddef>
+
 #include <functional>
 
 namespace app {
@@ -20,6 +22,8 @@ public:
     // the text stays as it was.
     virtual void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) = 0;
     virtual void clearText() = 0;
+    // The most text (UTF-8 bytes) the editor can hold; a larger file is refused.
+    virtual std::size_t maxTextBytes() const = 0;
     // The code page a save writes: the one loadText was given, or another
     // set since (the document became UTF-8).
     virtual platform::CodePage fileCodePage() const = 0;

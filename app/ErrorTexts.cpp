@@ -4,16 +4,47 @@
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
 
-#include <QDir>
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
 namespace app {
 
+namespace {
+
+// Why a file could not be read or written, on a line of its own.
+QString reasonOf(const platform::FileError& e, const LanguageTexts& t) {
+    if (const auto* large = dynamic_cast<const platform::FileTooLarge*>(&e))
+        return t.fileTooLargeReason.arg(large->limit() >> 20);
+    if (dynamic_cast<const platform::FileWouldWait*>(&e)) return t.fileWouldWaitReason;
+    if (e.systemError() == 0) return QString();
+    // Qt's catalogues carry these few system texts (and give them in the
+    // interface language); the rest are the C library's.
+    static const std::pair<int, const char*> kQtTexts[] = {
+        {EACCES, QT_TRANSLATE_NOOP("QIODevice", "Permission denied")},
+        {EMFILE, QT_TRANSLATE_NOOP("QIODevice", "Too many open files")},
+        {ENOENT, QT_TRANSLATE_NOOP("QIODevice", "No such file or directory")},
+        {ENOSPC, QT_TRANSLATE_NOOP("QIODevice", "No space left on device")},
+    };
+    for (const auto& [error, text] : kQtTexts)
+        if (error == e.systemError()) return QCoreApplication::translate("QIODevice", text);
+    return QString::fromLocal8Bit(std::strerror(e.systemError()));
+}
+
+}  // namespace
+
 QString errorText(const std::exception& e, const LanguageTexts& t) {
     if (const auto* fe = dynamic_cast<const platform::FileError*>(&e)) {
-        const QString path = QDir::toNativeSeparators(fe->path());
-        return formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
+        const QString path = platform::readableFileName(fe->path());
+        const QString text =
+            formatS(fe->kind() == platform::FileError::Kind::Open ? t.fileOpenError : t.fileCreateError, path);
+        const QString reason = reasonOf(*fe, t);
+        return reason.isEmpty() ? text : text + QStringLiteral("\r\n") + reason;
     }
     if (const auto* re = dynamic_cast<const platform::RegistryError*>(&e)) {
         if (re->isLockBusy()) return t.settingsLocked.arg(re->file(), re->reason());

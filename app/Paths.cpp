@@ -1,11 +1,14 @@
 // Path helpers: long form, name and folder parts, the program's own file and folder.
 #include "Paths.h"
 
+#include "platform/textfile/FileName.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <climits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,22 +16,35 @@ namespace app {
 
 namespace {
 
-bool existsNoFollow(const QString& path) {
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+// The working folder as bytes kept whole.
+QString currentFolder() {
+    char buf[PATH_MAX];
+    return ::getcwd(buf, sizeof buf) ? platform::fileNameOf(QByteArray(buf)) : QDir::currentPath();
 }
 
 }  // namespace
 
+bool pathExists(const QString& path) {
+    struct stat st {};
+    return ::lstat(platform::fileNameBytes(path).constData(), &st) == 0;
+}
+
+QStringList argumentsOf(int argc, char* argv[]) {
+    QStringList out;
+    for (int i = 1; i < argc; ++i) out << platform::fileNameOf(QByteArray(argv[i]));
+    return out;
+}
+
 QString LongPathOf(const QString& path) {
     if (path.isEmpty()) return path;
-    const QString absolute = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::current().absoluteFilePath(path));
+    const QString absolute =
+        QDir::cleanPath(QDir::isAbsolutePath(path) ? path : currentFolder() + QLatin1Char('/') + path);
     QString result = QStringLiteral("/");
     QString rest = absolute.mid(1);
     while (!rest.isEmpty()) {
         const qsizetype slash = rest.indexOf(QLatin1Char('/'));
         const QString component = slash < 0 ? rest : rest.left(slash);
-        if (!existsNoFollow(result + component)) {
+        if (!pathExists(result + component)) {
             result += rest;
             break;
         }
@@ -58,7 +74,7 @@ QString programFolder() { return folderOf(programFile()); }
 
 QString displayNameOf(const QString& currentFileName, const QString& unnamed) {
     const QString name = fileNamePart(currentFileName);
-    return name.isEmpty() ? unnamed : name;
+    return name.isEmpty() ? unnamed : platform::readableFileName(name);
 }
 
 QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name) {

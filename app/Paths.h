@@ -4,6 +4,7 @@
 #include "platform/strings/AsciiCase.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace app {
 
@@ -13,6 +14,13 @@ using platform::asciiUpper;
 // component as the file system stores it; a missing tail is kept as typed.
 // Symbolic links are not resolved.
 QString LongPathOf(const QString& path);
+
+// Whether something (a dangling symbolic link too) is there.
+bool pathExists(const QString& path);
+
+// The command-line arguments after the program, each as the file name it
+// may be: bytes that are not UTF-8 are kept (see platform/textfile/FileName.h).
+QStringList argumentsOf(int argc, char* argv[]);
 
 // Linux has no short 8.3 names: the short form of a path is the path itself.
 QString ShortPathOf(const QString& path);
@@ -27,7 +35,8 @@ QString folderOf(const QString& path);
 QString programFile();
 QString programFolder();
 
-// The name a document is shown by: its file-name part, or unnamed when it has none.
+// The name a document is shown by: its file-name part in readable form, or
+// unnamed when it has none.
 QString displayNameOf(const QString& currentFileName, const QString& unnamed);
 
 // Files the program keeps beside itself live in the program folder while we

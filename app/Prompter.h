@@ -21,6 +21,9 @@ public:
     virtual Answer askYesNoCancel(const QString& text) = 0;
     // Warning box with Yes and No; closing it answers No.
     virtual Answer askYesNo(const QString& text) = 0;
+    // The same with No as the button Return presses: for a question whose
+    // Yes destroys what another program made.
+    virtual Answer askYesNoDefaultNo(const QString& text) { return askYesNo(text); }
     // The general error box.
     virtual void showError(const QString& text) = 0;
     // A plain box: one OK button, no icon.

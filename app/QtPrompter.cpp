@@ -64,6 +64,13 @@ Prompter::Answer QtPrompter::askYesNo(const QString& text) {
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+Prompter::Answer QtPrompter::askYesNoDefaultNo(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setEscapeButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
 void QtPrompter::showError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent_);
     box.exec();

@@ -15,6 +15,7 @@ public:
 
     Answer askYesNoCancel(const QString& text) override;
     Answer askYesNo(const QString& text) override;
+    Answer askYesNoDefaultNo(const QString& text) override;
     void showError(const QString& text) override;
     void showPlain(const QString& text) override;
     std::optional<QString> chooseOpenFile(const QString& startDir, const QList<FileFilter>& filters) override;

@@ -23,6 +23,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/splitter/Splitter.h"
+#include "platform/textfile/FileName.h"
 #include "plugins/PluginCommands.h"
 #include "recovery/QtRecoveryAnswerer.h"
 #include "recovery/RecoveryCommands.h"
@@ -55,6 +56,7 @@ public:
         e_->commitLoad(*load, cp);
     }
     void clearText() override { e_->clearText(); }
+    std::size_t maxTextBytes() const override { return platform::CodeEditor::kMaxTextBytes; }
     platform::CodePage fileCodePage() const override { return e_->fileCodePage(); }
     void setFileCodePage(platform::CodePage cp) override { e_->setFileCodePage(cp); }
     void setCrLf(bool crlf) override { e_->setCrLf(crlf); }
@@ -216,9 +218,11 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
                             // Saved, loaded or cleared: what was kept for recovery is stale.
                             recovery_->documentSettled();
                             StatusBar1->setPanelText(1, QString());
+                            StatusBar1->setPanelText(3, platform::readableFileName(document_->CurrentFileName));
                             Autofilter();
                         },
-                        [this](const QString& path) { ToHistrory(path); }});
+                        [this](const QString& path) { ToHistrory(path); },
+                        [this](const std::exception& e) { showError(e); }});
     ownUnlessGiven<search::QtSearchAnswerer>(services_.searchAnswerer, ownSearchAnswerer_, this);
     ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
     ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
@@ -658,8 +662,6 @@ void TFormQuillmark::DeselectAll() {
 }
 
 void TFormQuillmark::SetHighlighter() {
-    if (RememberHighlighter)
-        rememberHighlighter(*services_.store, settingsKey(), document_->CurrentFileName, HighlighterCode);
     const QString test = asciiUpper(HighlighterCode);
     if (test.isEmpty()) {
         markItem(action(QStringLiteral("Kein1")));
@@ -685,6 +687,9 @@ void TFormQuillmark::SetHighlighter() {
         Panel2->hide();
     }
     updatecaption();
+    // Last: settings that cannot be written keep neither highlighter nor caption from changing.
+    if (RememberHighlighter)
+        rememberHighlighter(*services_.store, settingsKey(), document_->CurrentFileName, HighlighterCode);
 }
 
 void TFormQuillmark::Autofilter() {
@@ -718,7 +723,7 @@ void TFormQuillmark::ShowHistory() {
         const QString path = entries.value(n - 1);
         // The path itself travels with the item; "&" in the caption is doubled
         // so that it shows as it is instead of marking an accelerator.
-        item->setText(QString(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        item->setText(platform::readableFileName(path).replace(QLatin1Char('&'), QStringLiteral("&&")));
         item->setData(path);
         item->setVisible(!path.isEmpty());
         any = any || !path.isEmpty();
@@ -839,7 +844,7 @@ void TFormQuillmark::chooseLanguage(const QString& code) {
 
 void TFormQuillmark::Memo1StatusChange(platform::CodeEditor::StatusChanges Changes) {
     using E = platform::CodeEditor;
-    StatusBar1->setPanelText(3, document_->CurrentFileName);
+    StatusBar1->setPanelText(3, platform::readableFileName(document_->CurrentFileName));
     if (Changes & (E::scAll | E::scCaretX | E::scCaretY))
         StatusBar1->setPanelText(0, QString::asprintf("%6d:%3d", Memo1->caretLine(), Memo1->caretColumn()));
     if (document_->DocumentChanged) StatusBar1->setPanelText(1, Texts.ModifiedText);

@@ -27,6 +27,8 @@ const LanguageTexts& german() {
         QStringLiteral("Konnte Daten für '%s' nicht holen"),
         QStringLiteral("Konnte Daten für '%s' nicht setzen"),
         QStringLiteral("Ungültiger Datentyp für '%s'"),
+        QStringLiteral("Die Datei ist größer als %1 MB; mehr kann Quillmark nicht öffnen."),
+        QStringLiteral("Quillmark öffnet keine Pipes (FIFOs) und keine Geräte, die erst auf Daten warten müssten."),
         QStringLiteral("Die Einstellungsdatei war beschädigt. Sie wurde nach %s verschoben; "
                        "Quillmark arbeitet mit leeren Einstellungen weiter."),
         QStringLiteral("Die Einstellungen können nicht in %1 gespeichert werden (%2). "
@@ -36,6 +38,10 @@ const LanguageTexts& german() {
         QStringLiteral("Das Speichern von \"%1\" wurde unterbrochen. Eine Kopie des früheren Inhalts liegt hier:"
                        "\r\n\r\n%2"),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?"),
+        QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark gelöscht.\r\n\r\nWieder speichern ?"),
+        QStringLiteral("Der Name \"%1\" enthält das Zeichen \uFFFD, das für Bytes steht, die der Dateidialog nicht "
+                       "zeigen kann. Quillmark legt unter diesem Namen keine neue Datei an; bitte einen anderen Namen "
+                       "wählen."),
         QStringLiteral("Die Datei \"%1\" wurde außerhalb von Quillmark geändert.\r\n\r\nNeu laden ?"),
         {
             {"Menue_File1", "&Datei"}, {"New1", "&Neu"}, {"open1", "&Öffnen ..."}, {"Neuffnen1", "N&eu öffnen"},
@@ -85,6 +91,8 @@ const LanguageTexts& english() {
         QStringLiteral("Failed to get data for '%s'"),
         QStringLiteral("Failed to set data for '%s'"),
         QStringLiteral("Invalid data type for '%s'"),
+        QStringLiteral("The file is larger than %1 MB, the most Quillmark can open."),
+        QStringLiteral("Quillmark does not open pipes (FIFOs) or devices that would have to wait for data."),
         QStringLiteral("The settings file was damaged. It has been moved to %s; "
                        "Quillmark goes on with empty settings."),
         QStringLiteral("The settings cannot be saved in %1 (%2). Quillmark goes on but remembers no settings."),
@@ -92,6 +100,9 @@ const LanguageTexts& english() {
                        "settings until the lock is released."),
         QStringLiteral("Saving \"%1\" was interrupted. A copy of its earlier contents is kept here:\r\n\r\n%2"),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nOverwrite it anyway ?"),
+        QStringLiteral("File \"%1\" was deleted outside Quillmark.\r\n\r\nSave it again ?"),
+        QStringLiteral("The name \"%1\" holds the character \uFFFD, which stands for bytes the file dialog cannot "
+                       "show. Quillmark creates no new file under this name; please choose another one."),
         QStringLiteral("File \"%1\" was changed outside Quillmark.\r\n\r\nReload it ?"),
         {
             {"Menue_File1", "File"}, {"New1", "New"}, {"open1", "Open ..."}, {"Neuffnen1", "Reopen"},

@@ -33,6 +33,10 @@ struct LanguageTexts {
     QString registryReadError;
     QString registryWriteError;
     QString registryTypeError;
+    // Why a file could not be opened, shown on the line below the open error:
+    // %1 the most it may hold in MB; a FIFO or a device that would wait.
+    QString fileTooLargeReason;
+    QString fileWouldWaitReason;
     QString settingsMovedAside;
     // The settings file cannot be written: %1 the file, %2 the system's reason.
     QString settingsNotWritable;
@@ -41,6 +45,9 @@ struct LanguageTexts {
     // The document's own notices: %1 the file, %2 the copies (one per line).
     QString oldCopyNotice;
     QString changedOnDiskPrompt;
+    QString deletedOnDiskPrompt;
+    // Save As to a new name with U+FFFD, which Qt's dialogs show for bytes that are not UTF-8.
+    QString unwritableNameNotice;
     QString reloadPrompt;
 
     // Main-menu captions by item object name, in the order they are set.

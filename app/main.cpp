@@ -4,6 +4,7 @@
 #include "QtTranslations.h"
 #include "TFormQuillmark.h"
 #include "ErrorTexts.h"
+#include "Paths.h"
 #include "Texts.h"
 #include "execute/TForm4.h"
 #include "export/ClipboardHandOver.h"
@@ -44,8 +45,8 @@ int main(int argc, char* argv[]) {
     // speak the stored language, as their texts do.
     translations.use(app::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
 
-    QStringList args = QApplication::arguments();
-    args.removeFirst();
+    // As bytes: a file name that is not UTF-8 must still name its file.
+    QStringList args = app::argumentsOf(argc, argv);
     // Logout, shutdown or a closed terminal: recovery data and settings are
     // written in the event loop, not lost with the process.
     platform::EndSignals endSignals;

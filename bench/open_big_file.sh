@@ -3,26 +3,31 @@
 # with the file's name in its title, time until the process has settled (no CPU used for
 # 0.5 s), and peak memory; prints every run, the median with min-max, and Quillmark's ratio.
 # With "line", the file is one line of MB megabytes and Quillmark runs alone (no other
-# editor shows such a line in reasonable time).
-# Usage: bench/open_big_file.sh [path/to/quillmark] [MB] [runs] [lines|line]
+# editor shows such a line in reasonable time); with "alone" as the fifth argument Quillmark
+# runs alone on the lines file too (SciTE is then neither installed nor run).
+# Usage: bench/open_big_file.sh [path/to/quillmark] [MB] [runs] [lines|line] [alone]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 quillmark=${1:-$here/../build/quillmark}
 mb=${2:-100}
 runs=${3:-5}
 shape=${4:-lines}
-need=(xvfb xdotool scite time)
+solo=0; { [ "$shape" = line ] || [ "${5:-}" = alone ]; } && solo=1
+need=(xvfb xdotool time)
+[ $solo = 1 ] || need+=(scite)
 missing=()
 for p in "${need[@]}"; do dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=(); [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-# The peer is the one first on PATH, and only when the system's own package installed it.
-peer=$(command -v scite || true)
-peer_pkg=$( [ -n "$peer" ] && dpkg -S "$(readlink -f "$peer")" 2>/dev/null | head -1 | cut -d: -f1 || true)
-if [ -z "$peer_pkg" ]; then echo "scite on PATH ($peer) is not from a system package: not run" >&2; exit 1; fi
-echo "peer: $peer from package $peer_pkg $(dpkg-query -W -f='${Version}' "$peer_pkg")"
+if [ $solo = 0 ]; then
+  # The peer is the one first on PATH, and only when the system's own package installed it.
+  peer=$(command -v scite || true)
+  peer_pkg=$( [ -n "$peer" ] && dpkg -S "$(readlink -f "$peer")" 2>/dev/null | head -1 | cut -d: -f1 || true)
+  if [ -z "$peer_pkg" ]; then echo "scite on PATH ($peer) is not from a system package: not run" >&2; exit 1; fi
+  echo "peer: $peer from package $peer_pkg $(dpkg-query -W -f='${Version}' "$peer_pkg")"
+fi
 if [ "$shape" = line ]; then file=$("$here/make_corpus.sh" "$mb" line); else file=$("$here/make_corpus.sh" "$mb"); fi
 name=$(basename "$file")
 work=$(mktemp -d)
@@ -55,6 +60,9 @@ run() {  # run LABEL COMMAND...; appends "window settle peakMB" to $work/LABEL.r
     return
   fi
   child=$(pgrep -P $pid | head -1 || true)
+  # How long the main thread had waited for a CPU until the window showed: on a busy machine
+  # the time to the window is its CPU time plus this wait.
+  local waited; waited=$(awk '{printf "%.2f", $2 / 1e9}' "/proc/$child/schedstat" 2>/dev/null || echo -1)
   # Settled: no CPU time used for 0.5 s; the time is that of the last use seen.
   last=$(ticks "$child"); settled=$end; busy=0
   for _ in $(seq 1200); do
@@ -67,7 +75,7 @@ run() {  # run LABEL COMMAND...; appends "window settle peakMB" to $work/LABEL.r
   wait $pid 2>/dev/null || true
   local rss cpu; read -r rss u s < <(tail -1 "$work/$label.rss"); rss=$((rss / 1024)); cpu=$(awk -v u="$u" -v s="$s" 'BEGIN{print u+s}')
   awk -v a="$start" -v b="$end" -v c="$settled" -v m="$rss" -v l="$label" -v p="$cpu" \
-    'BEGIN{printf "%-10s window %6.2f s   settled %6.2f s   peak %5d MiB   cpu %5.2f s\n", l, b-a, c-a, m, p}'
+    -v q="$waited" 'BEGIN{printf "%-10s window %6.2f s (%5.2f s of it waiting for a CPU)   settled %6.2f s   peak %5d MiB   cpu %5.2f s\n", l, b-a, q, c-a, m, p}'
   awk -v a="$start" -v b="$end" -v c="$settled" -v m="$rss" -v p="$cpu" 'BEGIN{print b-a, c-a, m, p}' >> "$work/$label.runs"
 }
 
@@ -81,17 +89,17 @@ summary() {  # summary LABEL: median and min-max of each column
   sort -n -k4 "$work/$1.runs" | awk '{w[NR]=$4} END{print w[int((NR+1)/2)], w[1], w[NR]}'
 }
 
-mkdir -p "$work"/home-{quillmark,scite}
+mkdir -p "$work"/home-quillmark "$work"/home-scite
 echo "opening $file ($mb MB), $runs runs each, turn about; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq "$runs"); do
   run quillmark "$quillmark" "$file"
-  [ "$shape" = line ] || run scite "$peer" "$file"
+  [ $solo = 1 ] || run scite "$peer" "$file"
 done
-if [ "$shape" = line ]; then
+if [ $solo = 1 ]; then
   echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
   read -r qw qw0 qw1 qs qs0 qs1 qm qm0 qm1 qc qc0 qc1 <<< "$(summary quillmark)"
-  printf 'quillmark  window median %5.2f s (%5.2f-%5.2f)  settled %5.2f s (%5.2f-%5.2f)  peak %4d MiB (%d-%d)\n' \
-    "$qw" "$qw0" "$qw1" "$qs" "$qs0" "$qs1" "$qm" "$qm0" "$qm1"
+  printf 'quillmark  window median %5.2f s (%5.2f-%5.2f)  settled %5.2f s (%5.2f-%5.2f)  peak %4d MiB (%d-%d)  cpu %5.2f s (%5.2f-%5.2f)\n' \
+    "$qw" "$qw0" "$qw1" "$qs" "$qs0" "$qs1" "$qm" "$qm0" "$qm1" "$qc" "$qc0" "$qc1"
   exit 0
 fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"

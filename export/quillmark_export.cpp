@@ -2,17 +2,19 @@
 #include "SynExporterHTML.h"
 #include "SynExporterRTF.h"
 #include "export/HighlighterCatalogue.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QCoreApplication>
 
-
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,19 +37,37 @@ const char* kUsage =
     "FILE may be a FIFO. It is read whole, and it may hold at most a quarter of the memory this\n"
     "process may use (the machine's memory, or less under a ulimit); longer or endless input\n"
     "(/dev/zero) is refused. OUT, when it exists and is a FIFO or a device, is written into;\n"
-    "a regular file is replaced only once the output is complete.\n"
+    "a regular file is replaced only once the output is complete. OUT may not be FILE itself\n"
+    "(nor a link to it). File names are taken as the bytes they are, UTF-8 or not.\n"
     "Exit status: 0 on success (also when there is nothing to write), 2 for a usage error,\n"
-    "1 when FILE cannot be read or is too large, OUT cannot be written, or memory ran out.\n";
+    "1 when FILE cannot be read or is too large, OUT is FILE, OUT cannot be written, or memory\n"
+    "ran out.\n";
 
 int fail(int status, const QString& message) {
     std::fprintf(stderr, "quillmark-export: %s\n", qPrintable(message));
     return status;
 }
 
+// A file name in a message.
+QString shown(const QString& name) { return platform::readableFileName(name); }
+
+// The system's reason after a file error, if it gave one.
+QString because(const platform::FileError& e) {
+    return e.systemError() ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(e.systemError())) : QString();
+}
+
+// Whether both names reach the same file (through links too).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    return ::stat(platform::fileNameBytes(a).constData(), &sa) == 0 &&
+           ::stat(platform::fileNameBytes(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int run(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
+    // As bytes: a name that is not UTF-8 still names its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << platform::fileNameOf(QByteArray(argv[i]));
 
     QString format = QStringLiteral("html"), code, codepage = QStringLiteral("auto"), out, file;
     bool codeGiven = false;
@@ -75,7 +95,7 @@ int run(int argc, char** argv) {
         } else if (file.isEmpty()) {
             file = a;
         } else {
-            return fail(2, QStringLiteral("only one FILE, got %1 and %2").arg(file, a));
+            return fail(2, QStringLiteral("only one FILE, got %1 and %2").arg(shown(file), shown(a)));
         }
     }
     if (file.isEmpty()) return fail(2, QStringLiteral("no FILE given (see --help)"));
@@ -85,6 +105,9 @@ int run(int argc, char** argv) {
     const QString cp = codepage.toLower();
     if (cp != QLatin1String("auto") && cp != QLatin1String("utf-8") && cp != QLatin1String("1252"))
         return fail(2, QStringLiteral("unknown code page %1: use auto, utf-8 or 1252").arg(codepage));
+    // Written over its own input, the source would be gone for its export.
+    if (!out.isEmpty() && sameFile(file, out))
+        return fail(1, QStringLiteral("%1 is the input file %2; choose another output").arg(shown(out), shown(file)));
 
     exporter::HighlighterCatalogue catalogue;
     const exporter::HighlighterCatalogue::Row* row = nullptr;
@@ -99,9 +122,9 @@ int run(int argc, char** argv) {
     try {
         text = platform::loadTextFile(file, platform::inputLimit());
     } catch (const platform::FileTooLarge& e) {
-        return fail(1, QStringLiteral("%1 is too large (more than %2 MB)").arg(file).arg(e.limit() >> 20));
-    } catch (const platform::FileError&) {
-        return fail(1, QStringLiteral("cannot read %1").arg(file));
+        return fail(1, QStringLiteral("%1 is too large (more than %2 MB)").arg(shown(file)).arg(e.limit() >> 20));
+    } catch (const platform::FileError& e) {
+        return fail(1, QStringLiteral("cannot read %1%2").arg(shown(file), because(e)));
     }
 
     std::unique_ptr<exporter::SynCustomExporter> exporter;
@@ -116,7 +139,9 @@ int run(int argc, char** argv) {
     // appears only once it is complete, a FIFO or device is written into.
     // Opened with the first bytes, so that nothing to write touches no file.
     platform::SafeFileWriter outFile(out, {.waitForReader = true});
-    struct WriteFailed {};
+    struct WriteFailed {
+        QString reason;
+    };
     const exporter::SynCustomExporter::Sink sink = [&](std::string_view bytes) {
         if (out.isEmpty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw WriteFailed();
@@ -124,26 +149,26 @@ int run(int argc, char** argv) {
         }
         try {
             outFile.write(bytes.data(), bytes.size());
-        } catch (const platform::FileError&) {
-            throw WriteFailed();
+        } catch (const platform::FileError& e) {
+            throw WriteFailed{because(e)};
         }
     };
-    const QString writeError =
-        out.isEmpty() ? QStringLiteral("cannot write to standard output") : QStringLiteral("cannot write %1").arg(out);
+    const QString writeError = out.isEmpty() ? QStringLiteral("cannot write to standard output")
+                                             : QStringLiteral("cannot write %1").arg(shown(out));
     try {
         if (!exporter->ExportText(text.bytes.view(), sink)) {
             std::fprintf(stderr, "quillmark-export: nothing to write (%s)\n",
                          !row ? "no highlighter for this file; choose one with --highlighter" : "the file has no text");
             return 0;
         }
-    } catch (const WriteFailed&) {
-        return fail(1, writeError);
+    } catch (const WriteFailed& e) {
+        return fail(1, writeError + e.reason);
     }
     if (out.isEmpty()) return std::fflush(stdout) != 0 ? fail(1, writeError) : 0;
     try {
         outFile.commit();
-    } catch (const platform::FileError&) {
-        return fail(1, writeError);
+    } catch (const platform::FileError& e) {
+        return fail(1, writeError + because(e));
     }
     return 0;
 }

@@ -39,6 +39,10 @@ public:
     Q_DECLARE_FLAGS(StatusChanges, StatusChange)
 
     static constexpr int kTabWidth = editrules::kTabWidth;
+    // The most text a load may bring: the control counts positions in 32
+    // bits (more aborts in its own checks), and a load adds 1 MiB of room
+    // for typing. 2046 MiB.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(2046) << 20;
 
     explicit CodeEditor(QWidget* parent = nullptr);
 

@@ -9,15 +9,18 @@ struct stat;
 
 namespace platform {
 
-// Identity (device and inode), size and modification time to the
-// nanosecond. Two stamps of the same path differ when the file was
-// replaced, rewritten or touched in between.
+// Identity (device and inode), size, and modification and change time to
+// the nanosecond. Two stamps of the same path differ when the file was
+// replaced, rewritten or touched in between: a rewrite that puts the old
+// modification time back (touch -r) still moves the change time, which no
+// program can set.
 struct FileStamp {
     bool exists = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t mtimeNs = 0;  // since the epoch
+    std::int64_t ctimeNs = 0;
 
     bool operator==(const FileStamp&) const = default;
 

@@ -1,6 +1,7 @@
 // Safe saving: a temporary file renamed over the target, or an in-place rewrite guarded by a copy on disk.
 #include "SafeFileWriter.h"
 #include "Fd.h"
+#include "FileName.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -221,9 +222,10 @@ struct SafeFileWriter::State {
     bool touched = false;   // InPlace: the target has been written to
     bool committed = false;
 
-    [[noreturn]] void fail() {
+    // error: what the system said (errno of the call that failed).
+    [[noreturn]] void fail(int error = errno) {
         rollBack();
-        throw FileError(FileError::Kind::Create, path);
+        throw FileError(FileError::Kind::Create, path, error);
     }
 
     void rollBack() noexcept {
@@ -244,8 +246,8 @@ struct SafeFileWriter::State {
     // Follows symbolic links by hand, so that a dangling one still names the
     // file it would create. False when there is nothing at the end.
     bool resolve(struct stat& st) {
-        target = QFile::encodeName(path).toStdString();
-        if (target.empty()) fail();
+        target = fileNameBytes(path).toStdString();
+        if (target.empty()) fail(ENOENT);
         for (int hops = 0; hops < 40; ++hops) {
             if (::lstat(target.c_str(), &st) != 0) {
                 if (errno == ENOENT) return false;
@@ -254,16 +256,16 @@ struct SafeFileWriter::State {
             if (!S_ISLNK(st.st_mode)) return true;
             char buf[PATH_MAX];
             const ssize_t n = ::readlink(target.c_str(), buf, sizeof buf);
-            if (n <= 0 || std::size_t(n) >= sizeof buf) fail();
+            if (n <= 0 || std::size_t(n) >= sizeof buf) fail(n < 0 ? errno : ENAMETOOLONG);
             const std::string link(buf, std::size_t(n));
             target = link[0] == '/' ? link : dirOf(target) + "/" + link;
         }
-        fail();  // a loop
+        fail(ELOOP);
     }
 
     void keepOldCopy(int from) {
         const std::string canonical = canonicalOf(target);
-        if (canonical.empty()) fail();
+        if (canonical.empty()) fail(errno);
         const std::vector<std::string> folders = copyFolders(canonical);
         for (int folder = 0; folder < int(folders.size()); ++folder) {
             if (folder > 0) {
@@ -292,9 +294,9 @@ struct SafeFileWriter::State {
         temp.discard();
         Fd fd(::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
         struct stat st {};
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != old.st_ino ||
-            st.st_dev != old.st_dev)
-            fail();
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0) fail();
+        // Replaced meanwhile: not the file the user meant.
+        if (!S_ISREG(st.st_mode) || st.st_ino != old.st_ino || st.st_dev != old.st_dev) fail(EBUSY);
         keepOldCopy(fd.get());
         out = std::move(fd);
         mode = Mode::InPlace;
@@ -314,11 +316,12 @@ struct SafeFileWriter::State {
     void open() {
         struct stat st {};
         if (!resolve(st)) {
-            if (nameOf(target).empty() || !temp.create(dirOf(target), 0666)) fail();
+            if (nameOf(target).empty()) fail(EISDIR);
+            if (!temp.create(dirOf(target), 0666)) fail();
             mode = Mode::Replace;
             return;
         }
-        if (S_ISDIR(st.st_mode)) fail();
+        if (S_ISDIR(st.st_mode)) fail(EISDIR);
         if (!S_ISREG(st.st_mode)) return openDirect(st);
         old = st;
         existed = true;
@@ -373,7 +376,7 @@ struct SafeFileWriter::State {
             break;
         case Mode::InPlace: return finishInPlace();
         case Mode::Replace:
-            if (::fsync(temp.fd()) != 0 || ::fstat(temp.fd(), &st) != 0) fail();
+            if (::fsync(temp.fd()) != 0) fail();
             if (!temp.renameOver(target)) {
                 // A sticky folder refuses to replace another user's file
                 // that we may still write: rewrite it in place.
@@ -385,6 +388,8 @@ struct SafeFileWriter::State {
                 return finishInPlace();
             }
             syncFolder(dirOf(target));
+            // Taken after the rename, which moves the change time.
+            if (::fstat(temp.fd(), &st) != 0) fail();
             break;
         }
         return FileStamp::of(st);
@@ -422,15 +427,15 @@ FileStamp SafeFileWriter::commit() {
 }
 
 QStringList oldCopiesOf(const QString& path) {
-    std::string canonical = canonicalOf(QFile::encodeName(path).toStdString());
-    if (canonical.empty()) canonical = QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+    std::string canonical = canonicalOf(fileNameBytes(path).toStdString());
+    if (canonical.empty()) canonical = fileNameBytes(QFileInfo(path).absoluteFilePath()).toStdString();
     QStringList found;
     for (int folder = 0; folder < 2; ++folder) {
         for (int slot = 0; slot < kCopySlots; ++slot) {
             const std::string name = copyName(canonical, folder, slot);
             struct stat st {};
             if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                found << QFile::decodeName(QByteArray::fromStdString(name));
+                found << fileNameOf(QByteArray::fromStdString(name));
         }
     }
     return found;

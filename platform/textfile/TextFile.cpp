@@ -2,9 +2,8 @@
 #include "TextFile.h"
 
 #include "Fd.h"
+#include "FileName.h"
 #include "SafeFileWriter.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -94,9 +93,15 @@ bool containsCrLf(const char* data, std::size_t len) {
 namespace {
 
 // Opens a file for reading; a folder or a missing file is an open error.
-Fd openForReading(const QString& path, struct stat& st) {
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path);
+// Without waiting: a FIFO is refused (opening it for reading waits for a
+// writer, reading it for the writer's bytes), and a device is read only as
+// far as it gives bytes at once.
+Fd openForReading(const QString& path, struct stat& st, bool withoutWaiting) {
+    const int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | (withoutWaiting ? O_NONBLOCK : 0);
+    Fd fd(::open(fileNameBytes(path).constData(), flags));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0) throw FileError(FileError::Kind::Open, path, errno);
+    if (S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path, EISDIR);
+    if (withoutWaiting && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) throw FileWouldWait(path);
     return fd;
 }
 
@@ -105,7 +110,8 @@ std::size_t readSome(int fd, char* p, std::size_t n, const QString& path) {
     for (;;) {
         const ssize_t r = ::read(fd, p, n);
         if (r >= 0) return std::size_t(r);
-        if (errno != EINTR) throw FileError(FileError::Kind::Open, path);
+        if (errno == EAGAIN || errno == EWOULDBLOCK) throw FileWouldWait(path);
+        if (errno != EINTR) throw FileError(FileError::Kind::Open, path, errno);
     }
 }
 
@@ -201,7 +207,7 @@ bool restIsUtf8(int fd, const char* piece, std::size_t n, char* buffer, const QS
     while (valid)
         if (const std::size_t r = readSome(fd, buffer, kPiece, path)) valid = utf8.feed(buffer, r);
         else break;
-    if (back < 0 || ::lseek(fd, back, SEEK_SET) != back) throw FileError(FileError::Kind::Open, path);
+    if (back < 0 || ::lseek(fd, back, SEEK_SET) != back) throw FileError(FileError::Kind::Open, path, errno);
     return valid && utf8.complete();
 }
 
@@ -209,7 +215,7 @@ bool restIsUtf8(int fd, const char* piece, std::size_t n, char* buffer, const QS
 
 LoadedText loadTextFile(const QString& path, std::size_t maxBytes) {
     struct stat st {};
-    const Fd fd = openForReading(path, st);
+    const Fd fd = openForReading(path, st, false);
     LoadedText out;
     out.stamp = FileStamp::of(st);
     readWhole(fd.get(), st, path, maxBytes, out);
@@ -220,7 +226,7 @@ LoadedText loadTextFile(const QString& path, std::size_t maxBytes) {
 
 TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t maxBytes) {
     struct stat st {};
-    const Fd fd = openForReading(path, st);
+    const Fd fd = openForReading(path, st, true);
     TextFileInfo info;
     info.stamp = FileStamp::of(st);
     if (!S_ISREG(st.st_mode)) {
@@ -267,7 +273,7 @@ TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t max
             return info;
         }
         // Not UTF-8 after all (the file changed while it was read): Windows-1252 from the start.
-        if (::lseek(fd.get(), 0, SEEK_SET) != 0) throw FileError(FileError::Kind::Open, path);
+        if (::lseek(fd.get(), 0, SEEK_SET) != 0) throw FileError(FileError::Kind::Open, path, errno);
     }
 }
 

@@ -24,8 +24,9 @@ namespace platform {
 // (save with CR LF) and its code page, and the file's stamp as it was
 // opened (compare it with fileStamp() to see whether another program changed
 // the file since). Throws FileError(Open) for a missing file, a folder or no
-// read permission, and FileTooLarge when more than maxBytes come (endless
-// input such as /dev/zero).
+// read permission (with the system's error number), and FileTooLarge when
+// more than maxBytes come (endless input such as /dev/zero); a file whose
+// size says so is refused before it is read. A FIFO is read as it comes.
 struct LoadedText {
     ByteBuffer bytes;
     bool crlf = false;
@@ -60,7 +61,8 @@ struct TextFileInfo {
 // anything more is handed over. A file that changes meanwhile so that the
 // decision was wrong is handed over again from its start, after
 // sink.begin() once more. Throws as loadTextFile; what sink got
-// then is incomplete.
+// then is incomplete. It never waits: a FIFO or socket, or a device that has
+// no bytes at once, throws FileWouldWait (nothing is read from a FIFO).
 TextFileInfo streamTextFile(const QString& path, TextSink& sink, std::size_t maxBytes = SIZE_MAX);
 
 // The most a whole-file read should take: a quarter of the memory this

@@ -19,6 +19,7 @@ public:
         QString kind;  // "yesnocancel", "yesno", "error", "plain", "open", "save"
         QString text;  // message, or the dialog's start folder
         QString preset;
+        bool defaultNo = false;  // Return would answer No
     };
 
     std::deque<Answer> answers;
@@ -27,6 +28,11 @@ public:
 
     Answer askYesNoCancel(const QString& text) override { return answer("yesnocancel", text); }
     Answer askYesNo(const QString& text) override { return answer("yesno", text); }
+    Answer askYesNoDefaultNo(const QString& text) override {
+        const Answer a = answer("yesno", text);
+        shown.back().defaultNo = true;
+        return a;
+    }
     void showError(const QString& text) override { shown.push_back({"error", text, {}}); }
     void showPlain(const QString& text) override { shown.push_back({"plain", text, {}}); }
     std::optional<QString> chooseOpenFile(const QString& startDir, const QList<app::FileFilter>&) override {

@@ -1,7 +1,11 @@
 // The main window's lifecycle and document commands, driven as a user would.
 #include "WindowFixture.h"
 #include "app/Accelerators.h"
+#include "app/ErrorTexts.h"
 #include "app/Paths.h"
+#include "app/QtTranslations.h"
+#include "platform/textfile/FileName.h"
+#include "platform/textfile/TextFile.h"
 #include "app/StatusPanels.h"
 #include "app/TFormQuillmark.h"
 #include "tools/ToolDialogs.h"
@@ -22,8 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using app::Prompter;
 using app::TFormQuillmark;
@@ -93,7 +101,7 @@ TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
     const QString missing = dir.path("new file.txt");
     start({missing});
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
-    EXPECT_EQ(prompter.shown[0].text, "Datei " + missing + " kann nicht geöffnet werden");
+    EXPECT_EQ(prompter.shown[0].text, "Datei " + missing + " kann nicht geöffnet werden\r\nNo such file or directory");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("new file.txt - Quillmark"));
     EXPECT_EQ(form->Memo1->textLength(), 0);
     EXPECT_FALSE(QFile::exists(missing));
@@ -170,7 +178,8 @@ TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
     prompter.answers = {Answer::Yes};
     EXPECT_FALSE(closeWindow());
     ASSERT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "error"}));
-    EXPECT_EQ(prompter.shown[1].text, "Datei " + dir.path("gone/a.txt") + " kann nicht erstellt werden");
+    EXPECT_EQ(prompter.shown[1].text,
+              "Datei " + dir.path("gone/a.txt") + " kann nicht erstellt werden\r\nNo such file or directory");
     EXPECT_TRUE(form->document().DocumentChanged);
 }
 
@@ -234,8 +243,23 @@ TEST_F(WindowFixture, OpenStartsInTheLastFolderAndRespectsCancel) {
 // nothing, so the next Save still goes to the file the caption names.
 TEST_F(WindowFixture, AFailedOpenChangesNothing) {
     const QString file = dir.write("a.txt", "text\n");
-    const QString folder = dir.path("folder");
-    QDir().mkpath(folder);
+    QDir().mkpath(dir.path("folder"));
+    // A FIFO without a writer never keeps the window waiting; a file beyond
+    // what the editor holds is refused by its size, before it is read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("pipe.c")).constData(), 0600), 0);
+    {
+        QFile big(dir.path("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 30)) << "a sparse 3 GB file";
+    }
+    const struct {
+        QString path;
+        QString reason;
+    } targets[] = {
+        {dir.path("folder"), "Is a directory"},
+        {dir.path("pipe.c"), "Quillmark öffnet keine Pipes (FIFOs) und keine Geräte, die erst auf Daten warten müssten."},
+        {dir.path("big.txt"), "Die Datei ist größer als 2046 MB; mehr kann Quillmark nicht öffnen."},
+    };
+    QString folder;
     const std::function<void()> paths[] = {
         [&] {
             prompter.files = {folder};
@@ -248,13 +272,15 @@ TEST_F(WindowFixture, AFailedOpenChangesNothing) {
         },
         [&] { form->Memo1DropFiles({}, {folder}); },
     };
+    for (const auto& target : targets)
     for (const auto& openFolder : paths) {
+        folder = target.path;
         start({file});
         type("more ");
         prompter.answers = {Answer::No};
         openFolder();
         EXPECT_EQ(prompter.kinds().mid(prompter.kinds().size() - 2), (QStringList{"yesnocancel", "error"}));
-        EXPECT_EQ(prompter.shown.back().text, "Datei " + folder + " kann nicht geöffnet werden");
+        EXPECT_EQ(prompter.shown.back().text, "Datei " + folder + " kann nicht geöffnet werden\r\n" + target.reason);
         EXPECT_EQ(form->document().CurrentFileName, file);
         EXPECT_EQ(editorText(), QByteArray("more text\n"));
         EXPECT_TRUE(form->document().DocumentChanged);
@@ -263,7 +289,6 @@ TEST_F(WindowFixture, AFailedOpenChangesNothing) {
 
         form->Save1Click();
         EXPECT_EQ(dir.read(file), QByteArray("more text\n"));
-        EXPECT_TRUE(QFileInfo(folder).isDir());
         dir.write("a.txt", "text\n");
         form.reset();
         prompter.shown.clear();
@@ -330,7 +355,7 @@ TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
     EXPECT_TRUE(form->document().DocumentChanged);
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
-    EXPECT_EQ(setting("LastWorkDir"), dir.path("missing")) << "written before the failed write";
+    EXPECT_EQ(setting("LastWorkDir"), dir.path()) << "the settings follow only a file written";
     form->Save1Click();
     EXPECT_EQ(dir.read(file), QByteArray("xold\n")) << "the next Save goes to the file the caption names";
 }
@@ -597,6 +622,228 @@ TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
     form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
     EXPECT_EQ(prompter.kinds(), QStringList{"error"}) << "not again in this run";
     form.reset();  // before the store it uses goes
+}
+
+// A command-line file that cannot be opened names the document all the same
+// and says why; a FIFO or an oversized file does not hold up the window.
+TEST_F(WindowFixture, StartWithAFileThatCannotBeOpenedSaysWhy) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.path("pipe.c")).constData(), 0600), 0);
+    {
+        QFile big(dir.path("big.txt"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize(qint64(3) << 30));
+    }
+    const struct {
+        QString name, reason;
+    } cases[] = {
+        {"pipe.c", "Quillmark öffnet keine Pipes (FIFOs) und keine Geräte, die erst auf Daten warten müssten."},
+        {"big.txt", "Die Datei ist größer als 2046 MB; mehr kann Quillmark nicht öffnen."},
+    };
+    for (const auto& c : cases) {
+        start({dir.path(c.name)});
+        ASSERT_EQ(prompter.kinds(), QStringList{"error"}) << c.name.toStdString();
+        EXPECT_EQ(prompter.shown[0].text, "Datei " + dir.path(c.name) + " kann nicht geöffnet werden\r\n" + c.reason);
+        EXPECT_EQ(form->windowTitle(), c.name + " - Quillmark");
+        EXPECT_EQ(form->Memo1->textLength(), 0);
+        form.reset();
+        prompter.shown.clear();
+    }
+}
+
+// A file name that is not UTF-8 (a Latin-1 archive) opens, saves and stays
+// in the recent files as exactly its bytes, and shows readably.
+TEST_F(WindowFixture, NamesThatAreNotUtf8ReachTheirOwnFile) {
+    QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.c";
+    {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "int x;\n", 7), 7);
+        ::close(fd);
+    }
+    char program[] = "quillmark";
+    char* argv[] = {program, raw.data()};
+    const QString name = platform::fileNameOf(raw);
+    start(app::argumentsOf(2, argv));
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(editorText(), QByteArray("int x;\n"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("café.c - Quillmark"));
+    form->Memo1StatusChange(platform::CodeEditor::scAll);
+    EXPECT_EQ(form->StatusBar1->panelText(3), dir.path("café.c"));
+    EXPECT_EQ(form->findChild<QAction*>("File1")->text(), dir.path("café.c"));
+
+    type("y");
+    form->Save1Click();
+    EXPECT_TRUE(prompter.shown.empty());
+    const auto bytesOf = [](const QByteArray& path) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        if (fd < 0) return QByteArray("<missing>");
+        char buf[64];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        ::close(fd);
+        return QByteArray(buf, int(std::max<ssize_t>(n, 0)));
+    };
+    EXPECT_EQ(bytesOf(raw), QByteArray("yint x;\n"));
+    EXPECT_EQ(dir.rawNames(), (QList<QByteArray>{"caf\xe9.c", "cfg"})) << "no second file";
+
+    // The next run finds it in the recent files.
+    form.reset();
+    start();
+    QAction* recent = form->findChild<QAction*>("File1");
+    EXPECT_EQ(recent->data().toString(), name);
+    form->FileHistoryClick(recent);
+    EXPECT_EQ(editorText(), QByteArray("yint x;\n"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("café.c - Quillmark"));
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Qt's dialog shows the name with U+FFFD: Save As does not make a look-alike.
+    type("z");
+    prompter.files = {dir.path(QStringLiteral("caf\uFFFD.c"))};
+    EXPECT_FALSE(form->document().saveAsCommand());
+    ASSERT_EQ(prompter.kinds(), (QStringList{"save", "error"}));
+    EXPECT_TRUE(prompter.shown[1].text.startsWith("Der Name \"" + dir.path(QStringLiteral("caf\uFFFD.c")) + "\" enthält"));
+    EXPECT_EQ(dir.rawNames(), (QList<QByteArray>{"caf\xe9.c", "cfg"})) << "no second file";
+    EXPECT_EQ(bytesOf(raw), QByteArray("yint x;\n"));
+}
+
+// Settings that can be read but not written (a full disk, a file owned by
+// root): every file command works as ever, and the failure is told once.
+TEST_F(WindowFixture, UnwritableSettingsNeverBlockAFileCommand) {
+    const QString file = dir.write("a.txt", "one\n");
+    const QString other = dir.write("b.txt", "two\n");
+    setSetting("OpenFile1", other);
+    struct Frozen : platform::RegFileStore {
+        using RegFileStore::RegFileStore;
+        QString path;
+        [[noreturn]] void fail() const {
+            throw platform::RegistryError(platform::RegistryError::Kind::WriteFailed, QStringLiteral("x"), path,
+                                          QStringLiteral("No space left on device"));
+        }
+        void createKey(const QString& key) override {
+            if (!keyExists(key)) fail();
+        }
+        void setValue(const QString&, const platform::RegValue&) override { fail(); }
+        bool deleteValue(const QString&, const QString&) override { fail(); }
+        void updateKey(const QString&, const std::function<void(std::vector<platform::RegValue>&)>&) override {
+            fail();
+        }
+    } frozen(dir.path("cfg/Quillmark/registry.reg"));
+    frozen.path = dir.path("cfg/Quillmark/registry.reg");
+    form = std::make_unique<TFormQuillmark>(app::AppServices{&frozen, &prompter, &launcher}, QStringList{file});
+    form->attachDialogs(new settings::TForm2(form.get()), new execute::TForm4(form.get()),
+                        new tools::TEditor_Info(form.get()));
+    form->show();
+    QApplication::processEvents();
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("Die Einstellungen können nicht in")) << prompter.shown[0].text.toStdString();
+
+    type("x");
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), QByteArray("xone\n"));
+    type("y");
+    form->Save1Click();
+    EXPECT_EQ(dir.read(file), QByteArray("xyone\n")) << "and again";
+    EXPECT_FALSE(form->document().DocumentChanged);
+
+    prompter.files = {dir.path("c.txt")};
+    form->SaveAs1Click();
+    EXPECT_EQ(dir.read("c.txt"), QByteArray("xyone\n"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("c.txt - Quillmark"));
+
+    form->FileHistoryClick(form->findChild<QAction*>("File1"));
+    QApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("two\n"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("b.txt - Quillmark"));
+    EXPECT_EQ(form->StatusBar1->panelText(3), other);
+
+    type("z");
+    prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(dir.read(other), QByteArray("ztwo\n")) << "Yes at quit saves";
+    EXPECT_EQ(prompter.kinds(), (QStringList{"error", "save", "yesnocancel"})) << "the settings failure told once";
+    form.reset();
+}
+
+// Another program's rewrite is noticed even with its modification time put
+// back; the overwrite question keeps the other program's work on Return, and
+// a deleted file is called deleted.
+TEST_F(WindowFixture, OutsideRewritesAndDeletionsAreToldAsSuch) {
+    const QString file = dir.write("a.txt", "one\n");
+    start({file});
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    usleep(20000);
+    dir.write("a.txt", "ONE\n");
+    const timespec back[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), back, 0), 0);
+    prompter.answers = {Answer::No};
+    form->FormActivate();
+    ASSERT_EQ(prompter.kinds(), QStringList{"yesno"}) << "same size and time: the change time tells";
+
+    type("x");
+    dir.write("a.txt", "TWO\n");
+    prompter.answers = {Answer::No};
+    form->Save1Click();
+    EXPECT_EQ(prompter.shown.back().text,
+              "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?");
+    EXPECT_TRUE(prompter.shown.back().defaultNo) << "Return keeps the other program's work";
+    EXPECT_EQ(dir.read(file), QByteArray("TWO\n"));
+
+    QFile::remove(file);
+    prompter.answers = {Answer::Yes};
+    form->Save1Click();
+    EXPECT_EQ(prompter.shown.back().text,
+              "Die Datei \"" + file + "\" wurde außerhalb von Quillmark gelöscht.\r\n\r\nWieder speichern ?");
+    EXPECT_EQ(dir.read(file), QByteArray("xone\n"));
+    EXPECT_FALSE(form->document().DocumentChanged);
+}
+
+// File errors say why on a line of their own, in the interface language
+// where Qt's catalogues have the system's text.
+TEST(ErrorTexts, FileErrorsSayWhyOnALineOfTheirOwn) {
+    using platform::FileError;
+    const QString path = QStringLiteral("/x/a.txt");
+    const struct {
+        const char* language;
+        std::function<void()> raise;
+        QString text;
+    } cases[] = {
+        {"US", [&] { throw FileError(FileError::Kind::Create, path, ENOENT); },
+         "Cannot create file /x/a.txt\r\nNo such file or directory"},
+        {"DE", [&] { throw FileError(FileError::Kind::Create, path, ENOENT); },
+         "Datei /x/a.txt kann nicht erstellt werden\r\nDie Datei oder das Verzeichnis konnte nicht gefunden werden"},
+        {"DE", [&] { throw FileError(FileError::Kind::Create, path, EACCES); },
+         "Datei /x/a.txt kann nicht erstellt werden\r\nZugriff verweigert"},
+        {"DE", [&] { throw FileError(FileError::Kind::Create, path, ENOSPC); },
+         "Datei /x/a.txt kann nicht erstellt werden\r\nKein freier Speicherplatz auf dem Gerät vorhanden"},
+        {"US", [&] { throw FileError(FileError::Kind::Create, path, EROFS); },
+         "Cannot create file /x/a.txt\r\nRead-only file system"},
+        {"US", [&] { throw FileError(FileError::Kind::Create, path); }, "Cannot create file /x/a.txt"},
+        {"US", [&] { throw platform::FileTooLarge(path, std::size_t(2046) << 20); },
+         "Cannot open file /x/a.txt\r\nThe file is larger than 2046 MB, the most Quillmark can open."},
+        {"US", [&] { throw platform::FileWouldWait(path); },
+         "Cannot open file /x/a.txt\r\nQuillmark does not open pipes (FIFOs) or devices that would have to wait for data."},
+        {"US", [&] { throw FileError(FileError::Kind::Open, platform::fileNameOf("/x/caf\xe9.c")); },
+         "Cannot open file /x/café.c"},
+    };
+    app::QtTranslations translations;
+    for (const auto& c : cases) {
+        translations.use(QLatin1String(c.language));
+        try {
+            c.raise();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(app::errorText(e, *app::languageTexts(QLatin1String(c.language))), c.text);
+        }
+    }
+}
+
+// A save onto a full device says so.
+TEST_F(WindowFixture, SaveOntoAFullDeviceSaysWhy) {
+    start();
+    type("text");
+    prompter.files = {QStringLiteral("/dev/full")};
+    prompter.answers = {Answer::Yes};
+    form->SaveAs1Click();
+    EXPECT_EQ(prompter.shown.back().text, "Datei /dev/full kann nicht erstellt werden\r\nNo space left on device");
+    EXPECT_TRUE(form->document().DocumentChanged);
 }
 
 // F5 and the colour command put their text in place of the selection, one undo step each.

@@ -1,10 +1,15 @@
 // Path helpers: long form, folder and name parts.
 #include "TempDir.h"
 #include "app/Paths.h"
+#include "platform/textfile/FileName.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace app;
 
@@ -30,6 +35,31 @@ TEST(Paths, LongPathDoesNotResolveLinks) {
     QDir().mkpath(dir.path("target"));
     ASSERT_TRUE(QFile::link(dir.path("target"), dir.path("link")));
     EXPECT_EQ(LongPathOf(dir.path("link/f.txt")), dir.path("link/f.txt"));
+}
+
+// Arguments and folders whose names are not UTF-8 keep their bytes, also
+// when the long form is made from the working folder.
+TEST(Paths, NamesThatAreNotUtf8KeepTheirBytes) {
+    TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path()) + "/alt\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    char program[] = "quillmark";
+    char latin1[] = "caf\xe9.c";
+    char* argv[] = {program, latin1};
+    const QStringList args = argumentsOf(2, argv);
+    ASSERT_EQ(args.size(), 1);
+    EXPECT_EQ(platform::fileNameBytes(args[0]), QByteArray("caf\xe9.c"));
+
+    const QString old = QDir::currentPath();
+    ASSERT_EQ(::chdir(folder.constData()), 0);
+    const QString longName = LongPathOf(args[0]);
+    EXPECT_EQ(platform::fileNameBytes(longName), folder + "/caf\xe9.c");
+    EXPECT_FALSE(pathExists(longName));
+    ASSERT_EQ(::close(::open((folder + "/caf\xe9.c").constData(), O_WRONLY | O_CREAT, 0644)), 0);
+    EXPECT_TRUE(pathExists(longName));
+    EXPECT_FALSE(pathExists(platform::fileNameOf(folder + "/caf\xef\xbf\xbd.c")));
+    EXPECT_EQ(displayNameOf(longName, "Unknown"), QStringLiteral("café.c"));
+    QDir::setCurrent(old);
 }
 
 TEST(Paths, NamePartsAndFolders) {

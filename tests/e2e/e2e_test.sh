@@ -97,4 +97,56 @@ recent=$(grep -c -E "^\"OpenFile[12]\"=\"$tmp/(one|two).txt\"$" "$tmp/cfg/Quillm
 check "both instances' files are in the recent list" "2" "$recent"
 check "the settings file has no leftovers" "registry.reg registry.reg.lock" "$(ls "$tmp/cfg/Quillmark" | tr '\n' ' ' | sed 's/ $//')"
 
+# 6. A FIFO on the command line: an error box at once (no writer ever comes), then the window.
+mkfifo "$tmp/pipe.c"
+"$program" "$tmp/pipe.c" 2>>"$log" &
+pid=$!
+box=""
+for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+check "a FIFO gives an error box instead of a hang" "yes" "$([ -n "$box" ] && echo yes || echo no)"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+w=$(wait_window '^pipe.c - Quillmark$')
+check "then the window" "pipe.c - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+kill $pid; wait_exit $pid
+
+# 7. A Latin-1 file name: opened, shown readably, saved to the same bytes, nothing else made.
+mkdir "$tmp/latin1"
+latin1="$tmp/latin1/caf"$'\xe9'".c"
+printf 'int x;\n' > "$latin1"
+"$program" "$latin1" 2>>"$log" &
+pid=$!
+w=$(wait_window '^caf.*\.c - Quillmark$')
+check "the name shows readably" "café.c - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+xdotool windowfocus --sync "$w"
+xdotool type --delay 30 'y'
+xdotool key ctrl+s
+wait_file "$latin1" $'yint x;\n'
+expect_bytes "Ctrl+S writes the file named" 'yint x;\n' "$latin1"
+check "no second file" "1" "$(ls -A "$tmp/latin1" | wc -l)"
+
+# 8. Changed outside: Return at the overwrite question keeps the other program's text.
+xdotool type --delay 30 'z'
+printf 'theirs\n' > "$latin1"
+xdotool key ctrl+s
+box=""
+for _ in $(seq 300); do
+    box=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | grep -v "^$w$" | head -1)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+check "the overwrite question comes" "yes" "$([ -n "$box" ] && echo yes || echo no)"
+xdotool windowfocus --sync "$box" 2>/dev/null
+xdotool key Return
+for _ in $(seq 300); do
+    xdotool search --onlyvisible --pid $pid 2>/dev/null | grep -qv "^$w$" || break
+    sleep 0.1
+done
+expect_bytes "Return answers No" 'theirs\n' "$latin1"
+kill $pid
+
 finish

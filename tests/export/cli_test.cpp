@@ -173,6 +173,55 @@ TEST(ExportCommand, EndlessInputAndLowMemoryEndWithAMessage) {
     EXPECT_EQ(run({"--format", "rtf", "-o", dir.path("out.rtf"), big}).status, 0) << "fits without the limit";
 }
 
+// An output that is the input itself, under any name, would replace the
+// source with its export: refused, and the source stays as it was.
+TEST(ExportCommand, OutputThatIsTheInputIsRefused) {
+    TempDir dir;
+    const QByteArray source = "int x;\n";
+    const QString c = dir.write("a.c", source);
+    ASSERT_TRUE(QFile::link(c, dir.path("link.c")));
+    ASSERT_EQ(::link(QFile::encodeName(c).constData(), QFile::encodeName(dir.path("hard.c")).constData()), 0);
+    for (const QString& out : {c, dir.path("link.c"), dir.path("hard.c"), dir.path("./../") +
+                                   QFileInfo(dir.path()).fileName() + "/a.c"}) {
+        const Result r = run({"-o", out, c});
+        EXPECT_EQ(r.status, 1) << out.toStdString();
+        EXPECT_TRUE(r.err.startsWith("quillmark-export: " + out.toUtf8() + " is the input file")) << r.err.constData();
+        EXPECT_EQ(r.err.count('\n'), 1);
+        EXPECT_EQ(dir.read(c), source);
+    }
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"a.c", "hard.c", "link.c"})) << "nothing else written";
+}
+
+// Names that are not UTF-8 (Latin-1 archives) are read and written as the
+// very bytes given; no look-alike file appears.
+TEST(ExportCommand, NamesThatAreNotUtf8AreTheFilesNamed) {
+    TempDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const int fd = ::open((folder + "/caf\xe9.c").constData(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "int x;\n", 7), 7);
+    ::close(fd);
+    // The bytes are made by printf, so that no conversion of ours comes between.
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" -o \"$(printf 'out\\351.html')\" \"$(printf 'caf\\351.c')\"",
+                                        QStringLiteral(QUILLMARK_EXPORT)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    struct stat st {};
+    ASSERT_EQ(::stat((folder + "/out\xe9.html").constData(), &st), 0) << "written under the name given";
+    EXPECT_GT(st.st_size, 0);
+    EXPECT_EQ(dir.rawNames(), (QList<QByteArray>{"caf\xe9.c", "out\xe9.html"})) << "nothing else written";
+
+    p.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" \"$(printf 'gone\\351.c')\"", QStringLiteral(QUILLMARK_EXPORT)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(p.readAllStandardError(), "quillmark-export: cannot read gon" "e\xc3\xa9.c: No such file or directory\n")
+        << "shown readably, with the reason";
+}
+
 // Reading a FIFO is a legitimate input.
 TEST(ExportCommand, ReadsFromAFifo) {
     TempDir dir;

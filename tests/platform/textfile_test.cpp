@@ -1,6 +1,7 @@
 // Loading and saving document files: line breaks, code pages, safe saving, stamps.
 #include "TempDir.h"
 #include "platform/textfile/CodePage.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <thread>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +28,21 @@
 #include <unistd.h>
 
 using namespace platform;
+
+namespace {
+
+// Collects what a streamed load hands over, and how often it began.
+struct CollectingSink : TextSink {
+    QByteArray text;
+    int begins = 0;
+    void begin(std::size_t) override {
+        text.clear();
+        ++begins;
+    }
+    void append(const char* data, std::size_t len) override { text.append(data, qsizetype(len)); }
+};
+
+}  // namespace
 
 namespace {
 
@@ -107,8 +125,150 @@ TEST(TextFile, UnreadablePathsRaiseTheOpenError) {
         } catch (const FileError& e) {
             EXPECT_EQ(e.kind(), FileError::Kind::Open);
             EXPECT_EQ(e.path(), path);
+            EXPECT_EQ(e.systemError(), path.endsWith("folder") ? EISDIR : ENOENT) << "the reason goes with the error";
         }
     }
+}
+
+// Runs body in a child process and waits for it to end: a call that hangs
+// fails the test after seconds instead of holding it up for good.
+int inChild(const std::function<int()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    for (int waited = 0; waited < 1000; ++waited) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ADD_FAILURE() << "still waiting after 10 s";
+    return -1;
+}
+
+// Opening never waits: a FIFO is refused at once, with or without a writer,
+// and nothing is taken from it.
+TEST(TextFile, FifosAreRefusedWithoutWaiting) {
+    TempDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.path("pipe.c"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const auto refused = [&] {
+        CollectingSink sink;
+        try {
+            streamTextFile(dir.path("pipe.c"), sink);
+        } catch (const FileWouldWait& e) {
+            return e.kind() == FileError::Kind::Open && sink.begins == 0 ? 0 : 2;
+        } catch (...) {
+            return 3;
+        }
+        return 4;
+    };
+    EXPECT_EQ(inChild(refused), 0) << "no writer";
+    const int writer = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "kept", 4), 4);
+    EXPECT_EQ(inChild(refused), 0) << "a writer that goes on writing";
+    char buf[8] = {};
+    EXPECT_EQ(::read(writer, buf, sizeof buf), 4) << "nothing was read from the pipe";
+    ::close(writer);
+}
+
+// Names that are not UTF-8 (Latin-1 archives) reach exactly their file and
+// come back as the same bytes; valid UTF-8 reads as it is.
+TEST(FileNames, BytesSurviveTheWayThroughAString) {
+    const struct {
+        QByteArray bytes;
+        QString readable;
+    } cases[] = {
+        {"caf\xc3\xa9.c", QStringLiteral("café.c")},
+        {"/old/caf\xe9.c", QStringLiteral("/old/café.c")},
+        {"gr\xc3\xbc\xc3\x9f/caf\xe9/x\xff\xfe", QStringLiteral("grüß/café/xÿþ")},
+        {"surrogate \xed\xb0\x80", QStringLiteral("surrogate í°€")},
+        {"overlong \xc0\xaf, beyond \xf4\x90\x80\x80", QStringLiteral("overlong À¯, beyond ô\u0090€€")},
+        {"cut \xe2\x82", QStringLiteral("cut â‚")},
+        {"emoji \xf0\x9f\x98\x80", QStringLiteral("emoji \U0001F600")},
+        {"\xef\xbf\xbd", QStringLiteral("\uFFFD")},
+    };
+    for (const auto& c : cases) {
+        const QString name = fileNameOf(c.bytes);
+        EXPECT_EQ(fileNameBytes(name), c.bytes) << c.bytes.toHex().constData();
+        EXPECT_EQ(readableFileName(name), c.readable) << c.bytes.toHex().constData();
+    }
+    EXPECT_NE(fileNameOf("caf\xe9.c"), fileNameOf("caf\xef\xbf\xbd.c")) << "not the replacement character's file";
+}
+
+TEST(FileNames, LoadSaveAndStampReachTheNamedBytes) {
+    TempDir dir;
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/caf\xe9.c";
+    {
+        const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "old\n", 4), 4);
+        ::close(fd);
+    }
+    const QString name = fileNameOf(raw);
+    EXPECT_EQ(loadTextFile(name).bytes.view(), std::string_view("old\n"));
+    EXPECT_TRUE(fileStamp(name).exists);
+    const FileStamp saved = saveTextFile(name, "new", 3, false);
+    EXPECT_EQ(saved, fileStamp(name));
+    EXPECT_EQ(loadTextFile(name).bytes.view(), std::string_view("new\n"));
+    EXPECT_EQ(dir.rawNames(), QList<QByteArray>{"caf\xe9.c"}) << "no second file";
+    saveTextFile(fileNameOf(QFile::encodeName(dir.path()) + "/new\xe9.c"), "x", 1, false);
+    EXPECT_EQ(dir.rawNames(), (QList<QByteArray>{"caf\xe9.c", "new\xe9.c"})) << "created as named";
+}
+
+// Why a file could not be written goes with the error, as the system said it.
+TEST(SafeSaving, FailuresCarryTheSystemsReason) {
+    TempDir dir;
+    QDir().mkpath(dir.path("folder"));
+    const struct {
+        QString path;
+        int error;
+    } cases[] = {
+        {dir.path("no/such/dir/a.txt"), ENOENT},
+        {dir.path("folder"), EISDIR},
+        {QStringLiteral("/dev/full"), ENOSPC},
+    };
+    for (const auto& c : cases) {
+        try {
+            saveTextFile(c.path, "x", 1, false);
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.kind(), FileError::Kind::Create);
+            EXPECT_EQ(e.systemError(), c.error) << c.path.toStdString() << ": " << std::strerror(e.systemError());
+        }
+    }
+    if (::geteuid() == 0) {
+        std::printf("read-only file: skipped, root may write any file\n");
+        return;
+    }
+    const QString readOnly = dir.write("ro.txt", "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    try {
+        saveTextFile(readOnly, "x", 1, false);
+        ADD_FAILURE() << "read-only file written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.systemError(), EACCES);
+    }
+}
+
+// A real full disk (a small tmpfs): the reason is the system's, the old file stays.
+TEST(SafeSaving, FullFileSystemSaysSo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+    TempDir dir;
+    const QByteArray mount = QFile::encodeName(dir.path());
+    if (::system(("mount -t tmpfs -o size=64k tmpfs '" + mount + "'").constData()) != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    const QString path = dir.write("doc.txt", "old\n");
+    const QByteArray big(256 << 10, 'x');
+    try {
+        saveTextFile(path, big.constData(), std::size_t(big.size()), false);
+        ADD_FAILURE() << "written to a full disk";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.systemError(), ENOSPC) << std::strerror(e.systemError());
+    }
+    EXPECT_EQ(dir.read(path), QByteArray("old\n"));
+    EXPECT_EQ(::system(("umount '" + mount + "'").constData()), 0);
 }
 
 TEST(TextFile, BinaryBytesSurviveLoadAndSave) {
@@ -368,6 +528,23 @@ TEST(SafeSaving, StampsShowChangesByOthers) {
     EXPECT_FALSE(changedOnDisk(path, saved));
     EXPECT_EQ(saved, fileStamp(path));
 
+    // Same size, the modification time put back (touch -r): the change time tells.
+    {
+        const FileStamp before = fileStamp(path);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        usleep(20000);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("TWO\n");
+        f.close();
+        const timespec back[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), back, 0), 0);
+        EXPECT_TRUE(changedOnDisk(path, before));
+    }
+    const FileStamp resaved = saveTextFile(path, "two", 3, false);
+    EXPECT_EQ(resaved, fileStamp(path)) << "the stamp is taken after the rename";
+
     // Same size, only the time differs.
     timespec times[2] = {{0, UTIME_OMIT}, {12345, 678}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
@@ -583,21 +760,6 @@ TEST(SafeSaving, OtherUsersFilesKeepTheirOwner) {
 
 }  // namespace
 
-namespace {
-
-// Collects what a streamed load hands over, and how often it began.
-struct CollectingSink : TextSink {
-    QByteArray text;
-    int begins = 0;
-    void begin(std::size_t) override {
-        text.clear();
-        ++begins;
-    }
-    void append(const char* data, std::size_t len) override { text.append(data, qsizetype(len)); }
-};
-
-}  // namespace
-
 TEST(CodePages, Utf8ValidatorAgreesWithTheWholeCheckAcrossEverySplit) {
     const QByteArray samples[] = {
         "plain", "\xc3\xa9t\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80!", "\xc3", "\xe2\x82", "a\xff", "\xed\xa0\x80",
@@ -678,19 +840,10 @@ TEST(TextFile, StreamsPiecesAndDecidesOnTheWholeFile) {
         EXPECT_EQ(whole.codePage, info.codePage) << c.what << ": decided as a whole read decides";
         EXPECT_EQ(whole.crlf, info.crlf) << c.what;
     }
-    // A pipe is read whole first, then handed over once.
-    const QString fifo = dir.path("fifo");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    std::thread writer([&] {
-        QFile f(fifo);
-        if (f.open(QIODevice::WriteOnly)) f.write(lateLatin1);
-    });
+    // A device is read whole first, then handed over once.
     CollectingSink sink;
-    const TextFileInfo info = streamTextFile(fifo, sink);
-    writer.join();
-    EXPECT_EQ(info.codePage, CodePage::Windows1252);
-    EXPECT_EQ(sink.begins, 1);
-    EXPECT_TRUE(sink.text == decode1252(lateLatin1).toUtf8());
+    EXPECT_THROW(streamTextFile(QStringLiteral("/dev/zero"), sink, 1 << 20), FileTooLarge);
+    EXPECT_EQ(sink.begins, 0);
     EXPECT_THROW(streamTextFile(dir.write("big.txt", QByteArray(100, 'x')), sink, 99), FileTooLarge);
     EXPECT_THROW(streamTextFile(dir.path("missing.txt"), sink), FileError);
 }
