@@ -1,6 +1,8 @@
 // Encoding and checked decoding of recovery files.
 #include "RecoveryRecord.h"
 
+#include "platform/textfile/FileName.h"
+
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -42,13 +44,14 @@ QJsonObject headerJson(const RecordHeader& h, const QByteArray& text) {
                       {"device", QString::number(m.stamp.device)},
                       {"inode", QString::number(m.stamp.inode)},
                       {"size", QString::number(m.stamp.size)},
-                      {"mtimeNs", QString::number(m.stamp.mtimeNs)}};
+                      {"mtimeNs", QString::number(m.stamp.mtimeNs)},
+                      {"ctimeNs", QString::number(m.stamp.ctimeNs)}};
     return {
         {"pid", QString::number(h.owner.pid)},
         {"startTime", QString::number(h.owner.startTime)},
         {"bootId", QString::fromLatin1(h.owner.bootId)},
         // File names are bytes; base64 keeps them whatever they hold.
-        {"path", QString::fromLatin1(QFile::encodeName(m.path).toBase64())},
+        {"path", QString::fromLatin1(platform::fileNameBytes(m.path).toBase64())},
         {"codePage", m.codePage == platform::CodePage::Windows1252 ? "Windows-1252" : "UTF-8"},
         {"crlf", m.crlf},
         {"highlighter", m.highlighter},
@@ -132,7 +135,7 @@ ParseResult parseRecord(const QByteArray& bytes, Record* out) {
     h.owner.pid = j.value("pid").toString().toLongLong();
     h.owner.startTime = j.value("startTime").toString().toULongLong();
     h.owner.bootId = j.value("bootId").toString().toLatin1();
-    h.meta.path = QFile::decodeName(QByteArray::fromBase64(j.value("path").toString().toLatin1()));
+    h.meta.path = platform::fileNameOf(QByteArray::fromBase64(j.value("path").toString().toLatin1()));
     h.meta.codePage = j.value("codePage").toString() == QLatin1String("Windows-1252") ? platform::CodePage::Windows1252
                                                                                       : platform::CodePage::Utf8;
     h.meta.crlf = j.value("crlf").toBool(true);
@@ -143,6 +146,7 @@ ParseResult parseRecord(const QByteArray& bytes, Record* out) {
     h.meta.stamp.inode = stamp.value("inode").toString().toULongLong();
     h.meta.stamp.size = stamp.value("size").toString().toLongLong();
     h.meta.stamp.mtimeNs = stamp.value("mtimeNs").toString().toLongLong();
+    h.meta.stamp.ctimeNs = stamp.value("ctimeNs").toString().toLongLong();
     h.changedAtMs = j.value("changedAt").toString().toLongLong();
     r.text = QByteArray(p + textStart, textLen);
 

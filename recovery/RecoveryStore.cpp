@@ -1,6 +1,8 @@
 // Recovery records on disk: atomic snapshots, synced appends, the scan for orphans and setting bad files aside.
 #include "RecoveryStore.h"
 
+#include "platform/textfile/FileName.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,7 @@ namespace {
 
 QString systemReason(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-QByteArray nativeName(const QString& path) { return QFile::encodeName(path); }
+QByteArray nativeName(const QString& path) { return platform::fileNameBytes(path); }
 
 // Boot, process, start time and serial: a record's name says whose it is.
 const QRegularExpression& recordName() {

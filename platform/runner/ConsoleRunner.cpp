@@ -3,9 +3,9 @@
 
 #include "CommandLine.h"
 #include "LineSplitter.h"
+#include "platform/textfile/FileName.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <atomic>
@@ -262,7 +262,8 @@ bool ConsoleRunner::Execute() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return false;
 
     std::vector<QByteArray> encoded;
-    for (const QString& a : arguments_) encoded.push_back(QFile::encodeName(a));
+    // A document's name stays the bytes it is on disk, also when it is not UTF-8.
+    for (const QString& a : arguments_) encoded.push_back(fileNameBytes(a));
     std::vector<char*> argv;
     for (QByteArray& a : encoded) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -282,7 +283,7 @@ bool ConsoleRunner::Execute() {
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    const QByteArray folder = QFile::encodeName(workingDirectory_);
+    const QByteArray folder = fileNameBytes(workingDirectory_);
     if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

@@ -4,6 +4,7 @@
 #include "platform/runner/CommandLine.h"
 #include "platform/runner/ConsoleRunner.h"
 #include "platform/runner/LineSplitter.h"
+#include "platform/textfile/FileName.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <sys/stat.h>
 #include <functional>
 #include <ctime>
 #include <optional>
@@ -488,6 +491,24 @@ TEST_F(Runner, TheProgramStartsInTheFolderItIsGiven) {
     EXPECT_EQ(result.lines(), (QStringList{QDir(dir.path("work dir")).canonicalPath(), "found"}));
     runner.setWorkingDirectory(dir.path("no such folder"));
     EXPECT_FALSE(start({"pwd"}));
+}
+
+TEST_F(Runner, NamesThatAreNotUtf8ReachTheProgramAsTheirBytes) {
+    // "café" in Latin-1, as old archives name their files.
+    const QByteArray latin1 = QFile::encodeName(dir.path()) + "/caf\xe9";
+    ASSERT_EQ(::mkdir(latin1.constData(), 0700), 0);
+    const QByteArray inside = latin1 + "/f\xe9.txt";
+    FILE* f = std::fopen(inside.constData(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("reached\n", f);
+    std::fclose(f);
+    runner.setWorkingDirectory(platform::fileNameOf(latin1));
+    ASSERT_TRUE(start({"cat", platform::fileNameOf(inside)}));
+    waitEnd(10000);
+    EXPECT_EQ(result.lines(), QStringList{"reached"});
+    EXPECT_EQ(result.end, Reason::Exited);
+    ::remove(inside.constData());
+    ::rmdir(latin1.constData());
 }
 
 }  // namespace

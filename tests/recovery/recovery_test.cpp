@@ -1,6 +1,7 @@
 // The recovery engine without a window: record format, store and scan, keeper and writer, end signals.
 #include "TempDir.h"
 #include "platform/session/EndSignals.h"
+#include "platform/textfile/FileName.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
 
@@ -63,7 +64,7 @@ struct Child {
 };
 
 RecordHeader headerOf(const platform::ProcessIdentity& owner, const QString& path = QString()) {
-    return {owner, {path, platform::CodePage::Windows1252, false, QStringLiteral("CSS"), {true, 1, 2, 3, 4}}, 1234};
+    return {owner, {path, platform::CodePage::Windows1252, false, QStringLiteral("CSS"), {true, 1, 2, 3, 4, 5}}, 1234};
 }
 
 // The editor's side: a text and where it changed, as CodeEditor counts it.
@@ -84,14 +85,17 @@ public:
 };
 
 TEST(RecoveryRecord, ChangesAppendedAfterTheSnapshotApplyAndACutShortChangeIsLeftOut) {
-    QByteArray bytes = encodeSnapshot(headerOf(platform::ProcessIdentity::self(), "/tmp/ä b"), "hello world");
+    // A name that is not UTF-8 ("café" in Latin-1) must come back as the same bytes.
+    const QString path = platform::fileNameOf("/tmp/\xc3\xa4 b/caf\xe9");
+    QByteArray bytes = encodeSnapshot(headerOf(platform::ProcessIdentity::self(), path), "hello world");
     bytes += encodeDelta({5, 6, 6, "!"}, 2000);          // "hello!"
     bytes += encodeDelta({0, 0, 10, "oh, "}, 3000);       // "oh, hello!"
     Record r;
     ASSERT_EQ(parseRecord(bytes, &r), ParseResult::Ok);
     EXPECT_EQ(r.text, "oh, hello!");
     EXPECT_EQ(r.header.changedAtMs, 3000);
-    EXPECT_EQ(r.header.meta, headerOf({}, "/tmp/ä b").meta);
+    EXPECT_EQ(r.header.meta, headerOf({}, path).meta);
+    EXPECT_EQ(platform::fileNameBytes(r.header.meta.path), "/tmp/\xc3\xa4 b/caf\xe9");
     EXPECT_EQ(r.header.owner, platform::ProcessIdentity::self());
 
     const QByteArray third = encodeDelta({0, 4, 6, ""}, 4000);
