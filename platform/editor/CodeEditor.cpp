@@ -2,6 +2,7 @@
 #include "CodeEditor.h"
 
 #include "EditRules.h"
+#include "platform/textfile/FileName.h"
 
 #include <Qsci/qscicommandset.h>
 
@@ -508,7 +509,9 @@ QStringList CodeEditor::localFiles(const QMimeData* mime) {
     QStringList files;
     if (!mime || !mime->hasUrls()) return files;
     for (const QUrl& url : mime->urls())
-        if (url.isLocalFile()) files << url.toLocalFile();
+        // Decoded as bytes: toLocalFile would turn a name that is not UTF-8 into another one.
+        if (url.isLocalFile())
+            files << fileNameOf(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     return files;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/editor/CodeEditor.h"
 #include "platform/highlighters/Languages.h"
 #include "platform/highlighters/SourceHighlighter.h"
+#include "platform/textfile/FileName.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -320,6 +321,23 @@ TEST_F(EditorFixture, DroppedFilesRaiseTheDropEvent) {
     QApplication::sendEvent(editor.viewport(), &moveOnly);
     EXPECT_FALSE(moveOnly.isAccepted()) << "a drop that can only move is refused";
     EXPECT_EQ(drops.count(), 1);
+}
+
+TEST_F(EditorFixture, DroppedNamesAreTheBytesTheFileManagerSent) {
+    // A file manager sends names percent-encoded byte by byte; a Latin-1
+    // "café" is not UTF-8 and must still name its own file.
+    QSignalSpy drops(&editor, &CodeEditor::DropFiles);
+    QMimeData mime;
+    mime.setData("text/uri-list", "file:///tmp/caf%E9.c\r\nfile:///tmp/caf%C3%A9%20b.c\r\n");
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor.viewport(), &drop);
+    ASSERT_EQ(drops.count(), 1);
+    const QStringList files = drops[0][1].toStringList();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(platform::fileNameBytes(files[0]), "/tmp/caf\xe9.c");
+    EXPECT_EQ(files[1], QStringLiteral("/tmp/café b.c"));
 }
 
 // A long-lined file leaves no horizontal scroll range behind for the next one.
