@@ -429,14 +429,15 @@ QAction* TFormQuillmark::action(const QString& name) const { return findChild<QA
 // ---- lifecycle -------------------------------------------------------------
 
 void TFormQuillmark::FormCreate(const QStringList& args) {
+    RegistryName = QStringLiteral("Quillmark");
+    document_->setSettingsKey(settingsKey());
+    document_->DocumentChanged = false;
+    StatusBar1->setPanelText(1, QString());
+    Memo1->clearText();
+    // Settings that cannot be read or written never keep the file from opening.
+    guarded([&] { ReadWindowPos(); });
+    guarded([&] { ShowHistory(); });
     guarded([&] {
-        RegistryName = QStringLiteral("Quillmark");
-        document_->setSettingsKey(settingsKey());
-        ReadWindowPos();
-        document_->DocumentChanged = false;
-        StatusBar1->setPanelText(1, QString());
-        Memo1->clearText();
-        ShowHistory();
         if (args.isEmpty()) {
             document_->CurrentFileName.clear();
             SetHighlighter();

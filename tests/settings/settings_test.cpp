@@ -112,15 +112,19 @@ TEST_F(SettingsFixture, FirstStartWritesTheDefaults) {
 }
 
 // Another process holding the settings lock for good (a stuck instance): the
-// first start still shows its window after one bounded wait, says so once and
-// names the holder; once the lock is free, settings are written again.
+// first start still shows its window and the file it was given after one
+// bounded wait, says so once and names the holder; once the lock is free,
+// settings are written again.
 TEST_F(SettingsFixture, ASettingsLockHeldElsewhereCostsOneWaitAndIsReported) {
     QDir().mkpath(QFileInfo(store.filePath()).absolutePath());
     LockHolder holder(store.filePath() + ".lock");
     if (!holder.holding()) GTEST_SKIP() << holder.why().toStdString();
     store.setLockWait(300);
-    start();
+    const QString file = dir.write("given.txt", "given text");
+    start({file});
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("given.txt - Quillmark"));
+    EXPECT_EQ(editorText(), "given text");
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
     const QString text = prompter.shown[0].text;
     EXPECT_TRUE(text.contains(QStringLiteral("gesperrt")) && text.contains(store.filePath()) &&
