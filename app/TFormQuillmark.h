@@ -155,6 +155,7 @@ public:
     // is brought up to date on disk, the settings a close writes are
     // written, and the program ends without asking anything.
     void endSession();
+    bool isEnding() const { return ending_; }
     // Offers the records of work that a program which is gone left unsaved.
     void offerRecovery();
     recovery::RecoveryCommands& recovery() { return *recovery_; }

@@ -62,8 +62,16 @@ int main(int argc, char* argv[]) {
     services.programPath = programPath;
     services.translations = &translations;
     services.recoverRecord = recoverRecord;
+    // Before the window exists nothing has been typed: an end request then
+    // only leaves the box that is open (and makes the next ones return at
+    // once) so that the start-up runs through to the check below.
+    app::TFormQuillmark* window = nullptr;
+    QObject::connect(&endSignals, &platform::EndSignals::requested, &application, [&window] {
+        if (window) window->endSession();
+        else QCoreApplication::exit(0);
+    });
     app::TFormQuillmark form(services, args);
-    QObject::connect(&endSignals, &platform::EndSignals::requested, &form, &app::TFormQuillmark::endSession);
+    window = &form;
     // The session manager's request ends the program the same way, instead
     // of closing the window with questions nobody can answer.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
@@ -74,5 +82,11 @@ int main(int argc, char* argv[]) {
     tools::TEditor_Info info(&launcher, &form);
     form.attachDialogs(&form2, &form4, &info);
     form.show();
+    // An end asked for while the start-up still had a box open (no loop ran
+    // yet that it could end, or none was connected) ends the program here.
+    if (endSignals.wasRequested()) {
+        if (!form.isEnding()) form.endSession();
+        return 0;
+    }
     return QApplication::exec();
 }

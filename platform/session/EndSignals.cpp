@@ -45,10 +45,17 @@ EndSignals::~EndSignals() {
     pipeFds[0] = pipeFds[1] = -1;
 }
 
+bool EndSignals::wasRequested() {
+    if (notifier_) readPipe();
+    return requested_;
+}
+
 void EndSignals::readPipe() {
     unsigned char bytes[16];
     const ssize_t n = ::read(pipeFds[0], bytes, sizeof bytes);
-    if (n > 0) emit requested(bytes[n - 1]);
+    if (n <= 0) return;
+    requested_ = true;
+    emit requested(bytes[n - 1]);
 }
 
 }  // namespace platform

@@ -17,12 +17,18 @@ public:
     explicit EndSignals(QObject* parent = nullptr);
     ~EndSignals() override;
 
+    // Whether a signal came, also one no event loop has read yet (it is
+    // read now, and raised): a program still starting has no loop that an
+    // end request could leave.
+    bool wasRequested();
+
 signals:
     void requested(int signalNumber);
 
 private:
     void readPipe();
     QSocketNotifier* notifier_ = nullptr;
+    bool requested_ = false;
 };
 
 }  // namespace platform

@@ -42,6 +42,15 @@ check "the window shows although the lock is held" "yes" "$([ -n "$w" ] && echo 
 sleep 1
 check "no second box" "1" "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)"
 
+# Logout while that box is still open, before the program's event loop has run: it ends.
+"$program" 2>>"$log" &
+early=$!
+box=$(wait_window "^Quillmark$")
+kill -TERM "$early"
+wait_exit "$early"
+check "SIGTERM during the start-up box ends the program" "no" "$(kill -0 "$early" 2>/dev/null && echo yes || echo no)"
+kill -9 "$early" 2>/dev/null
+
 # Once the lock is free, settings are written again: the window's place at its close.
 stop_holder
 xdotool windowfocus --sync "$w"

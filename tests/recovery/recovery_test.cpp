@@ -351,4 +351,16 @@ TEST(EndSignals, TermHupAndIntArriveInTheEventLoop) {
     }
 }
 
+// A program still starting (a box open, no loop of its own yet) must still learn of the end.
+TEST(EndSignals, ASignalNoLoopHasReadIsStillSeen) {
+    app();
+    platform::EndSignals endSignals;
+    QSignalSpy requested(&endSignals, &platform::EndSignals::requested);
+    EXPECT_FALSE(endSignals.wasRequested());
+    ::raise(SIGTERM);
+    EXPECT_TRUE(endSignals.wasRequested());
+    ASSERT_EQ(requested.size(), 1);
+    EXPECT_EQ(requested[0][0].toInt(), SIGTERM);
+}
+
 }  // namespace
