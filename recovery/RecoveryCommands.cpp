@@ -2,6 +2,7 @@
 #include "RecoveryCommands.h"
 
 #include "RecoveryTexts.h"
+#include "platform/textfile/FileName.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -29,7 +30,7 @@ const RecoveryTexts& RecoveryCommands::texts() const {
 QString RecoveryCommands::question(const Orphan& o) const {
     const RecoveryTexts& t = texts();
     const QLocale locale(t.newDocument == QLatin1String("new document") ? QLocale::English : QLocale::German);
-    const QString name = o.header.meta.path.isEmpty() ? t.newDocument : o.header.meta.path;
+    const QString name = o.header.meta.path.isEmpty() ? t.newDocument : platform::readableFileName(o.header.meta.path);
     const QString when = QDateTime::fromMSecsSinceEpoch(o.header.changedAtMs).toString(t.timeFormat);
     return t.askRecover.arg(name, when, t.bytes.arg(locale.toString(o.textLength)));
 }
@@ -66,7 +67,8 @@ void RecoveryCommands::offerAtStart(const QString& argumentFile, bool windowFree
         switch (services_.answerer->askRecover(question(o), texts().laterButton)) {
         case RecoveryAnswerer::Choice::Later: continue;
         case RecoveryAnswerer::Choice::Discard: {
-            const QString name = o.header.meta.path.isEmpty() ? texts().newDocument : o.header.meta.path;
+            const QString name =
+                o.header.meta.path.isEmpty() ? texts().newDocument : platform::readableFileName(o.header.meta.path);
             if (services_.answerer->confirmDiscard(texts().confirmDiscard.arg(name))) {
                 try {
                     store_.remove(o.file);

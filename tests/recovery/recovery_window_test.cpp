@@ -1,6 +1,7 @@
 // The window with recovery: offers at start, the record while editing, cleanup after save, No, New and open.
 #include "ScriptedRecoveryAnswerer.h"
 #include "WindowFixture.h"
+#include "platform/textfile/FileName.h"
 #include "recovery/RecoveryCommands.h"
 
 #include <QDir>
@@ -92,6 +93,15 @@ TEST_F(RecoveryWindow, GivingUpTheTextRemovesItsRecord) {
         EXPECT_TRUE(recordFiles().isEmpty());
         form.reset();
     }
+}
+
+TEST_F(RecoveryWindow, AQuestionShowsANameThatIsNotUtf8Readably) {
+    const QString latin1 = platform::fileNameOf(QFile::encodeName(dir.path()) + "/caf\xe9.txt");
+    leftBehind(latin1, "x");
+    answers.choices = {RecoveryAnswerer::Choice::Later};
+    start();
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].contains(dir.path() + QStringLiteral("/café.txt"))) << answers.questions[0].toStdString();
 }
 
 TEST_F(RecoveryWindow, YesShowsTheRecoveredTextAsChangedAndTakesTheRecordOver) {
