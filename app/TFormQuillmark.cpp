@@ -25,6 +25,7 @@
 #include "platform/splitter/Splitter.h"
 #include "platform/textfile/FileName.h"
 #include "plugins/PluginCommands.h"
+#include "recovery/EditorTextSource.h"
 #include "recovery/QtRecoveryAnswerer.h"
 #include "recovery/RecoveryCommands.h"
 #include "settings/SettingsAccess.h"
@@ -64,21 +65,6 @@ public:
     void prepareSave() override { e_->prepareSave(); }
     const char* characterPointer() override { return e_->characterPointer(); }
     qsizetype textLength() override { return e_->textLength(); }
-
-private:
-    platform::CodeEditor* e_;
-};
-
-// The editor's text as the recovery keeper sees it.
-class TFormQuillmark::RecoverySource : public recovery::TextSource {
-public:
-    explicit RecoverySource(platform::CodeEditor* editor) : e_(editor) {}
-    ChangeSpan takeChangeSpan() override {
-        const platform::CodeEditor::ChangeSpan s = e_->takeChangeSpan();
-        return {s.changed, s.head, s.tail};
-    }
-    qint64 length() override { return e_->textLength(); }
-    QByteArray bytes(qint64 from, qint64 to) override { return e_->textRange(from, to); }
 
 private:
     platform::CodeEditor* e_;
@@ -237,7 +223,7 @@ TFormQuillmark::TFormQuillmark(const AppServices& services, const QStringList& a
         [this](QWidget* strip) { static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, strip); },
         [this](QObject* button) { Klick(button); }});
     ownUnlessGiven<recovery::QtRecoveryAnswerer>(services_.recoveryAnswerer, ownRecoveryAnswerer_, this);
-    recoverySource_ = std::make_unique<RecoverySource>(Memo1);
+    recoverySource_ = std::make_unique<recovery::EditorTextSource>(Memo1);
     recovery_ = std::make_unique<recovery::RecoveryCommands>(recovery::RecoveryServices{
         services_.recoveryAnswerer, recoverySource_.get(),
         [this] {

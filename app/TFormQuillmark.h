@@ -52,6 +52,7 @@ class PluginCommands;
 namespace recovery {
 class RecoveryAnswerer;
 class RecoveryCommands;
+class TextSource;
 struct Record;
 }  // namespace recovery
 namespace exporter {
@@ -267,8 +268,7 @@ private:
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;
     std::unique_ptr<plugins::PluginCommands> plugins_;
-    class RecoverySource;
-    std::unique_ptr<RecoverySource> recoverySource_;
+    std::unique_ptr<recovery::TextSource> recoverySource_;
     std::unique_ptr<recovery::RecoveryAnswerer> ownRecoveryAnswerer_;
     std::unique_ptr<recovery::RecoveryCommands> recovery_;
     void restoreRecovered(const recovery::Record& record);
