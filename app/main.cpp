@@ -1,20 +1,20 @@
 // Program entry: creates the window, its dialogs and services, and runs the event loop.
-#include "Launcher.h"
-#include "QtPrompter.h"
-#include "QtTranslations.h"
-#include "TFormQuillmark.h"
-#include "ErrorTexts.h"
-#include "Paths.h"
-#include "Texts.h"
-#include "execute/TForm4.h"
+#include "core/SystemLauncher.h"
+#include "core/QtPrompter.h"
+#include "core/QtTranslations.h"
+#include "MainWindow.h"
+#include "core/ErrorTexts.h"
+#include "core/Paths.h"
+#include "core/Texts.h"
+#include "execute/ExecuteSettingsDialog.h"
 #include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/session/EndSignals.h"
 #include "recovery/RecoveryCommands.h"
-#include "settings/TForm2.h"
+#include "settings/SettingsDialog.h"
 #include "shell/FileManagerActions.h"
 #include "shell/ProgramPath.h"
-#include "tools/TEditor_Info.h"
+#include "tools/AboutBox.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -29,24 +29,24 @@ int main(int argc, char* argv[]) {
     const QString programPath = shell::stableProgramPath();
     exporter::useApplicationPalette();
 
-    app::QtPrompter prompter;
-    app::SystemLauncher launcher;
+    core::QtPrompter prompter;
+    core::SystemLauncher launcher;
     shell::FileManagerActions shellIntegration(programPath);
     platform::RegFileStore store(platform::RegFileStore::defaultFilePath());
-    app::QtTranslations translations;
+    core::QtTranslations translations;
     store.setCorruptHandler([&prompter, &translations](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
         const bool german = QLocale().language() == QLocale::German;
-        const app::LanguageTexts* t = app::languageTexts(german ? QStringLiteral("DE") : QStringLiteral("US"));
+        const core::LanguageTexts* t = core::languageTexts(german ? QStringLiteral("DE") : QStringLiteral("US"));
         translations.use(t->code);
-        prompter.showError(app::formatS(t->settingsMovedAside, movedTo));
+        prompter.showError(core::formatS(t->settingsMovedAside, movedTo));
     });
     // Boxes before the settings are read (a file named on the command line)
     // speak the stored language, as their texts do.
-    translations.use(app::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
+    translations.use(core::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
 
     // As bytes: a file name that is not UTF-8 must still name its file.
-    QStringList args = app::argumentsOf(argc, argv);
+    QStringList args = core::argumentsOf(argc, argv);
     // Logout, shutdown or a closed terminal: recovery data and settings are
     // written in the event loop, not lost with the process.
     platform::EndSignals endSignals;
@@ -65,21 +65,21 @@ int main(int argc, char* argv[]) {
     // Before the window exists nothing has been typed: an end request then
     // only leaves the box that is open (and makes the next ones return at
     // once) so that the start-up runs through to the check below.
-    app::TFormQuillmark* window = nullptr;
+    app::MainWindow* window = nullptr;
     QObject::connect(&endSignals, &platform::EndSignals::requested, &application, [&window] {
         if (window) window->endSession();
         else QCoreApplication::exit(0);
     });
-    app::TFormQuillmark form(services, args);
+    app::MainWindow form(services, args);
     window = &form;
     // The session manager's request ends the program the same way, instead
     // of closing the window with questions nobody can answer.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.endSession(); }, Qt::DirectConnection);
     prompter.setParent(&form);
-    settings::TForm2 form2(&form);
-    execute::TForm4 form4(&form);
-    tools::TEditor_Info info(&launcher, &form);
+    settings::SettingsDialog form2(&form);
+    execute::ExecuteSettingsDialog form4(&form);
+    tools::AboutBox info(&launcher, &form);
     form.attachDialogs(&form2, &form4, &info);
     form.show();
     // An end asked for while the start-up still had a box open (no loop ran

@@ -2,8 +2,9 @@
 // very long lines, jumping to the end, the first keystrokes after a load, saving.
 // Run: build/bench/editor_bench (QT_QPA_PLATFORM=offscreen is set here).
 #include "platform/editor/CodeEditor.h"
-#include "platform/highlighters/Languages.h"
-#include "platform/highlighters/SourceHighlighter.h"
+#include "highlight/HighlighterLexer.h"
+#include "highlight/Languages.h"
+#include "highlight/SourceHighlighter.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ platform::CodeEditor& shownEditor() {
     static platform::CodeEditor* editor = nullptr;
     if (!editor) {
         editor = new platform::CodeEditor;
+        highlight::installHighlighterLexer(*editor);
         editor->resize(800, 600);
         editor->show();
         QApplication::processEvents();
@@ -90,6 +92,7 @@ void putMedianAndSpread(benchmark::State& state, std::vector<double> v) {
 void BM_LoadText(benchmark::State& state) {
     const QByteArray text = makeText(state.range(0) << 20);
     platform::CodeEditor editor;
+    highlight::installHighlighterLexer(editor);
     for (auto _ : state) editor.loadText(text.constData(), text.size(), CodePage::Utf8);
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -130,8 +133,8 @@ BENCHMARK(BM_Keystroke)
 void BM_FirstKeystrokes(benchmark::State& state) {
     const QByteArray text = makeText(50 << 20);
     platform::CodeEditor& editor = shownEditor();
-    platform::SourceHighlighter cpp(platform::cppLanguage());
-    editor.setHighlighter(state.range(0) ? &cpp : nullptr);
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    highlight::setHighlighter(editor, state.range(0) ? &cpp : nullptr);
     std::vector<double> worst;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,7 +145,7 @@ void BM_FirstKeystrokes(benchmark::State& state) {
         worst.push_back(dearest);
     }
     putMedianAndSpread(state, worst);
-    editor.setHighlighter(nullptr);
+    highlight::setHighlighter(editor, nullptr);
     editorWith(-1);  // the next benchmark loads its own text
 }
 BENCHMARK(BM_FirstKeystrokes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -194,8 +197,8 @@ BENCHMARK(BM_LongLineShow)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(
 void BM_LongLineKeystroke(benchmark::State& state) {
     const QByteArray text = longLine(state.range(0) << 20);
     platform::CodeEditor& editor = shownEditor();
-    platform::SourceHighlighter cpp(platform::cppLanguage());
-    editor.setHighlighter(state.range(2) ? &cpp : nullptr);
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    highlight::setHighlighter(editor, state.range(2) ? &cpp : nullptr);
     loadShown(editor, text);
     const bool backspace = state.range(3);
     const long at = state.range(1) ? long(editor.textLength()) : backspace ? 10 : 0;
@@ -204,7 +207,7 @@ void BM_LongLineKeystroke(benchmark::State& state) {
     std::vector<double> times;
     for (auto _ : state) times.push_back(timedKeystroke(editor, backspace ? Qt::Key_Backspace : Qt::Key_X));
     putMedianAndSpread(state, times);
-    editor.setHighlighter(nullptr);
+    highlight::setHighlighter(editor, nullptr);
     editorWith(-1);
 }
 BENCHMARK(BM_LongLineKeystroke)

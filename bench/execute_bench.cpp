@@ -1,15 +1,15 @@
 // A captured run of a program printing a million lines, in a window with the
 // real output pane: time until the pane shows the last line, and the longest
 // time the event loop was held up meanwhile. Run: build/bench/execute_bench
-#include "app/Launcher.h"
-#include "app/Texts.h"
+#include "core/Launcher.h"
+#include "core/Texts.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/ExecuteDocument.h"
 #include "execute/QtOutputPane.h"
-#include "execute/SettingsDialog.h"
-#include "platform/htmlview/HtmlView.h"
+#include "execute/ExecuteSettingsOpener.h"
+#include "preview/HtmlView.h"
 #include "platform/ini/IniFile.h"
-#include "platform/splitter/Splitter.h"
+#include "platform/widgets/Splitter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,10 +28,10 @@ struct Document : execute::ExecuteDocument {
     QString currentFileName() const override { return QString(); }
     bool save() override { return false; }
 };
-struct NoDialog : execute::SettingsDialog {
+struct NoDialog : execute::ExecuteSettingsOpener {
     void showModal(const QString&, const QString&, const QString&) override {}
 };
-struct NoLauncher : app::Launcher {
+struct NoLauncher : core::Launcher {
     void startDetached(const QString&, const QStringList&, const QString&) override {}
     void openWithDefaultHandler(const QString&) override {}
 };
@@ -50,7 +50,7 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
     layout->addWidget(new QWidget(&window), 1);
     auto* panel = new QWidget(&window);
     auto* inner = new QVBoxLayout(panel);
-    auto* viewer = new platform::HtmlView(panel);
+    auto* viewer = new preview::HtmlView(panel);
     inner->addWidget(viewer);
     panel->setFixedHeight(19);
     auto* splitter = new platform::Splitter(panel, true, &window);
@@ -66,14 +66,14 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
     execute::QtOutputPane pane(viewer, splitter);
     execute::ExecuteCommands commands(
         {&document, &pane, &dialog, &launcher, dir.path() + "/execute.ini", dir.path() + "/sourcetmp.html", {}});
-    commands.applyTexts(*app::languageTexts("US"));
+    commands.applyTexts(*core::languageTexts("US"));
 
     double maxBlockMs = 0, pages = 0, lastShownMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         qint64 shownAt = -1;
         int shown = 0;
-        const auto conn = QObject::connect(viewer, &platform::HtmlView::pageShown, [&] {
+        const auto conn = QObject::connect(viewer, &preview::HtmlView::pageShown, [&] {
             ++shown;
             QTextBlock block = viewer->document()->lastBlock();
             while (block.isValid() && block.text().trimmed().isEmpty()) block = block.previous();

@@ -1,8 +1,8 @@
 // In-process export throughput (no process start, no file output): both writers over the
 // HTML and C corpora, beside the lexing alone. Run: build/bench/export_bench [corpora-dir]
-#include "export/HighlighterCatalogue.h"
-#include "export/SynExporterHTML.h"
-#include "export/SynExporterRTF.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "export/HtmlExporter.h"
+#include "export/RtfExporter.h"
 
 #include <QFile>
 
@@ -29,14 +29,14 @@ void BM_Export(benchmark::State& state, const char* code, int format) {
     const QByteArray text = corpus(code, state);
     if (text.isEmpty()) return;
     const std::string_view view(text.constData(), std::size_t(text.size()));
-    exporter::HighlighterCatalogue catalogue;
-    platform::SynHighlighter* h = catalogue.rowForCode(QString::fromLatin1(code))->highlighter;
-    std::unique_ptr<exporter::SynCustomExporter> writer;
-    if (format == 1) writer = std::make_unique<exporter::SynExporterHTML>();
-    if (format == 2) writer = std::make_unique<exporter::SynExporterRTF>();
+    highlight::HighlighterCatalogue catalogue;
+    highlight::Highlighter* h = catalogue.rowForCode(QString::fromLatin1(code))->highlighter;
+    std::unique_ptr<exporter::Exporter> writer;
+    if (format == 1) writer = std::make_unique<exporter::HtmlExporter>();
+    if (format == 2) writer = std::make_unique<exporter::RtfExporter>();
     if (writer) writer->setHighlighter(h);
     std::size_t out = 0;
-    const exporter::SynCustomExporter::Sink sink = [&out](std::string_view piece) { out += piece.size(); };
+    const exporter::Exporter::Sink sink = [&out](std::string_view piece) { out += piece.size(); };
     for (auto _ : state) {
         if (writer) {
             writer->ExportText(view, sink);

@@ -1,10 +1,10 @@
 // Highlighting in the window: a 100 MB C file (first screen, jump to the last
 // line, a keystroke in line 1) and typing in 200 KB and 1 MB HTML pages with
 // the preview visible. Run: QT_QPA_PLATFORM=offscreen build/bench/highlight_bench
-#include "platform/htmlview/HtmlView.h"
-#include "app/Launcher.h"
-#include "app/Prompter.h"
-#include "app/TFormQuillmark.h"
+#include "preview/HtmlView.h"
+#include "core/SystemLauncher.h"
+#include "core/Prompter.h"
+#include "app/MainWindow.h"
 #include "platform/registry/RegFileStore.h"
 
 #include <QApplication>
@@ -24,13 +24,13 @@
 
 namespace {
 
-class SilentPrompter : public app::Prompter {
+class SilentPrompter : public core::Prompter {
 public:
     Answer askYesNoCancel(const QString&) override { return Answer::No; }
     Answer askYesNo(const QString&) override { return Answer::No; }
     void showError(const QString&) override {}
     void showPlain(const QString&) override {}
-    std::optional<QString> chooseOpenFile(const QString&, const QList<app::FileFilter>&) override { return {}; }
+    std::optional<QString> chooseOpenFile(const QString&, const QList<core::FileFilter>&) override { return {}; }
     std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return {}; }
 };
 
@@ -38,10 +38,10 @@ struct Env {
     QTemporaryDir dir;
     platform::RegFileStore store{dir.path() + "/registry.reg"};
     SilentPrompter prompter;
-    app::SystemLauncher launcher;
+    core::SystemLauncher launcher;
 
-    std::unique_ptr<app::TFormQuillmark> open(const QString& path) {
-        auto form = std::make_unique<app::TFormQuillmark>(app::AppServices{&store, &prompter, &launcher},
+    std::unique_ptr<app::MainWindow> open(const QString& path) {
+        auto form = std::make_unique<app::MainWindow>(app::AppServices{&store, &prompter, &launcher},
                                                           QStringList{path});
         form->show();
         QApplication::processEvents();

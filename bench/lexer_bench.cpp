@@ -1,6 +1,6 @@
 // Lexing throughput of every highlighter over bench/corpora/lex.<CODE>
 // (bench/make_lexer_corpora.sh makes them). Run: build/bench/lexer_bench [corpora-dir]
-#include "export/HighlighterCatalogue.h"
+#include "highlight/HighlighterCatalogue.h"
 
 #include <QFile>
 
@@ -28,8 +28,8 @@ void BM_Lex(benchmark::State& state, const QString& code) {
         lines.emplace_back(text.constData() + start, std::size_t(end - start));
         start = nl + 1;
     }
-    exporter::HighlighterCatalogue catalogue;
-    platform::SynHighlighter* h = catalogue.rowForCode(code)->highlighter;
+    highlight::HighlighterCatalogue catalogue;
+    highlight::Highlighter* h = catalogue.rowForCode(code)->highlighter;
     std::size_t tokens = 0;
     for (auto _ : state) {
         h->ResetState();

@@ -1,8 +1,8 @@
 // Whole-process print of a file to PDF through the print command: time to the page count, print time, memory.
 // Usage: print_big_file FILE OUT.pdf
-#include "export/HighlighterCatalogue.h"
+#include "highlight/HighlighterCatalogue.h"
 #include "tests/export/ScriptedExportAnswerer.h"
-#include "export/commands/ExportCommands.h"
+#include "print/PrintCommand.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
@@ -22,12 +22,11 @@ long statusKb(const char* field) {
     return -1;
 }
 
-class Answerer : public exporter::ExportAnswerer {
+class Answerer : public printing::PrintAnswerer {
 public:
     QString pdf;
     QElapsedTimer* clock = nullptr;
     qint64 dialogAt = 0;
-    std::optional<QString> chooseExportFile(const QString&, const QString&) override { return std::nullopt; }
     bool choosePrinter(QPrinter& printer, int, int maxPage) override {
         dialogAt = clock->elapsed();
         std::printf("page count %d known after %lld ms\n", maxPage, dialogAt);
@@ -52,7 +51,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: print_big_file FILE OUT.pdf\n");
         return 2;
     }
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     FakeDocument document;
     {
         platform::LoadedText loaded = platform::loadTextFile(QString::fromLocal8Bit(argv[1]));
@@ -65,12 +64,12 @@ int main(int argc, char** argv) {
     Answerer answerer;
     answerer.pdf = QString::fromLocal8Bit(argv[2]);
     answerer.clock = &clock;
-    exporter::ExportCommands::Services services;
+    printing::PrintCommand::Services services;
     services.document = &document;
     services.answerer = &answerer;
-    exporter::ExportCommands commands(services);
+    printing::PrintCommand command(services);
     clock.start();
-    commands.Print1Click();
+    command.print();
     std::printf("printed in %lld ms; peak resident %ld MB\n", clock.elapsed() - answerer.dialogAt,
                 statusKb("VmHWM:") / 1024);
     return 0;

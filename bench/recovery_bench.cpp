@@ -4,6 +4,7 @@
 // Run: build/bench/recovery_bench [folder for the records, default: a new folder under the
 // current one, which should be on a real disk]
 #include "platform/editor/CodeEditor.h"
+#include "highlight/HighlighterLexer.h"
 #include "recovery/RecoveryKeeper.h"
 
 #include <QApplication>
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     recovery::RecoveryStore store(folder);
 
     platform::CodeEditor editor;
+    highlight::installHighlighterLexer(editor);
     editor.resize(800, 600);
     editor.show();
     const QByteArray text = makeText(50 << 20);

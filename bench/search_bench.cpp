@@ -1,9 +1,10 @@
 // One whole replace run or one search again over a file in the editor, timed,
 // with the memory it takes; bench/search_vs_peers.sh runs it beside sed and grep.
 // Usage: search_bench replace|f3 FILE [--case] [--text T] [--with R]
-#include "app/Texts.h"
+#include "core/Texts.h"
+#include "highlight/HighlighterLexer.h"
 #include "platform/editor/CodeEditor.h"
-#include "platform/editor/EditorSearch.h"
+#include "search/EditorSearch.h"
 #include "platform/textfile/TextFile.h"
 #include "search/SearchAnswerer.h"
 #include "search/SearchCommands.h"
@@ -21,7 +22,7 @@ namespace {
 // Yes to all at the first prompt; every other box is counted, not shown.
 struct BenchAnswerer : search::SearchAnswerer {
     int prompts = 0, notFound = 0, progressReports = 0;
-    int execSearchDialog(search::TTextSearchDialog&) override { return 0; }
+    int execSearchDialog(search::SearchDialog&) override { return 0; }
     search::ConfirmAnswer confirmReplace(const search::ConfirmRequest&) override {
         ++prompts;
         return search::ConfirmAnswer::YesToAll;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
 
     QWidget window;
     auto* editor = new platform::CodeEditor(&window);
+    highlight::installHighlighterLexer(*editor);
     editor->resize(800, 600);
     window.resize(800, 600);
     window.show();
@@ -82,10 +84,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long rssLoaded = statusKb("VmRSS:");
 
-    platform::EditorSearch editorSearch(editor);
+    search::EditorSearch editorSearch(editor);
     BenchAnswerer answerer;
     QString lang = "US";
-    const app::MessageTexts texts = app::languageTexts("US")->messages;
+    const core::MessageTexts texts = core::languageTexts("US")->messages;
     search::SearchCommands commands({&window, &editorSearch, &answerer, &lang, &texts});
     commands.Settings.searchText = searchText;
     commands.Settings.replaceText = replaceText;

@@ -6,10 +6,10 @@
 #include "ExecuteTexts.h"
 #include "OutputPane.h"
 #include "Placeholders.h"
-#include "SettingsDialog.h"
-#include "app/Launcher.h"
-#include "app/Paths.h"
-#include "app/Texts.h"
+#include "ExecuteSettingsOpener.h"
+#include "core/Launcher.h"
+#include "core/Paths.h"
+#include "core/Texts.h"
 #include "platform/strings/AsciiCase.h"
 #include "platform/textfile/CodePage.h"
 #include "platform/textfile/TextFile.h"
@@ -49,7 +49,7 @@ ExecuteCommands::ExecuteCommands(const ExecuteServices& services, QObject* paren
 
 ExecuteCommands::~ExecuteCommands() = default;
 
-void ExecuteCommands::applyTexts(const app::LanguageTexts& texts) {
+void ExecuteCommands::applyTexts(const core::LanguageTexts& texts) {
     settingsTitle_ = texts.messages.ExecuteSettingsTitle;
     languageCode_ = texts.code;
     services_.pane->setStopCaption(executeTexts(languageCode_).stopCommand);
@@ -101,7 +101,7 @@ void ExecuteCommands::Aussfhren1Click() {
 QString ExecuteCommands::runFolder() const {
     // A document never saved, or one whose folder is gone, runs where we are.
     const QString name = services_.document->currentFileName();
-    const QString folder = name.isEmpty() ? QString() : app::folderOf(name);
+    const QString folder = name.isEmpty() ? QString() : core::folderOf(name);
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }
 
@@ -185,7 +185,7 @@ void ExecuteCommands::Quelltextanzeigen1Click() {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw platform::FileError(platform::FileError::Kind::Create, path);
-    services_.launcher->startDetached(services_.programFile, {app::ShortPathOf(path)}, QDir::currentPath());
+    services_.launcher->startDetached(services_.programFile, {core::ShortPathOf(path)}, QDir::currentPath());
 }
 
 void ExecuteCommands::SplitterMinimize() { services_.pane->setMinimized(true); }

@@ -8,22 +8,22 @@
 #include <QString>
 #include <QTimer>
 
-namespace app {
+namespace core {
 class Launcher;
-struct LanguageTexts;
-}  // namespace app
+class LanguageTexts;
+}
 
 namespace execute {
 
 class ExecuteDocument;
 class OutputPane;
-class SettingsDialog;
+class ExecuteSettingsOpener;
 
 struct ExecuteServices {
     ExecuteDocument* document = nullptr;
     OutputPane* pane = nullptr;
-    SettingsDialog* dialog = nullptr;
-    app::Launcher* launcher = nullptr;
+    ExecuteSettingsOpener* dialog = nullptr;
+    core::Launcher* launcher = nullptr;
     QString iniPath;        // execute.ini
     QString sourceTmpPath;  // sourcetmp.html
     QString programFile;    // our own executable, started for show source
@@ -46,7 +46,7 @@ public:
     ~ExecuteCommands() override;
 
     // ExecuteSettingsTitle and the language of the pane's notes.
-    void applyTexts(const app::LanguageTexts& texts);
+    void applyTexts(const core::LanguageTexts& texts);
 
     // Whether the Extras menu, opening, enables Aussfhren1 and
     // EinstellungenfrAusfhren1: only with a highlighter code.

@@ -1,7 +1,7 @@
 // Expansion of the execute placeholders.
 #include "Placeholders.h"
 
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/runner/CommandLine.h"
 
 #include <array>
@@ -24,17 +24,17 @@ struct Placeholder {
 
 QString ExpandExecutePlaceholders(const QString& command, const QString& currentFileName) {
     const QString full = currentFileName;
-    const QString shortFull = app::ShortPathOf(currentFileName);
+    const QString shortFull = core::ShortPathOf(currentFileName);
     // In the order the replacements are documented; none is a part of another.
     const std::array<Placeholder, 8> table{{
         {QLatin1String("%FULLFILENAME_W%"), full},
-        {QLatin1String("%FILENAME_W%"), app::fileNamePart(full)},
-        {QLatin1String("%FILENAME_P_W%"), withoutExtension(app::fileNamePart(full))},
-        {QLatin1String("%FILEPATH_W%"), app::folderOf(full)},
+        {QLatin1String("%FILENAME_W%"), core::fileNamePart(full)},
+        {QLatin1String("%FILENAME_P_W%"), withoutExtension(core::fileNamePart(full))},
+        {QLatin1String("%FILEPATH_W%"), core::folderOf(full)},
         {QLatin1String("%FULLFILENAME_D%"), shortFull},
-        {QLatin1String("%FILENAME_D%"), app::fileNamePart(shortFull)},
-        {QLatin1String("%FILENAME_P_D%"), withoutExtension(app::fileNamePart(shortFull))},
-        {QLatin1String("%FILEPATH_D%"), app::folderOf(shortFull)},
+        {QLatin1String("%FILENAME_D%"), core::fileNamePart(shortFull)},
+        {QLatin1String("%FILENAME_P_D%"), withoutExtension(core::fileNamePart(shortFull))},
+        {QLatin1String("%FILEPATH_D%"), core::folderOf(shortFull)},
     }};
 
     QString out;

@@ -1,15 +1,15 @@
 // Look, context menu and splitter moves of the output pane.
 #include "QtOutputPane.h"
 
-#include "platform/htmlview/HtmlView.h"
-#include "platform/splitter/Splitter.h"
+#include "preview/HtmlView.h"
+#include "platform/widgets/Splitter.h"
 
 #include <QCoreApplication>
 #include <QMenu>
 
 namespace execute {
 
-QtOutputPane::QtOutputPane(platform::HtmlView* viewer, platform::Splitter* splitter, QObject* parent)
+QtOutputPane::QtOutputPane(preview::HtmlView* viewer, platform::Splitter* splitter, QObject* parent)
     : QObject(parent), Viewer2(viewer), Splitter(splitter) {
     QPalette page = Viewer2->palette();
     page.setColor(QPalette::Base, Qt::white);

@@ -8,10 +8,12 @@
 class QAction;
 class QMenu;
 
-namespace platform {
+namespace preview {
 class HtmlView;
+}
+namespace platform {
 class Splitter;
-}  // namespace platform
+}
 
 namespace execute {
 
@@ -21,7 +23,7 @@ namespace execute {
 class QtOutputPane : public QObject, public OutputPane {
     Q_OBJECT
 public:
-    QtOutputPane(platform::HtmlView* viewer, platform::Splitter* splitter, QObject* parent = nullptr);
+    QtOutputPane(preview::HtmlView* viewer, platform::Splitter* splitter, QObject* parent = nullptr);
 
     void setMinimized(bool minimized) override;
     void processEvents() override;
@@ -33,7 +35,7 @@ public:
     QAction* Programmbeenden1;
 
 private:
-    platform::HtmlView* Viewer2;
+    preview::HtmlView* Viewer2;
     platform::Splitter* Splitter;
 };
 

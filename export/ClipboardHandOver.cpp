@@ -1,7 +1,7 @@
 // Export results on the clipboard, and the palette that resolves system colours in exports.
 #include "ClipboardHandOver.h"
 
-#include "SynCustomExporter.h"
+#include "Exporter.h"
 #include "platform/palette/PaletteColor.h"
 
 #include <QClipboard>

@@ -14,7 +14,7 @@ class QWidget;
 namespace platform {
 class CodeEditor;
 class SettingsStore;
-}  // namespace platform
+}
 
 namespace plugins {
 

@@ -1,7 +1,7 @@
 // The editor control's text as the recovery keeper reads it.
 #pragma once
 
-#include "recovery/RecoveryKeeper.h"
+#include "RecoveryKeeper.h"
 
 namespace platform {
 class CodeEditor;

@@ -1,7 +1,7 @@
 // Modal dialogs, the plain box, QApplication::beep and a progress dialog.
 #include "QtSearchAnswerer.h"
 
-#include "TTextSearchDialog.h"
+#include "SearchDialog.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,24 +13,24 @@ QtSearchAnswerer::QtSearchAnswerer(QWidget* window) : window_(window) {}
 
 QtSearchAnswerer::~QtSearchAnswerer() { endRun(); }
 
-int QtSearchAnswerer::execSearchDialog(TTextSearchDialog& dialog) { return dialog.exec(); }
+int QtSearchAnswerer::execSearchDialog(SearchDialog& dialog) { return dialog.exec(); }
 
 ConfirmAnswer QtSearchAnswerer::confirmReplace(const ConfirmRequest& r) {
     closeProgress();
     // Owned by the application, as a top-level window of its own.
-    if (!ConfirmReplaceDialog) ConfirmReplaceDialog = new TConfirmReplaceDialog();
-    ConfirmReplaceDialog->PrepareConfirmation(r.bounds, r.x, r.y1, r.y2, r.searchText, r.languageCode);
-    switch (ConfirmReplaceDialog->exec()) {
-    case TConfirmReplaceDialog::mrYes: return ConfirmAnswer::Yes;
-    case TConfirmReplaceDialog::mrNo: return ConfirmAnswer::No;
-    case TConfirmReplaceDialog::mrYesToAll: return ConfirmAnswer::YesToAll;
+    if (!confirmDialog_) confirmDialog_ = new ConfirmReplaceDialog();
+    confirmDialog_->PrepareConfirmation(r.bounds, r.x, r.y1, r.y2, r.searchText, r.languageCode);
+    switch (confirmDialog_->exec()) {
+    case ConfirmReplaceDialog::mrYes: return ConfirmAnswer::Yes;
+    case ConfirmReplaceDialog::mrNo: return ConfirmAnswer::No;
+    case ConfirmReplaceDialog::mrYesToAll: return ConfirmAnswer::YesToAll;
     default: return ConfirmAnswer::Cancel;
     }
 }
 
 void QtSearchAnswerer::endRun() {
     closeProgress();
-    delete ConfirmReplaceDialog.data();
+    delete confirmDialog_.data();
 }
 
 void QtSearchAnswerer::showNotFound(const QString& text) {

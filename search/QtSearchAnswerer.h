@@ -2,7 +2,7 @@
 #pragma once
 
 #include "SearchAnswerer.h"
-#include "TConfirmReplaceDialog.h"
+#include "ConfirmReplaceDialog.h"
 
 #include <QPointer>
 
@@ -17,7 +17,7 @@ public:
     explicit QtSearchAnswerer(QWidget* window);
     ~QtSearchAnswerer() override;
 
-    int execSearchDialog(TTextSearchDialog& dialog) override;
+    int execSearchDialog(SearchDialog& dialog) override;
     ConfirmAnswer confirmReplace(const ConfirmRequest& request) override;
     void endRun() override;
     void showNotFound(const QString& text) override;
@@ -25,7 +25,7 @@ public:
     bool progress(const QString& label, const QString& cancelText, qint64 done, qint64 total) override;
 
     // The live confirmation dialog of a run, or null.
-    QPointer<TConfirmReplaceDialog> ConfirmReplaceDialog;
+    QPointer<ConfirmReplaceDialog> confirmDialog_;
 
 private:
     void closeProgress();

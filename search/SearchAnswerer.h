@@ -9,7 +9,7 @@
 
 namespace search {
 
-class TTextSearchDialog;
+class SearchDialog;
 
 // What the confirmation of one occurrence is prepared with.
 struct ConfirmRequest {
@@ -28,7 +28,7 @@ public:
 
     // Shows the loaded search (or replace) dialog modally; its result,
     // QDialog::Accepted for OK. The dialog keeps its histories as it closes.
-    virtual int execSearchDialog(TTextSearchDialog& dialog) = 0;
+    virtual int execSearchDialog(SearchDialog& dialog) = 0;
     // One prompt of a replace run. The confirmation dialog is created at the
     // run's first prompt and reused until endRun.
     virtual ConfirmAnswer confirmReplace(const ConfirmRequest& request) = 0;

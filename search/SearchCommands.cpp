@@ -3,9 +3,9 @@
 
 #include "SearchAnswerer.h"
 #include "SearchTexts.h"
-#include "TTextReplaceDialog.h"
-#include "app/Texts.h"
-#include "platform/editor/EditorSearch.h"
+#include "ReplaceDialog.h"
+#include "core/Texts.h"
+#include "EditorSearch.h"
 
 #include <QWidget>
 
@@ -13,12 +13,12 @@
 
 namespace search {
 
-using platform::SearchOptionSet;
-using platform::SynReplaceAction;
+using search::SearchOptionSet;
+using search::ReplaceAction;
 
 SearchCommands::SearchCommands(const Context& context, QObject* parent) : QObject(parent), c_(context) {
-    connect(c_.editor, &platform::EditorSearch::ReplaceText, this, &SearchCommands::Memo1ReplaceText);
-    connect(c_.editor, &platform::EditorSearch::Progress, this, [this](qint64 done, qint64 total, bool& cancel) {
+    connect(c_.editor, &search::EditorSearch::ReplaceText, this, &SearchCommands::Memo1ReplaceText);
+    connect(c_.editor, &search::EditorSearch::Progress, this, [this](qint64 done, qint64 total, bool& cancel) {
         const ProgressTexts& t = progressTexts(*c_.languageCode);
         cancel = !c_.answerer->progress(t.label, t.cancel, done, total);
     });
@@ -26,10 +26,10 @@ SearchCommands::SearchCommands(const Context& context, QObject* parent) : QObjec
 
 void SearchCommands::OpenSearchDialog(bool replacing) {
     const QString& lang = *c_.languageCode;
-    std::unique_ptr<TTextSearchDialog> dialog;
-    TTextReplaceDialog* replaceDialog = nullptr;
-    if (replacing) dialog.reset(replaceDialog = new TTextReplaceDialog(c_.window, lang));
-    else dialog.reset(new TTextSearchDialog(c_.window, lang));
+    std::unique_ptr<SearchDialog> dialog;
+    ReplaceDialog* replaceDialog = nullptr;
+    if (replacing) dialog.reset(replaceDialog = new ReplaceDialog(c_.window, lang));
+    else dialog.reset(new SearchDialog(c_.window, lang));
     if (const SearchDialogTexts* t = searchDialogTexts(lang)) dialog->setWindowTitle(replacing ? t->replaceTitle : t->searchTitle);
 
     SearchSettings& s = Settings;
@@ -67,12 +67,12 @@ void SearchCommands::OpenSearchDialog(bool replacing) {
 
 void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
     SearchOptionSet options;
-    if (replacing) options = platform::Replace | platform::ReplaceAll | platform::Prompt;
-    if (backwards) options |= platform::Backwards;
-    if (Settings.caseSensitive) options |= platform::MatchCase;
-    if (!ContinueFromCaret) options |= platform::EntireScope;
-    if (Settings.selectedOnly) options |= platform::SelectedOnly;
-    if (Settings.wholeWords) options |= platform::WholeWord;
+    if (replacing) options = search::Replace | search::ReplaceAll | search::Prompt;
+    if (backwards) options |= search::Backwards;
+    if (Settings.caseSensitive) options |= search::MatchCase;
+    if (!ContinueFromCaret) options |= search::EntireScope;
+    if (Settings.selectedOnly) options |= search::SelectedOnly;
+    if (Settings.wholeWords) options |= search::WholeWord;
 
     // Whatever happens, the run's confirmation dialog goes at its end.
     struct EndRun {
@@ -80,7 +80,7 @@ void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
         ~EndRun() { answerer->endRun(); }
     } endRun{c_.answerer};
 
-    platform::EditorSearch& editor = *c_.editor;
+    search::EditorSearch& editor = *c_.editor;
     if (editor.SearchReplace(Settings.searchText, Settings.replaceText, options) == 0) {
         c_.answerer->beep();
         c_.answerer->showNotFound(c_.texts->NotFoundText);
@@ -91,12 +91,12 @@ void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
 }
 
 void SearchCommands::Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
-                                      SynReplaceAction& Action) {
+                                      ReplaceAction& Action) {
     if (ASearch == AReplace) {
-        Action = SynReplaceAction::raSkip;
+        Action = ReplaceAction::raSkip;
         return;
     }
-    const platform::EditorSearch& editor = *c_.editor;
+    const search::EditorSearch& editor = *c_.editor;
     const QPoint at = editor.ClientToScreen(editor.RowColumnToPixels(Line, Column));
     const QWidget* w = c_.window;
     const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
@@ -104,10 +104,10 @@ void SearchCommands::Memo1ReplaceText(const QString& ASearch, const QString& ARe
     const ConfirmRequest request{{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()},
                                  at.x(), at.y(), at.y() + editor.LineHeight(), ASearch, *c_.languageCode};
     switch (c_.answerer->confirmReplace(request)) {
-    case ConfirmAnswer::Yes: Action = SynReplaceAction::raReplace; break;
-    case ConfirmAnswer::No: Action = SynReplaceAction::raSkip; break;
-    case ConfirmAnswer::YesToAll: Action = SynReplaceAction::raReplaceAll; break;
-    default: Action = SynReplaceAction::raCancel; break;
+    case ConfirmAnswer::Yes: Action = ReplaceAction::raReplace; break;
+    case ConfirmAnswer::No: Action = ReplaceAction::raSkip; break;
+    case ConfirmAnswer::YesToAll: Action = ReplaceAction::raReplaceAll; break;
+    default: Action = ReplaceAction::raCancel; break;
     }
 }
 

@@ -2,16 +2,16 @@
 #pragma once
 
 #include "SearchSettings.h"
-#include "platform/search/SearchOptions.h"
+#include "SearchOptions.h"
 
 #include <QObject>
 
 class QWidget;
 
-namespace app {
-struct MessageTexts;
+namespace core {
+class MessageTexts;
 }
-namespace platform {
+namespace search {
 class EditorSearch;
 }
 
@@ -29,10 +29,10 @@ public:
     // What the window lends; all of it outlives the commands.
     struct Context {
         QWidget* window = nullptr;  // owns the dialogs; its client area bounds the confirmation
-        platform::EditorSearch* editor = nullptr;
+        search::EditorSearch* editor = nullptr;
         SearchAnswerer* answerer = nullptr;
         const QString* languageCode = nullptr;
-        const app::MessageTexts* texts = nullptr;
+        const core::MessageTexts* texts = nullptr;
     };
 
     explicit SearchCommands(const Context& context, QObject* parent = nullptr);
@@ -46,7 +46,7 @@ public:
     void ExecuteSearch(bool replacing, bool backwards);
     // The editor's prompt for one occurrence of a replace run.
     void Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
-                          platform::SynReplaceAction& Action);
+                          search::ReplaceAction& Action);
 
     SearchSettings Settings;
     // False until a search has run from the dialog: search again then goes

@@ -107,7 +107,7 @@ void SettingsAccess::WriteWindowPos(const WindowPlacement& p) {
     reg.writeBool(QStringLiteral("Window_Maximized"), p.maximized);
 }
 
-GeneralSettings SettingsAccess::ReadReg(PrintOptionHolder& holder, const QString& programFile,
+GeneralSettings SettingsAccess::ReadReg(printing::PrintOptionHolder& holder, const QString& programFile,
                                         shell::ShellIntegration* shell) {
     GeneralSettings out;
     platform::Registry reg(store_);
@@ -117,9 +117,9 @@ GeneralSettings SettingsAccess::ReadReg(PrintOptionHolder& holder, const QString
     else
         reg.writeBool(QStringLiteral("ShowGutter"), true);
 
-    PrintOptions options = holder.printOptions();
+    printing::PrintOptions options = holder.printOptions();
     const QString header =
-        readOr<QString>([&] { return reg.readString(QStringLiteral("print_header")); }, joinLines(options.header));
+        readOr<QString>([&] { return reg.readString(QStringLiteral("print_header")); }, printing::joinLines(options.header));
 
     const QString storedPath = readOr<QString>([&] { return reg.readString(QStringLiteral("Path")); }, QString());
     if (!reg.valueExists(QStringLiteral("Version")) ||
@@ -139,9 +139,9 @@ GeneralSettings SettingsAccess::ReadReg(PrintOptionHolder& holder, const QString
     const auto flag = [&](const char* name, bool current) {
         return readOr<bool>([&] { return reg.readBool(QLatin1String(name)); }, current);
     };
-    options.header = splitLines(header);
-    options.footer = splitLines(readOr<QString>([&] { return reg.readString(QStringLiteral("print_fooder")); },
-                                                joinLines(options.footer)));
+    options.header = printing::splitLines(header);
+    options.footer = printing::splitLines(readOr<QString>([&] { return reg.readString(QStringLiteral("print_fooder")); },
+                                                printing::joinLines(options.footer)));
     options.blackAndWhite = flag("Print_Ignore_Highlighter_Colors", options.blackAndWhite);
     options.useHighlighter = flag("Print_Use_Highlighter", options.useHighlighter);
     options.lineNumbers = flag("Print_Print_Linenumbers", options.lineNumbers);
@@ -156,11 +156,11 @@ GeneralSettings SettingsAccess::ReadReg(PrintOptionHolder& holder, const QString
     return out;
 }
 
-void SettingsAccess::WriteReg(const PrintOptions& o) {
+void SettingsAccess::WriteReg(const printing::PrintOptions& o) {
     platform::Registry reg(store_);
     reg.openKey(key_, true);
-    reg.writeString(QStringLiteral("print_header"), joinLines(o.header));
-    reg.writeString(QStringLiteral("print_fooder"), joinLines(o.footer));
+    reg.writeString(QStringLiteral("print_header"), printing::joinLines(o.header));
+    reg.writeString(QStringLiteral("print_fooder"), printing::joinLines(o.footer));
     reg.writeBool(QStringLiteral("Print_Ignore_Highlighter_Colors"), o.blackAndWhite);
     reg.writeBool(QStringLiteral("Print_Use_Highlighter"), o.useHighlighter);
     reg.writeBool(QStringLiteral("Print_Print_Linenumbers"), o.lineNumbers);

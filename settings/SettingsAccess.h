@@ -1,7 +1,7 @@
 // Reads and writes the general values of the settings key: placement, gutter, print options, language, registration.
 #pragma once
 
-#include "PrintOptions.h"
+#include "print/PrintOptions.h"
 
 #include <QList>
 #include <QRect>
@@ -14,7 +14,7 @@
 namespace platform {
 class Registry;
 class SettingsStore;
-}  // namespace platform
+}
 namespace shell {
 class ShellIntegration;
 }
@@ -59,8 +59,8 @@ public:
     // Gutter, registration check, print options into holder, language. Writes
     // the defaults that are missing; registers the file-manager entries when
     // no "Version" is stored or "Path" names another program file.
-    GeneralSettings ReadReg(PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
-    void WriteReg(const PrintOptions& options);
+    GeneralSettings ReadReg(printing::PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
+    void WriteReg(const printing::PrintOptions& options);
 
 private:
     template <typename T>

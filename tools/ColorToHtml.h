@@ -1,7 +1,7 @@
 // HTML notation of a colour value.
 #pragma once
 
-#include "platform/highlighters/Color.h"
+#include "platform/palette/Color.h"
 
 #include <QString>
 

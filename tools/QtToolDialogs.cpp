@@ -1,7 +1,7 @@
 // Colour dialog and about box for the tool commands.
 #include "QtToolDialogs.h"
 
-#include "TEditor_Info.h"
+#include "AboutBox.h"
 
 #include <QColorDialog>
 

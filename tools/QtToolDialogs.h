@@ -7,17 +7,17 @@ class QWidget;
 
 namespace tools {
 
-class TEditor_Info;
+class AboutBox;
 
 class QtToolDialogs : public ToolDialogs {
 public:
-    QtToolDialogs(QWidget* parent, TEditor_Info* info) : parent_(parent), info_(info) {}
+    QtToolDialogs(QWidget* parent, AboutBox* info) : parent_(parent), info_(info) {}
     std::optional<TColor> chooseColor(TColor current) override;
     void showAboutBox() override;
 
 private:
     QWidget* parent_;
-    TEditor_Info* info_;
+    AboutBox* info_;
 };
 
 }  // namespace tools

@@ -5,7 +5,7 @@
 #include "TimeDateText.h"
 #include "ToolDialogs.h"
 #include "ToolTexts.h"
-#include "app/Prompter.h"
+#include "core/Prompter.h"
 #include "platform/registry/SettingsStore.h"
 #include "shell/ShellIntegration.h"
 
@@ -26,7 +26,7 @@ void ToolCommands::Hife1Click() { s_.dialogs->showAboutBox(); }
 
 void ToolCommands::Menueintrgedeinstallieren1Click(const QString& uninstallPrompt, const QString& languageCode,
                                                    const QString& settingsKey) {
-    if (s_.prompter->askYesNo(uninstallPrompt) != app::Prompter::Answer::Yes) return;
+    if (s_.prompter->askYesNo(uninstallPrompt) != core::Prompter::Answer::Yes) return;
     // The program ends below: a modified document is offered for saving
     // first, and Cancel keeps everything as it is.
     if (s_.mayGiveUpDocument && !s_.mayGiveUpDocument()) return;

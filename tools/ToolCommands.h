@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace app {
+namespace core {
 class Prompter;
 }
 namespace platform {
@@ -27,7 +27,7 @@ class ToolDialogs;
 struct ToolServices {
     EditorAdapter* editor = nullptr;
     ToolDialogs* dialogs = nullptr;
-    app::Prompter* prompter = nullptr;
+    core::Prompter* prompter = nullptr;
     platform::SettingsStore* store = nullptr;
     shell::ShellIntegration* shell = nullptr;
     // Asks "save changes?" when the document is modified and saves on Yes;

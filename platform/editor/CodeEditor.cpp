@@ -98,13 +98,6 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     setWrapMode(WrapNone);
     setFolding(NoFoldStyle);
 
-    // One lexer for the editor's life, installed while the document is empty.
-    lexer_ = new HighlighterLexer(this);
-    lexer_->setBaseFont(textFont());
-    lexer_->setDefaultFont(textFont());
-    lexer_->setHighlighter(nullptr);
-    setLexer(lexer_);
-    send(SCI_STYLESETVISIBLE, HighlighterLexer::kHiddenStyle, 0);
     applyFonts();
 
     send(SCI_SETMARGINTYPEN, kNumberMargin, SC_MARGIN_NUMBER);
@@ -178,7 +171,7 @@ void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
     applyDocumentSettings();
     send(SCI_SETEOLMODE, eolMode);
     // Moving the caret lays out a line before the highlighter has styled it.
-    lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    if (lexer_) lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
     send(SCI_STARTSTYLING, 0, 0);
     send(SCI_SETSAVEPOINT);
     send(SCI_SETFIRSTVISIBLELINE, 0);
@@ -216,9 +209,14 @@ void CodeEditor::applyFonts() {
     updateGutterWidth();
 }
 
-void CodeEditor::setHighlighter(SynHighlighter* highlighter) {
-    if (highlighter == lexer_->highlighter()) return;
-    lexer_->setHighlighter(highlighter);
+void CodeEditor::installLexer(EditorLexer* lexer) {
+    lexer_ = lexer;
+    lexer_->setParent(this);
+    lexer_->setBaseFont(textFont());
+    lexer_->setDefaultFont(textFont());
+    setLexer(lexer_);
+    send(SCI_STYLESETVISIBLE, EditorLexer::kHiddenStyle, 0);
+    applyFonts();
 }
 
 void CodeEditor::loadText(const char* data, qsizetype len, CodePage codePage) {
@@ -266,7 +264,7 @@ void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : 
 void CodeEditor::watchEditsOnLongLine() {
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
-                          long(HighlighterLexer::kShownLineBytes);
+                          long(EditorLexer::kShownLineBytes);
     if (longLine == editsWatched_) return;
     editsWatched_ = longLine;
     send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0));
@@ -276,8 +274,8 @@ void CodeEditor::onModified(int pos, int type, int length) {
     ++textVersion_;
     // Typed into or deleted from a long line: styled at once, before the
     // editor lays the line out to place the caret, or it lays it out twice.
-    if ((type & SC_MOD_INSERTTEXT) && !loading_) lexer_->styleInserted(pos, length);
-    if ((type & SC_MOD_DELETETEXT) && !loading_) lexer_->styleDeleted(pos, length);
+    if ((type & SC_MOD_INSERTTEXT) && !loading_ && lexer_) lexer_->styleInserted(pos, length);
+    if ((type & SC_MOD_DELETETEXT) && !loading_ && lexer_) lexer_->styleDeleted(pos, length);
     if (loading_ || !(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE))) return;
     {
         // What lies before the change and behind it (counted from the end) stays as it was.
@@ -299,7 +297,7 @@ void CodeEditor::onModified(int pos, int type, int length) {
 void CodeEditor::flushPendingChange() {
     if (!changePending_) return;
     changePending_ = false;
-    lexer_->styleAfterEdit();
+    if (lexer_) lexer_->styleAfterEdit();
     updateGutterWidth();
     emit Change();
     // The modified state is news even when the caret was reported already.

@@ -3,7 +3,7 @@
 
 #include "EditRules.h"
 #include "EditorCommands.h"
-#include "HighlighterLexer.h"
+#include "EditorLexer.h"
 #include "platform/textfile/CodePage.h"
 #include "platform/textfile/TextFile.h"
 
@@ -108,11 +108,11 @@ public:
     int caretColumn() const;  // from 1, blanks beyond the line end counted
     void setCaret(int line, int column);
 
-    // The highlighter the text is shown with; nullptr for plain text. Styling
-    // is lazy: only what comes into view is lexed.
-    void setHighlighter(SynHighlighter* highlighter);
-    SynHighlighter* highlighter() const { return lexer_->highlighter(); }
-    HighlighterLexer* highlighterLexer() const { return lexer_; }
+    // The lexer that styles the text, for the editor's life; installed once,
+    // while the document is empty (installing restyles every byte). Without
+    // one the text shows plain and long lines are laid out whole.
+    void installLexer(EditorLexer* lexer);
+    EditorLexer* lexer() const { return lexer_; }
 
     void setGutterVisible(bool visible);
     bool gutterVisible() const { return gutterVisible_; }
@@ -188,7 +188,7 @@ private:
         int column = 0;
     };
     mutable ColumnCache columnCache_;
-    HighlighterLexer* lexer_ = nullptr;
+    EditorLexer* lexer_ = nullptr;
     bool loading_ = false;
     bool editsWatched_ = false;
     bool changePending_ = false;

@@ -1,7 +1,7 @@
 // Turns the program's colour values, system colour roles included, into the colours the desktop's palette gives.
 #pragma once
 
-#include "platform/highlighters/Color.h"
+#include "Color.h"
 
 #include <QColor>
 

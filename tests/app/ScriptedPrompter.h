@@ -1,8 +1,8 @@
 // Scripted answers in place of the user, and a launcher that records instead of starting.
 #pragma once
 
-#include "app/Launcher.h"
-#include "app/Prompter.h"
+#include "core/Launcher.h"
+#include "core/Prompter.h"
 
 #include <QStringList>
 
@@ -13,7 +13,7 @@
 
 // Answers in place of the user, in the order scripted, and records every
 // box and dialog shown. A box that nobody scripted fails the test.
-class ScriptedPrompter : public app::Prompter {
+class ScriptedPrompter : public core::Prompter {
 public:
     struct Shown {
         QString kind;  // "yesnocancel", "yesno", "error", "plain", "open", "save"
@@ -35,7 +35,7 @@ public:
     }
     void showError(const QString& text) override { shown.push_back({"error", text, {}}); }
     void showPlain(const QString& text) override { shown.push_back({"plain", text, {}}); }
-    std::optional<QString> chooseOpenFile(const QString& startDir, const QList<app::FileFilter>&) override {
+    std::optional<QString> chooseOpenFile(const QString& startDir, const QList<core::FileFilter>&) override {
         return file("open", startDir, {});
     }
     std::optional<QString> chooseSaveFile(const QString& startDir, const QString& preset) override {
@@ -73,7 +73,7 @@ private:
 };
 
 // Records the programs the window would start.
-class RecordingLauncher : public app::Launcher {
+class RecordingLauncher : public core::Launcher {
 public:
     struct Start {
         QString program;

@@ -3,11 +3,11 @@
 
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/TFormQuillmark.h"
-#include "execute/TForm4.h"
-#include "settings/TForm2.h"
+#include "app/MainWindow.h"
+#include "execute/ExecuteSettingsDialog.h"
+#include "settings/SettingsDialog.h"
 #include "shell/ShellIntegration.h"
-#include "tools/TEditor_Info.h"
+#include "tools/AboutBox.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
 
@@ -32,19 +32,19 @@ struct WindowFixture : ::testing::Test {
     // Recovery's questions and folder; none: the real boxes and the state folder.
     recovery::RecoveryAnswerer* recoveryAnswerer = nullptr;
     QString recoveryFolder;
-    std::unique_ptr<app::TFormQuillmark> form;
-    settings::TForm2* form2 = nullptr;
-    execute::TForm4* form4 = nullptr;
+    std::unique_ptr<app::MainWindow> form;
+    settings::SettingsDialog* form2 = nullptr;
+    execute::ExecuteSettingsDialog* form4 = nullptr;
 
     void start(const QStringList& args = {}) {
         app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
         services.recoveryAnswerer = recoveryAnswerer;
         services.recoveryFolder = recoveryFolder;
-        form = std::make_unique<app::TFormQuillmark>(services, args);
+        form = std::make_unique<app::MainWindow>(services, args);
         // As at start-up: the dialogs come after the window, before it is shown.
-        form2 = new settings::TForm2(form.get());
-        form4 = new execute::TForm4(form.get());
-        form->attachDialogs(form2, form4, new tools::TEditor_Info(form.get()));
+        form2 = new settings::SettingsDialog(form.get());
+        form4 = new execute::ExecuteSettingsDialog(form.get());
+        form->attachDialogs(form2, form4, new tools::AboutBox(form.get()));
         form->show();
         QApplication::processEvents();
     }

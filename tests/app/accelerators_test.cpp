@@ -1,5 +1,5 @@
 // Menu accelerators: designed marks kept, one free letter per caption, letters unchanged.
-#include "app/Accelerators.h"
+#include "core/Accelerators.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ TEST(Accelerators, OneFreeLetterPerCaptionDesignedMarksFirst) {
         {{"CSS", "C/C++"}, {"C&SS", "&C/C++"}} /* the caption with fewer letters chooses first */,
         {{"a", "A", ""}, {"&a", "A", ""}} /* nothing free, nothing shown: unchanged */,
     };
-    for (const Case& c : cases) EXPECT_EQ(app::withAccelerators(c.in), c.out) << c.in.join('|').toStdString();
+    for (const Case& c : cases) EXPECT_EQ(core::withAccelerators(c.in), c.out) << c.in.join('|').toStdString();
 }
 
 TEST(Accelerators, ShownTextDropsTheMarks) {
-    EXPECT_EQ(app::withoutAccelerator("Speichern &unter"), QStringLiteral("Speichern unter"));
-    EXPECT_EQ(app::withoutAccelerator("&R&&D"), QStringLiteral("R&D"));
+    EXPECT_EQ(core::withoutAccelerator("Speichern &unter"), QStringLiteral("Speichern unter"));
+    EXPECT_EQ(core::withoutAccelerator("&R&&D"), QStringLiteral("R&D"));
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // characters in the editor, the status bar and the preview, and a character the code page
 // cannot hold is never saved as "?".
 #include "WindowFixture.h"
-#include "app/StatusPanels.h"
-#include "export/commands/CodeEditorDocument.h"
-#include "platform/htmlview/HtmlView.h"
+#include "platform/widgets/StatusPanels.h"
+#include "highlight/CodeEditorDocument.h"
+#include "preview/HtmlView.h"
 #include "platform/textfile/CodePage.h"
 
 #include <QKeyEvent>
@@ -67,7 +67,7 @@ TEST_F(CodePageWindow, HighRowShowsAsItsCharactersInEditorStatusBarAndPreview) {
     QApplication::processEvents();
     EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("     1: 48"));
     // Exports and prints get the Windows-1252 bytes, as before.
-    exporter::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
+    highlight::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
     EXPECT_EQ(doc.codePage(), CodePage::Windows1252);
     EXPECT_EQ(QByteArray(doc.text().data(), qsizetype(doc.text().size())), page);
 }
@@ -77,11 +77,11 @@ TEST_F(CodePageWindow, CharacterTheCodePageCannotHoldAsksToBecomeUtf8) {
     start({file});
     typeText(QString::fromUtf8("ł"));  // Polish l with stroke: not in Windows-1252
     // Exports hand over the UTF-8 it is rather than a "?".
-    exporter::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
+    highlight::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
     EXPECT_EQ(doc.codePage(), CodePage::Utf8);
 
     // No: nothing is written, the document stays changed and Windows-1252.
-    prompter.answers = {app::Prompter::Answer::No};
+    prompter.answers = {core::Prompter::Answer::No};
     form->Save1Click();
     EXPECT_EQ(dir.read("latin.txt"), QByteArray("caf\xe9\r\n"));
     EXPECT_TRUE(form->document().DocumentChanged);
@@ -91,7 +91,7 @@ TEST_F(CodePageWindow, CharacterTheCodePageCannotHoldAsksToBecomeUtf8) {
     EXPECT_TRUE(prompter.shown.back().text.contains(file));
 
     // Yes: saved as UTF-8, and the document is UTF-8 from then on.
-    prompter.answers = {app::Prompter::Answer::Yes};
+    prompter.answers = {core::Prompter::Answer::Yes};
     form->Save1Click();
     EXPECT_EQ(dir.read("latin.txt"), QByteArray("\xc5\x82" "caf\xc3\xa9\r\n"));
     EXPECT_FALSE(form->document().DocumentChanged);

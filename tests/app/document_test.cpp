@@ -1,8 +1,8 @@
 // The document's load against an editor that holds little: what the editor cannot hold never replaces the text.
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/Document.h"
-#include "app/DocumentEditor.h"
+#include "document/Document.h"
+#include "document/DocumentEditor.h"
 #include "platform/registry/RegFileStore.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 namespace {
 
 // An editor whose text is a byte array and whose limit a test sets.
-struct SmallEditor : app::DocumentEditor {
+struct SmallEditor : document::DocumentEditor {
     std::size_t limit = 0;
     QByteArray text = "before";
     void loadText(const std::function<platform::CodePage(platform::TextSink&)>& read) override {
@@ -40,9 +40,9 @@ TEST(Document, TextGrowingBeyondTheEditorIsRefused) {
     platform::RegFileStore store(dir.path("cfg/registry.reg"));
     ScriptedPrompter prompter;
     SmallEditor editor;
-    app::MessageTexts texts;
-    app::Document document(editor, prompter, store, texts,
-                           []() -> const app::LanguageTexts& { return *app::languageTexts("US"); }, {});
+    core::MessageTexts texts;
+    document::Document document(editor, prompter, store, texts,
+                           []() -> const core::LanguageTexts& { return *core::languageTexts("US"); }, {});
     document.setSettingsKey("Software\\Quillmark");
     const QString file = dir.write("latin1.txt", QByteArray(60, '\xe9'));
     editor.limit = 100;

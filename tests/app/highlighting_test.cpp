@@ -1,13 +1,14 @@
 // The highlighter choice in the window: extensions, the menu, remembered choices, the preview.
 #include "WindowFixture.h"
-#include "platform/htmlview/HtmlView.h"
-#include "platform/splitter/Splitter.h"
+#include "highlight/HighlighterLexer.h"
+#include "preview/HtmlView.h"
+#include "platform/widgets/Splitter.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QScrollBar>
 
-using exporter::HighlighterCatalogue;
+using highlight::HighlighterCatalogue;
 
 namespace {
 
@@ -40,7 +41,7 @@ struct HighlightingFixture : WindowFixture {
 TEST_F(HighlightingFixture, HtmlFileGetsTheMultiHighlighterAndThePreview) {
     start({dir.write("Index.HTML", "<b>hi</b>\n")});
     EXPECT_EQ(form->HighlighterCode, QStringLiteral("HTML"));
-    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynMultiSyn2);
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynMultiSyn2);
     EXPECT_EQ(marked(false), QStringList{"HTML1"});
     EXPECT_EQ(marked(true), QStringList{"HTML1"});
     EXPECT_TRUE(form->viewer->isVisible());
@@ -61,7 +62,7 @@ TEST_F(HighlightingFixture, BuiltInExtensionsPickTheirRow) {
                           Case{"q.SQL", "SQL"}, Case{"p.phtml", "PHP"}}) {
         open(dir.write(c.name, "x\n"));
         EXPECT_EQ(form->HighlighterCode, QString::fromLatin1(c.code)) << c.name;
-        EXPECT_EQ(form->Memo1->highlighter(), form->Highlighters.rowForCode(c.code)->highlighter);
+        EXPECT_EQ(highlight::highlighterOf(*form->Memo1), form->Highlighters.rowForCode(c.code)->highlighter);
         EXPECT_FALSE(form->RememberHighlighter);
         EXPECT_FALSE(form->viewer->isVisible());
     }
@@ -70,13 +71,13 @@ TEST_F(HighlightingFixture, BuiltInExtensionsPickTheirRow) {
 TEST_F(HighlightingFixture, ChoicesForOtherExtensionsAreRemembered) {
     start({dir.write("notes.txt", "a=1\n")});
     EXPECT_EQ(form->HighlighterCode, QString());
-    EXPECT_EQ(form->Memo1->highlighter(), nullptr);
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), nullptr);
     EXPECT_EQ(ext("EXT_.TXT"), QString()) << "created empty";
 
     choose("INI1");
     EXPECT_EQ(ext("EXT_.TXT"), QStringLiteral("INI"));
     open(dir.write("other.TXT", "b=2\n"));
-    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynIniSyn1);
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynIniSyn1);
     EXPECT_EQ(marked(false), QStringList{"INI1"});
 
     choose("Kein1");
@@ -98,7 +99,7 @@ TEST_F(HighlightingFixture, ManualChoiceForABuiltInExtensionLastsUntilTheNextAut
 
     choose("Kein1");
     EXPECT_EQ(form->HighlighterCode, QString());
-    EXPECT_EQ(form->Memo1->highlighter(), nullptr);
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), nullptr);
     EXPECT_EQ(marked(false), QStringList{"Kein1"});
     form->SetLanguage("DE");  // a change of language re-chooses
     EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP"));
@@ -109,7 +110,7 @@ TEST_F(HighlightingFixture, FilesWithoutExtensionShareTheBareValue) {
     QDir().mkpath(dir.path("my.folder"));
     start({dir.write("my.folder/makefile", "all:\n")});
     EXPECT_EQ(form->HighlighterCode, QStringLiteral("c")) << "the stored text is kept as it is";
-    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynCppSyn1);
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynCppSyn1);
     form->New1Click();
     EXPECT_EQ(form->HighlighterCode, QStringLiteral("c"));
 }
@@ -120,7 +121,7 @@ TEST_F(HighlightingFixture, UnknownStoredCodesChangeNothingButThePreview) {
     open(dir.write("b.log", "text\n"));
     EXPECT_EQ(form->HighlighterCode, QStringLiteral("FOO"));
     EXPECT_FALSE(form->viewer->isVisible());
-    EXPECT_EQ(form->Memo1->highlighter(), &form->Highlighters.SynMultiSyn2) << "the old highlighter stays";
+    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynMultiSyn2) << "the old highlighter stays";
     EXPECT_EQ(marked(false), QStringList{"HTML1"});
 }
 
@@ -177,7 +178,7 @@ TEST_F(HighlightingFixture, EditsRelexOnlyFromTheEditedLine) {
     for (int i = 0; i < 50000; ++i) text += "int v" + QByteArray::number(i) + " = 1; /* c */\n";
     start({dir.write("big.c", text)});
     QApplication::processEvents();
-    platform::HighlighterLexer* lexer = form->Memo1->highlighterLexer();
+    highlight::HighlighterLexer* lexer = highlight::highlighterLexerOf(*form->Memo1);
     ASSERT_NE(lexer, nullptr);
     EXPECT_LT(lexer->linesLexed, 500) << "opening styles the first screen only";
     lexer->linesLexed = 0;

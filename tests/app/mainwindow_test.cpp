@@ -1,15 +1,15 @@
 // The main window's lifecycle and document commands, driven as a user would.
 #include "WindowFixture.h"
-#include "app/Accelerators.h"
-#include "app/ErrorTexts.h"
-#include "app/Paths.h"
-#include "app/QtTranslations.h"
+#include "core/Accelerators.h"
+#include "core/ErrorTexts.h"
+#include "core/Paths.h"
+#include "core/QtTranslations.h"
 #include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
-#include "app/StatusPanels.h"
-#include "app/TFormQuillmark.h"
+#include "platform/widgets/StatusPanels.h"
+#include "app/MainWindow.h"
 #include "tools/ToolDialogs.h"
-#include "platform/htmlview/HtmlView.h"
+#include "preview/HtmlView.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
@@ -33,9 +33,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using app::Prompter;
-using app::TFormQuillmark;
-using Answer = app::Prompter::Answer;
+using core::Prompter;
+using app::MainWindow;
+using Answer = core::Prompter::Answer;
 
 namespace {
 
@@ -67,7 +67,7 @@ TEST_F(WindowFixture, UnwritableSettingsLeaveAUsableWindow) {
             fail();
         }
     } readOnly(dir.path("ro/registry.reg"));
-    form = std::make_unique<TFormQuillmark>(app::AppServices{&readOnly, &prompter, &launcher}, QStringList{});
+    form = std::make_unique<MainWindow>(app::AppServices{&readOnly, &prompter, &launcher}, QStringList{});
     form->show();
     QApplication::processEvents();
     EXPECT_FALSE(prompter.kinds().isEmpty());
@@ -79,7 +79,7 @@ TEST_F(WindowFixture, UnwritableSettingsLeaveAUsableWindow) {
 }
 
 TEST_F(WindowFixture, CaptionHasNoWordsBeforeTheWindowIsShown) {
-    form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
+    form = std::make_unique<MainWindow>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
     EXPECT_EQ(form->windowTitle(), QStringLiteral(" - "));
 }
 
@@ -115,8 +115,8 @@ TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
     dir.write("a.txt", "A\n");
     start({dir.path("a.txt"), "second", "third arg"});
     ASSERT_EQ(prompter.kinds(), (QStringList{"plain", "plain"}));
-    EXPECT_EQ(prompter.shown[0].text, app::programFile() + " second");
-    EXPECT_EQ(prompter.shown[1].text, app::programFile() + " third arg");
+    EXPECT_EQ(prompter.shown[0].text, core::programFile() + " second");
+    EXPECT_EQ(prompter.shown[1].text, core::programFile() + " third arg");
     EXPECT_EQ(form->document().CurrentFileName, dir.path("a.txt"));
 }
 
@@ -437,7 +437,7 @@ TEST_F(WindowFixture, DroppedFilesOpenHereAndInNewInstances) {
     form->Memo1DropFiles({}, {a, b, c});
     EXPECT_EQ(form->document().CurrentFileName, a);
     ASSERT_EQ(launcher.started.size(), 2u);
-    EXPECT_EQ(launcher.started[0].program, app::programFile());
+    EXPECT_EQ(launcher.started[0].program, core::programFile());
     EXPECT_EQ(launcher.started[0].args, QStringList{b});
     EXPECT_EQ(launcher.started[1].args, QStringList{c});
     EXPECT_EQ(launcher.started[0].workDir, QDir::currentPath());
@@ -480,7 +480,7 @@ TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
 
 TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
     // Created, not shown: the captions are still those of the design.
-    form = std::make_unique<TFormQuillmark>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
+    form = std::make_unique<MainWindow>(app::AppServices{&store, &prompter, &launcher}, QStringList{});
     struct Item {
         const char* name;
         const char* caption;
@@ -509,7 +509,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
         auto* action = form->findChild<QAction*>(QLatin1String(item.name));
         ASSERT_NE(action, nullptr) << item.name;
         if (item.caption) {
-            EXPECT_EQ(app::withoutAccelerator(action->text()), QString::fromUtf8(item.caption)) << item.name;
+            EXPECT_EQ(core::withoutAccelerator(action->text()), QString::fromUtf8(item.caption)) << item.name;
         }
         EXPECT_EQ(action->shortcut().toString(), QString::fromUtf8(item.shortcut)) << item.name;
     }
@@ -610,7 +610,7 @@ TEST_F(WindowFixture, OpeningTellsAboutAnInterruptedSave) {
 TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
     dir.write("blocked", "a file where the settings folder should be");
     platform::RegFileStore blocked(dir.path("blocked/Quillmark/registry.reg"));
-    form = std::make_unique<TFormQuillmark>(app::AppServices{&blocked, &prompter, &launcher}, QStringList{});
+    form = std::make_unique<MainWindow>(app::AppServices{&blocked, &prompter, &launcher}, QStringList{});
     form->show();
     QApplication::processEvents();
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
@@ -662,7 +662,7 @@ TEST_F(WindowFixture, NamesThatAreNotUtf8ReachTheirOwnFile) {
     char program[] = "quillmark";
     char* argv[] = {program, raw.data()};
     const QString name = platform::fileNameOf(raw);
-    start(app::argumentsOf(2, argv));
+    start(core::argumentsOf(2, argv));
     EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
     EXPECT_EQ(editorText(), QByteArray("int x;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("café.c - Quillmark"));
@@ -727,9 +727,9 @@ TEST_F(WindowFixture, UnwritableSettingsNeverBlockAFileCommand) {
         }
     } frozen(dir.path("cfg/Quillmark/registry.reg"));
     frozen.path = dir.path("cfg/Quillmark/registry.reg");
-    form = std::make_unique<TFormQuillmark>(app::AppServices{&frozen, &prompter, &launcher}, QStringList{file});
-    form->attachDialogs(new settings::TForm2(form.get()), new execute::TForm4(form.get()),
-                        new tools::TEditor_Info(form.get()));
+    form = std::make_unique<MainWindow>(app::AppServices{&frozen, &prompter, &launcher}, QStringList{file});
+    form->attachDialogs(new settings::SettingsDialog(form.get()), new execute::ExecuteSettingsDialog(form.get()),
+                        new tools::AboutBox(form.get()));
     form->show();
     QApplication::processEvents();
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
@@ -824,13 +824,13 @@ TEST(ErrorTexts, FileErrorsSayWhyOnALineOfTheirOwn) {
         {"US", [&] { throw FileError(FileError::Kind::Open, platform::fileNameOf("/x/caf\xe9.c")); },
          "Cannot open file /x/café.c"},
     };
-    app::QtTranslations translations;
+    core::QtTranslations translations;
     for (const auto& c : cases) {
         translations.use(QLatin1String(c.language));
         try {
             c.raise();
         } catch (const std::exception& e) {
-            EXPECT_EQ(app::errorText(e, *app::languageTexts(QLatin1String(c.language))), c.text);
+            EXPECT_EQ(core::errorText(e, *core::languageTexts(QLatin1String(c.language))), c.text);
         }
     }
 }
@@ -856,9 +856,9 @@ TEST_F(WindowFixture, TimeDateAndColourAreInsertedAsOneUndoStep) {
     } dialogs;
     app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
     services.toolDialogs = &dialogs;
-    form = std::make_unique<TFormQuillmark>(services, QStringList{});
-    form->attachDialogs(new settings::TForm2(form.get()), new execute::TForm4(form.get()),
-                        new tools::TEditor_Info(form.get()));
+    form = std::make_unique<MainWindow>(services, QStringList{});
+    form->attachDialogs(new settings::SettingsDialog(form.get()), new execute::ExecuteSettingsDialog(form.get()),
+                        new tools::AboutBox(form.get()));
     form->show();
     QApplication::processEvents();
 

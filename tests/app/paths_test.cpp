@@ -1,6 +1,6 @@
 // Path helpers: long form, folder and name parts.
 #include "TempDir.h"
-#include "app/Paths.h"
+#include "core/Paths.h"
 #include "platform/textfile/FileName.h"
 
 #include <QDir>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace app;
+using namespace core;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The recent-files list, also with several processes updating it at once.
 #include "Processes.h"
 #include "TempDir.h"
-#include "app/RecentFiles.h"
+#include "document/RecentFiles.h"
 #include "platform/registry/RegFileStore.h"
 
 #include <QSet>
@@ -12,7 +12,7 @@
 namespace {
 
 TEST(RecentFiles, PushPutsOnTopWithoutDuplicates) {
-    using app::RecentFiles::pushed;
+    using document::RecentFiles::pushed;
     const QStringList list{"/a", "/B.txt", "/c", "", "", "", "", "", "", ""};
     EXPECT_EQ(pushed(list, "/b.TXT").mid(0, 4), (QStringList{"/b.TXT", "/a", "/c", ""}));
     EXPECT_EQ(pushed(list, "/c").mid(0, 4), (QStringList{"/c", "/a", "/B.txt", ""}));
@@ -33,12 +33,12 @@ TEST(SharedSettings, ConcurrentInstancesLoseNothing) {
     inProcesses(kProcesses, [&](int p) {
         platform::RegFileStore store(file);
         for (int i = 0; i < kWrites; ++i) {
-            app::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
+            document::RecentFiles::push(store, key, QStringLiteral("/p%1/file%2").arg(p).arg(i % 15));
             store.setValue(key, platform::RegValue::dwordValue(QStringLiteral("P%1_%2").arg(p).arg(i), std::uint32_t(i)));
         }
     });
     platform::RegFileStore store(file);
-    const QStringList recent = app::RecentFiles::read(store, key);
+    const QStringList recent = document::RecentFiles::read(store, key);
     EXPECT_EQ(recent.size(), 10);
     EXPECT_EQ(recent.count(QString()), 0);
     EXPECT_EQ(QSet<QString>(recent.begin(), recent.end()).size(), 10) << "no duplicates";

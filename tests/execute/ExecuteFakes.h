@@ -3,7 +3,7 @@
 
 #include "execute/ExecuteDocument.h"
 #include "execute/OutputPane.h"
-#include "execute/SettingsDialog.h"
+#include "execute/ExecuteSettingsOpener.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -47,7 +47,7 @@ public:
 };
 
 // Records the openings of the settings dialog.
-class RecordingSettingsDialog : public execute::SettingsDialog {
+class RecordingSettingsDialog : public execute::ExecuteSettingsOpener {
 public:
     struct Opening {
         QString caption, iniPath, code;

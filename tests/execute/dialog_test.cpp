@@ -2,13 +2,13 @@
 #include "ExecuteFakes.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/Texts.h"
+#include "core/Texts.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/QtOutputPane.h"
-#include "execute/TForm4.h"
-#include "platform/htmlview/HtmlView.h"
+#include "execute/ExecuteSettingsDialog.h"
+#include "preview/HtmlView.h"
 #include "platform/ini/IniFile.h"
-#include "platform/splitter/Splitter.h"
+#include "platform/widgets/Splitter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,12 +20,12 @@
 
 #include <gtest/gtest.h>
 
-using execute::TForm4;
+using execute::ExecuteSettingsDialog;
 
 namespace {
 
-TEST(TForm4, ControlsAndHelpTextAsDesigned) {
-    TForm4 form;
+TEST(ExecuteSettingsDialog, ControlsAndHelpTextAsDesigned) {
+    ExecuteSettingsDialog form;
     const struct {
         QWidget* control;
         const char* name;
@@ -62,7 +62,7 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
             EXPECT_EQ(line.indexOf("-->"), 19) << line.toStdString();
         }
 
-    form.applyTexts(*app::languageTexts("US"));
+    form.applyTexts(*core::languageTexts("US"));
     EXPECT_EQ(form.Label1->text(), QStringLiteral("Command:"));
     EXPECT_EQ(form.Label2->text(), QStringLiteral("Constant's:"));
     EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Save file before executing"));
@@ -72,7 +72,7 @@ TEST(TForm4, ControlsAndHelpTextAsDesigned) {
 struct Dialog : ::testing::Test {
     TempDir dir;
     ScriptedPrompter prompter;
-    TForm4 form{&prompter, nullptr};
+    ExecuteSettingsDialog form{&prompter, nullptr};
 
     // Opens the dialog modally and runs step while it is shown.
     void open(const QString& iniPath, const QString& code, const std::function<void()>& step) {
@@ -120,7 +120,7 @@ TEST_F(Dialog, AWriteErrorIsShownWithThePathAndTheDialogStaysOpen) {
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
-    form.applyTexts(*app::languageTexts("US"));
+    form.applyTexts(*core::languageTexts("US"));
     open(path, "PHP", [&] {
         form.BitBtn1->click();
         form.reject();
@@ -135,7 +135,7 @@ TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {
     auto* editor = new QWidget(&window);
     auto* panel = new QWidget(&window);
     auto* inner = new QVBoxLayout(panel);
-    auto* viewer = new platform::HtmlView(panel);
+    auto* viewer = new preview::HtmlView(panel);
     inner->addWidget(viewer);
     panel->setFixedHeight(19);
     auto* splitter = new platform::Splitter(panel, true, &window);
@@ -188,7 +188,7 @@ TEST(QtOutputPane, OutputNestingTablesThousandsDeepShowsWithoutACrash) {
     TempDir dir;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* viewer = new platform::HtmlView(&window);
+    auto* viewer = new preview::HtmlView(&window);
     auto* splitter = new platform::Splitter(viewer, true, &window);
     layout->addWidget(splitter);
     layout->addWidget(viewer);
@@ -202,7 +202,7 @@ TEST(QtOutputPane, OutputNestingTablesThousandsDeepShowsWithoutACrash) {
     platform::IniFile(dir.path("execute.ini")).writeString("PERL", "dos", "true");
     execute::ExecuteCommands commands({&document, &pane, &settingsDialog, &launcher, dir.path("execute.ini"),
                                        dir.path("sourcetmp.html"), "quillmark"});
-    commands.applyTexts(*app::languageTexts("DE"));
+    commands.applyTexts(*core::languageTexts("DE"));
     document.code = "PERL";
     commands.Aussfhren1Click();
     QElapsedTimer t;

@@ -3,9 +3,9 @@
 #include "ProcessGroups.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "app/Launcher.h"
-#include "app/Paths.h"
-#include "app/Texts.h"
+#include "core/Launcher.h"
+#include "core/Paths.h"
+#include "core/Texts.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/ExecuteSettings.h"
 #include "execute/OutputBuffer.h"
@@ -115,15 +115,15 @@ TEST(ExecuteSettings, AFileThatCannotBeWrittenThrowsAndWritesNothing) {
 TEST(ProgramData, TheProgramFolderWhileItIsOursAloneElseThePerUserFolder) {
     TempDir dir;
     QDir().mkpath(dir.path("prog"));
-    EXPECT_EQ(app::programDataFile(dir.path("prog"), "/home/u/.config", "execute.ini"), dir.path("prog/execute.ini"));
-    EXPECT_EQ(app::programDataFile(dir.path("missing"), "/home/u/.config", "execute.ini"),
+    EXPECT_EQ(core::programDataFile(dir.path("prog"), "/home/u/.config", "execute.ini"), dir.path("prog/execute.ini"));
+    EXPECT_EQ(core::programDataFile(dir.path("missing"), "/home/u/.config", "execute.ini"),
               QStringLiteral("/home/u/.config/Quillmark/execute.ini"));
     QDir().mkpath(dir.path("shared"));
     QFile::setPermissions(dir.path("shared"), QFile::Permissions(0x7777));
-    EXPECT_EQ(app::programDataFile(dir.path("shared"), "/home/u/.cache", "sourcetmp.html"),
+    EXPECT_EQ(core::programDataFile(dir.path("shared"), "/home/u/.cache", "sourcetmp.html"),
               QStringLiteral("/home/u/.cache/Quillmark/sourcetmp.html"));
-    EXPECT_EQ(app::executeIniPath(), app::programFolder() + "/execute.ini");  // a build tree is writable
-    EXPECT_EQ(app::sourceTmpPath(), app::programFolder() + "/sourcetmp.html");
+    EXPECT_EQ(core::executeIniPath(), core::programFolder() + "/execute.ini");  // a build tree is writable
+    EXPECT_EQ(core::sourceTmpPath(), core::programFolder() + "/sourcetmp.html");
 }
 
 // ---- the output buffer -----------------------------------------------------------
@@ -171,7 +171,7 @@ struct Commands : ::testing::Test {
         commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
             &document, &pane, &dialog, &launcher, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"),
             "/opt/quillmark/bin/quillmark"});
-        commands->applyTexts(*app::languageTexts("DE"));
+        commands->applyTexts(*core::languageTexts("DE"));
     }
     void configure(const QString& code, const QString& command, const char* save, const char* dos) {
         platform::IniFile ini(dir.path("execute.ini"));
@@ -224,7 +224,7 @@ TEST_F(Commands, TheSettingsDialogOpensWithItsCaptionAndWithoutACommandInsteadOf
         EXPECT_EQ(o.iniPath, dir.path("execute.ini"));
         EXPECT_EQ(o.code, QStringLiteral("php"));
     }
-    commands->applyTexts(*app::languageTexts("US"));
+    commands->applyTexts(*core::languageTexts("US"));
     commands->EinstellungenfrAusfhren1Click();
     EXPECT_EQ(dialog.openings.back().caption, QStringLiteral("Config's for \"PHP\""));
     EXPECT_EQ(document.saves, 0);
@@ -356,7 +356,7 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
                                                "\nsleep 1001 &\nwhile :; do echo tick; sleep 0.5; done\n");
     configure("BAT", sh, nullptr, "true");
     document.code = "BAT";
-    commands->applyTexts(*app::languageTexts("US"));
+    commands->applyTexts(*core::languageTexts("US"));
     EXPECT_EQ(pane.stopCaption, QStringLiteral("Stop program"));
     QElapsedTimer t;
     t.start();
@@ -379,7 +379,7 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
     waitRun();
     EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program was stopped afterwards."))
         << pane.page.toStdString();
-    commands->applyTexts(*app::languageTexts("DE"));
+    commands->applyTexts(*core::languageTexts("DE"));
     EXPECT_EQ(pane.stopCaption, QStringLiteral("Programm beenden"));
     EXPECT_TRUE(pane.page.contains("danach wurde das Programm beendet.")) << pane.page.toStdString();
 }
@@ -425,7 +425,7 @@ TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
 
 TEST_F(Commands, ADetachedRunStaysIndependentOfTheWindow) {
     // Starts as the window's launcher does.
-    struct Detaching : app::Launcher {
+    struct Detaching : core::Launcher {
         void startDetached(const QString& program, const QStringList& args, const QString& workDir) override {
             QProcess::startDetached(program, args, workDir);
         }

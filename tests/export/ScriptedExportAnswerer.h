@@ -1,9 +1,10 @@
 // Answers the export and print dialogs in tests, and a document and clipboard to go with them.
 #pragma once
 
-#include "export/commands/ClipboardService.h"
-#include "export/commands/ExportAnswerer.h"
-#include "export/commands/ExportDocument.h"
+#include "export/ClipboardService.h"
+#include "export/ExportAnswerer.h"
+#include "print/PrintAnswerer.h"
+#include "highlight/HighlightedDocument.h"
 
 #include <QPrinter>
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-class ScriptedExportAnswerer : public exporter::ExportAnswerer {
+class ScriptedExportAnswerer : public exporter::ExportAnswerer, public printing::PrintAnswerer {
 public:
     // Answers of SaveDialog2, in order; nullopt cancels. None left cancels too.
     std::deque<std::optional<QString>> files;
@@ -49,16 +50,16 @@ public:
     }
 };
 
-class FakeDocument : public exporter::ExportDocument {
+class FakeDocument : public highlight::HighlightedDocument {
 public:
     QByteArray bytes;
     platform::CodePage page = platform::CodePage::Utf8;
-    platform::SynHighlighter* current = nullptr;
+    highlight::Highlighter* current = nullptr;
     QString name = QStringLiteral("Unbenannt");
 
     std::string_view text() override { return std::string_view(bytes.constData(), std::size_t(bytes.size())); }
     platform::CodePage codePage() const override { return page; }
-    platform::SynHighlighter* highlighter() const override { return current; }
+    highlight::Highlighter* highlighter() const override { return current; }
     QString displayName() const override { return name; }
 };
 

@@ -1,9 +1,9 @@
 // Puts a file on the system clipboard as the copy commands do, and keeps it there until ended.
 // Usage: clipboard_owner FILE html|rtf
 #include "ScriptedExportAnswerer.h"
-#include "export/HighlighterCatalogue.h"
-#include "export/commands/ExportCommands.h"
-#include "export/commands/QtClipboardService.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "export/ExportCommands.h"
+#include "export/QtClipboardService.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: clipboard_owner FILE html|rtf\n");
         return 2;
     }
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     FakeDocument document;
     const QString path = QString::fromLocal8Bit(argv[1]);
     platform::LoadedText loaded = platform::loadTextFile(path);
     document.bytes = QByteArray(loaded.bytes.data(), qsizetype(loaded.bytes.size()));
     document.page = loaded.codePage;
-    if (const auto* row = catalogue.rowForCode(catalogue.codeForExtension(exporter::HighlighterCatalogue::extensionOf(path))))
+    if (const auto* row = catalogue.rowForCode(catalogue.codeForExtension(highlight::HighlighterCatalogue::extensionOf(path))))
         document.current = row->highlighter;
     ScriptedExportAnswerer dialogs;  // no dialog is shown
     exporter::QtClipboardService clipboard;

@@ -1,11 +1,12 @@
 // The export, clipboard and print commands with scripted dialogs, a fake document and clipboard.
 #include "ScriptedExportAnswerer.h"
 #include "TempDir.h"
-#include "../print/PdfTools.h"
-#include "export/HighlighterCatalogue.h"
-#include "export/commands/ExportCommands.h"
-#include "export/commands/QtClipboardService.h"
-#include "export/commands/QtExportAnswerer.h"
+#include "tests/print/PdfTools.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "export/ExportCommands.h"
+#include "export/QtClipboardService.h"
+#include "export/QtExportAnswerer.h"
+#include "print/PrintCommand.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include <unistd.h>
 
 using namespace exporter;
+using namespace highlight;
 
 namespace {
 
@@ -34,7 +36,13 @@ protected:
         s.document = &document;
         s.answerer = &answerer;
         s.clipboard = &clipboard;
-        s.printSettings = [this] { return settings; };
+        return s;
+    }
+    printing::PrintCommand::Services printServices() {
+        printing::PrintCommand::Services s;
+        s.document = &document;
+        s.answerer = &answerer;
+        s.options = [this] { return settings; };
         s.now = [this] { return moment; };
         s.locale = QLocale(QLocale::German, QLocale::Germany);
         return s;
@@ -54,9 +62,10 @@ protected:
     FakeDocument document;
     ScriptedExportAnswerer answerer;
     FakeClipboard clipboard;
-    PrintSettings settings;
+    printing::PrintOptions settings;
     QDateTime moment{QDate(2026, 12, 15), QTime(9, 30, 5)};
     ExportCommands commands{services()};
+    printing::PrintCommand print{printServices()};
 };
 
 TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
@@ -68,7 +77,7 @@ TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
     for (const auto& c : cases) {
         answerer.files.push_back(dir.path(QString::fromUtf8(c.answer)));
         commands.ExportierennachRTF1Click();
-        EXPECT_EQ(dir.read(QString::fromUtf8(c.written)), reference<SynExporterRTF>()) << c.answer;
+        EXPECT_EQ(dir.read(QString::fromUtf8(c.written)), reference<RtfExporter>()) << c.answer;
     }
     EXPECT_EQ(answerer.filters.first(), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
 }
@@ -81,7 +90,7 @@ TEST_F(ExportCommandsTest, LastNameProposedToBothExports) {
     EXPECT_EQ(answerer.proposals,
               (QStringList{QString(), dir.path(QStringLiteral("out.RTF")), dir.path(QStringLiteral("out.RTF"))}));
     EXPECT_EQ(answerer.filters[1], QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html"));
-    EXPECT_EQ(dir.read(QStringLiteral("page.HTML")), reference<SynExporterHTML>());
+    EXPECT_EQ(dir.read(QStringLiteral("page.HTML")), reference<HtmlExporter>());
     EXPECT_TRUE(dir.read(QStringLiteral("page.HTML")).contains("<title>Untitled</title>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
@@ -92,7 +101,7 @@ TEST_F(ExportCommandsTest, DocumentsCodePageAndHighlighter) {
     answerer.files = {dir.path(QStringLiteral("w.html"))};
     commands.ExportierennachHTML1Click();
     EXPECT_TRUE(dir.read(QStringLiteral("w.html")).contains("caf&eacute; &euro;"));
-    EXPECT_EQ(commands.SynExporterHTML1.Highlighter(), &catalogue.SynCppSyn1);
+    EXPECT_EQ(commands.SynExporterHTML1.highlighter(), &catalogue.SynCppSyn1);
 }
 
 TEST_F(ExportCommandsTest, NothingToExportWritesNothingAndSaysNothing) {
@@ -110,7 +119,7 @@ TEST_F(ExportCommandsTest, ExistingFileReplacedWithoutAsking) {
     const QString target = dir.write(QStringLiteral("old.rtf"), "old contents");
     answerer.files = {target};
     commands.ExportierennachRTF1Click();
-    EXPECT_EQ(dir.read(target), reference<SynExporterRTF>());
+    EXPECT_EQ(dir.read(target), reference<RtfExporter>());
 }
 
 TEST_F(ExportCommandsTest, FailedWriteKeepsTheOldFile) {
@@ -155,13 +164,13 @@ TEST_F(ExportCommandsTest, MissingFolderOrNoPermissionNamesTheFile) {
 TEST_F(ExportCommandsTest, ClipboardGetsTheMarkupAsTextAndItsRichType) {
     commands.AlsHTMLindieZwischenablagekopieren1Click();
     ASSERT_EQ(clipboard.handedOver.size(), 1u);
-    const QByteArray html = reference<SynExporterHTML>();
+    const QByteArray html = reference<HtmlExporter>();
     EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(html));
     EXPECT_EQ(clipboard.format(QStringLiteral("text/html")), html);
     EXPECT_EQ(clipboard.handedOver.back().formats.size(), 1);
 
     commands.AlsRTFindieZwischenablagekopieren1Click();
-    const QByteArray rtf = reference<SynExporterRTF>();
+    const QByteArray rtf = reference<RtfExporter>();
     EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(rtf));
     EXPECT_EQ(clipboard.format(QStringLiteral("text/rtf")), rtf);
     EXPECT_EQ(clipboard.format(QStringLiteral("application/rtf")), rtf);
@@ -219,12 +228,12 @@ QByteArray manyLines(int n) {
 TEST_F(ExportCommandsTest, PrintShowsTheDialogWithThePageCountAndPrintsOnOk) {
     document.bytes = manyLines(150);
     answerer.pdfFile = dir.path(QStringLiteral("print.pdf"));
-    commands.Print1Click();
+    print.print();
     EXPECT_EQ(answerer.minPage, 1);
-    EXPECT_EQ(answerer.maxPage, commands.Printout.pageCount());
+    EXPECT_EQ(answerer.maxPage, print.printout.pageCount());
     EXPECT_GE(answerer.maxPage, 2);
     EXPECT_EQ(pdf::pageCount(answerer.pdfFile), answerer.maxPage);
-    EXPECT_EQ(commands.printer().docName(), QStringLiteral("main.c"));
+    EXPECT_EQ(print.printer().docName(), QStringLiteral("main.c"));
     const QStringList pages = pdf::pages(answerer.pdfFile);
     // The title is the document's name; the time that of the print.
     const QString date = QLocale(QLocale::German, QLocale::Germany).toString(moment.date(), QLocale::ShortFormat);
@@ -236,7 +245,7 @@ TEST_F(ExportCommandsTest, PrintShowsTheDialogWithThePageCountAndPrintsOnOk) {
     moment = moment.addSecs(3600 * 50);
     settings.header = {QStringLiteral("$TIME$")};
     settings.lineNumbers = true;
-    commands.Print1Click();
+    print.print();
     const QString again = pdf::pages(answerer.pdfFile).first();
     EXPECT_TRUE(again.contains(QStringLiteral("11:30:05")));
     EXPECT_FALSE(again.contains(QStringLiteral("Printed")));
@@ -245,13 +254,13 @@ TEST_F(ExportCommandsTest, PrintShowsTheDialogWithThePageCountAndPrintsOnOk) {
 
 TEST_F(ExportCommandsTest, PrintCancelledInTheDialogOrDuringThePrint) {
     document.bytes = manyLines(300);
-    commands.Print1Click();  // the dialog is cancelled
+    print.print();  // the dialog is cancelled
     EXPECT_EQ(answerer.printerAsked, 1);
     EXPECT_TRUE(answerer.progressCalls.empty());
 
     answerer.pdfFile = dir.path(QStringLiteral("p.pdf"));
     answerer.progress = [](int done, int) { return done < 1; };
-    commands.Print1Click();
+    print.print();
     ASSERT_EQ(answerer.progressCalls.size(), 3u);  // page 1, the cancel before page 2, the end
     EXPECT_EQ(answerer.progressCalls.back().first, answerer.progressCalls.back().second);
     EXPECT_FALSE(QFile::exists(answerer.pdfFile));  // no half a print left looking whole
@@ -260,7 +269,7 @@ TEST_F(ExportCommandsTest, PrintCancelledInTheDialogOrDuringThePrint) {
 TEST_F(ExportCommandsTest, DocumentWithoutLinesShowsTheDialogAndPrintsNothing) {
     document.bytes.clear();
     answerer.pdfFile = dir.path(QStringLiteral("empty.pdf"));
-    commands.Print1Click();
+    print.print();
     EXPECT_EQ(answerer.printerAsked, 1);
     EXPECT_EQ(answerer.maxPage, 1);
     EXPECT_FALSE(QFile::exists(answerer.pdfFile));
@@ -270,15 +279,15 @@ TEST_F(ExportCommandsTest, PrintWithoutHighlighterOrInBlackAndWhite) {
     document.bytes = "int x; // note\n";
     answerer.pdfFile = dir.path(QStringLiteral("c.pdf"));
     settings.useHighlighter = false;
-    commands.Print1Click();
-    EXPECT_EQ(commands.Printout.Highlighter, nullptr);
+    print.print();
+    EXPECT_EQ(print.printout.highlighter, nullptr);
     settings.useHighlighter = true;
     settings.blackAndWhite = true;
     settings.wordWrap = false;
-    commands.Print1Click();
-    EXPECT_EQ(commands.Printout.Highlighter, &catalogue.SynCppSyn1);
-    EXPECT_TRUE(commands.Printout.BlackAndWhite);
-    EXPECT_FALSE(commands.Printout.Wrap);
+    print.print();
+    EXPECT_EQ(print.printout.highlighter, &catalogue.SynCppSyn1);
+    EXPECT_TRUE(print.printout.BlackAndWhite);
+    EXPECT_FALSE(print.printout.Wrap);
     EXPECT_TRUE(pdf::pages(answerer.pdfFile).first().contains(QStringLiteral("int x; // note")));
 }
 

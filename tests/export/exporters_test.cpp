@@ -1,10 +1,10 @@
 // The HTML and RTF exporters: byte-exact output, code pages, streaming.
 #include "TempDir.h"
-#include "export/SynExporterHTML.h"
+#include "export/HtmlExporter.h"
 #include "export/ExportLines.h"
-#include "export/SynExporterRTF.h"
+#include "export/RtfExporter.h"
 #include "export/SpillFile.h"
-#include "export/HighlighterCatalogue.h"
+#include "highlight/HighlighterCatalogue.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -18,19 +18,20 @@
 
 using namespace exporter;
 using namespace platform;
+using namespace highlight;
 
 namespace {
 
 // Hands out prepared tokens, line by line.
-class ScriptedHighlighter : public SynHighlighter {
+class ScriptedHighlighter : public Highlighter {
 public:
     struct Token {
         std::string text;
-        const SynHighlighterAttributes* attr;
+        const HighlighterAttributes* attr;
     };
     std::vector<std::vector<Token>> lines;
 
-    SynHighlighterAttributes* make(TColor fg, std::uint8_t style = 0) {
+    HighlighterAttributes* make(TColor fg, std::uint8_t style = 0) {
         return addAttribute(QStringLiteral("a%1").arg(count_++), fg, style);
     }
     // The lines' texts, to hand to ExportText.
@@ -76,13 +77,13 @@ QByteArray rtf(const QByteArray& colors, const QByteArray& body, int fs = 20) {
 
 struct ExportFixture : ::testing::Test {
     ScriptedHighlighter h;
-    SynExporterHTML htmlExporter;
-    SynExporterRTF rtfExporter;
-    SynHighlighterAttributes* plain = h.make(clNone);
-    SynHighlighterAttributes* navyBold = h.make(clNavy, fsBold);
-    SynHighlighterAttributes* navy = h.make(clNavy);
-    SynHighlighterAttributes* red = h.make(clRed);
-    SynHighlighterAttributes* blue = h.make(clBlue);
+    HtmlExporter htmlExporter;
+    RtfExporter rtfExporter;
+    HighlighterAttributes* plain = h.make(clNone);
+    HighlighterAttributes* navyBold = h.make(clNavy, fsBold);
+    HighlighterAttributes* navy = h.make(clNavy);
+    HighlighterAttributes* red = h.make(clRed);
+    HighlighterAttributes* blue = h.make(clBlue);
 
     ExportFixture() {
         htmlExporter.setHighlighter(&h);
@@ -128,7 +129,7 @@ TEST_F(ExportFixture, NothingToExportWritesNothing) {
         EXPECT_FALSE(htmlExporter.ExportText(lines));
     // The same for whole texts: no text, or a lone line break.
     for (std::string_view text : {"", "\n", "\r\n"}) EXPECT_FALSE(htmlExporter.ExportText(text)) << text;
-    SynExporterHTML none;
+    HtmlExporter none;
     EXPECT_FALSE(none.ExportText(std::vector<std::string_view>{"text"}));
     EXPECT_FALSE(none.ExportText(std::string_view("text")));
     EXPECT_EQ(htmlExporter.buffer(), before);
@@ -141,7 +142,7 @@ TEST_F(ExportFixture, EmptyLinesGiveLineEndsOnly) {
 }
 
 TEST_F(ExportFixture, BlankTokensStayInsideThePreviousMarkup) {
-    SynHighlighterAttributes* blueItalic = h.make(clBlue, fsItalic);
+    HighlighterAttributes* blueItalic = h.make(clBlue, fsItalic);
     h.lines = {{{"r", red}, {"  ", blueItalic}, {"b", blue}, {"\t", red}}};
     EXPECT_EQ(exportHtml(), html("<font color=\"#FF0000\">r  </font><font color=\"#0000FF\">b</font>"
                                  "<font color=\"#FF0000\">\t\r\n</font>"))
@@ -149,9 +150,9 @@ TEST_F(ExportFixture, BlankTokensStayInsideThePreviousMarkup) {
 }
 
 TEST_F(ExportFixture, HtmlStyleSwitches) {
-    SynHighlighterAttributes* boldItalic = h.make(clNone, fsBold | fsItalic);
-    SynHighlighterAttributes* italic = h.make(clNone, fsItalic);
-    SynHighlighterAttributes* bold = h.make(clNone, fsBold);
+    HighlighterAttributes* boldItalic = h.make(clNone, fsBold | fsItalic);
+    HighlighterAttributes* italic = h.make(clNone, fsItalic);
+    HighlighterAttributes* bold = h.make(clNone, fsBold);
     h.lines = {{{"1", boldItalic}, {"2", italic}, {"3", bold}, {"4", boldItalic}, {"5", italic}, {"6", boldItalic}}};
     // Bold added to an open italic reopens both, so that the tags nest.
     EXPECT_EQ(exportHtml(), html("<b><i>1</i></b><i>2</i><b>3<i>4</i></b><i>5</i><b><i>6\r\n</i></b>"));
@@ -160,8 +161,8 @@ TEST_F(ExportFixture, HtmlStyleSwitches) {
 }
 
 TEST_F(ExportFixture, RtfStyleSwitchesAndFontSize) {
-    SynHighlighterAttributes* boldItalic = h.make(clNone, fsBold | fsItalic);
-    SynHighlighterAttributes* underline = h.make(clNone, fsUnderline);
+    HighlighterAttributes* boldItalic = h.make(clNone, fsBold | fsItalic);
+    HighlighterAttributes* underline = h.make(clNone, fsUnderline);
     h.lines = {{{"1", boldItalic}, {"2", underline}}};
     rtfExporter.Font.size = 12;
     EXPECT_EQ(exportRtf(), rtf("", "\\b\\i 1\\b0\\i0\\ul 2\r\n\\par ", 24));
@@ -189,21 +190,21 @@ TEST_F(ExportFixture, Utf8ModeKeepsTheOutputValid) {
 
 TEST_F(ExportFixture, SystemColoursFollowTheInstalledPalette) {
     setSystemColorResolver([](TColor) { return rgbColor(1, 2, 3); });
-    EXPECT_EQ(SynExporterHTML::htmlColor(clWindow), QByteArray("\"#010203\""));
+    EXPECT_EQ(HtmlExporter::htmlColor(clWindow), QByteArray("\"#010203\""));
     setSystemColorResolver(nullptr);
-    EXPECT_EQ(SynExporterHTML::htmlColor(clWindow), QByteArray("\"#FFFFFF\""));
+    EXPECT_EQ(HtmlExporter::htmlColor(clWindow), QByteArray("\"#FFFFFF\""));
     EXPECT_EQ(ColorToRGB(clWindowText), clBlack);
 }
 
 TEST_F(ExportFixture, ColoursOfTheFormAndTheWindow) {
-    SynHighlighterAttributes* onYellow = h.make(clNone);
+    HighlighterAttributes* onYellow = h.make(clNone);
     onYellow->Background = clYellow;
     h.lines = {{{"x", onYellow}}};
     htmlExporter.Color = clWindow;
     EXPECT_EQ(exportHtml(), html("x\r\n")) << "no background colour is written";
-    EXPECT_EQ(SynExporterHTML::htmlColor(clNavy), QByteArray("\"#000080\""));
-    EXPECT_EQ(SynExporterHTML::htmlColor(clWindow), QByteArray("\"#FFFFFF\""));
-    EXPECT_EQ(SynExporterHTML::htmlColor(rgbColor(1, 0x23, 0xAB)), QByteArray("\"#0123AB\""));
+    EXPECT_EQ(HtmlExporter::htmlColor(clNavy), QByteArray("\"#000080\""));
+    EXPECT_EQ(HtmlExporter::htmlColor(clWindow), QByteArray("\"#FFFFFF\""));
+    EXPECT_EQ(HtmlExporter::htmlColor(rgbColor(1, 0x23, 0xAB)), QByteArray("\"#0123AB\""));
 }
 
 TEST_F(ExportFixture, WritesTheBufferToAFile) {
@@ -219,11 +220,11 @@ TEST_F(ExportFixture, WritesTheBufferToAFile) {
 // Every tag that is opened is closed, in nesting order, whatever the attributes.
 TEST(ExportProperties, HtmlTagsNestForRandomAttributeSequences) {
     ScriptedHighlighter h;
-    std::vector<SynHighlighterAttributes*> attrs;
+    std::vector<HighlighterAttributes*> attrs;
     const TColor colors[] = {clNone, clBlack, clRed, clNavy};
     for (TColor c : colors)
         for (int s = 0; s < 16; ++s) attrs.push_back(h.make(c, std::uint8_t(s)));
-    SynExporterHTML exporter;
+    HtmlExporter exporter;
     exporter.setHighlighter(&h);
     std::mt19937 rng(7);
     for (int round = 0; round < 300; ++round) {
@@ -261,7 +262,7 @@ QString htmlText(const QByteArray& page, CodePage cp) {
     const qsizetype start = page.indexOf("face=\"Courier New\">") + 19;
     const qsizetype end = page.lastIndexOf("</font>\r\n</code></pre>");
     const QByteArray body = page.mid(start, end - start);
-    SynExporterHTML table;
+    HtmlExporter table;
     QHash<QByteArray, QChar> entities;
     for (int b = 0; b < 256; ++b) {
         const QByteArray r = table.replacement(static_cast<unsigned char>(b));
@@ -344,7 +345,7 @@ std::vector<std::string_view> splitDocumentLines(std::string_view text) {
 
 // Every highlighter on realistic text: the markup, taken off again, gives the text back.
 TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     const QDir samples(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples"));
     int checked = 0;
     for (const auto& row : catalogue.rows()) {
@@ -360,13 +361,13 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
                     expected += (cp == CodePage::Utf8 ? QString::fromUtf8(l.data(), qsizetype(l.size()))
                                                       : decode1252(QByteArray(l.data(), qsizetype(l.size())))) +
                                 QLatin1Char('\n');
-                SynExporterHTML html;
+                HtmlExporter html;
                 html.codePage = cp;
                 html.setHighlighter(row.highlighter);
                 ASSERT_TRUE(html.ExportText(lines));
                 EXPECT_EQ(htmlText(html.buffer(), cp), QString(expected).replace(QLatin1String("\n"), QLatin1String("\r\n")))
                     << row.code.toStdString() << " " << name.toStdString();
-                SynExporterRTF rtf;
+                RtfExporter rtf;
                 rtf.codePage = cp;
                 rtf.setHighlighter(row.highlighter);
                 ASSERT_TRUE(rtf.ExportText(text));  // the whole text splits as the lines do
@@ -387,7 +388,7 @@ namespace {
 // colours) at the end, its body in pieces, held in memory or in a temporary
 // file, or in memory again when no temporary file can be written.
 TEST(ExportToSink, GivesTheSameBytesInPieces) {
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sample = f.readAll();
@@ -407,9 +408,9 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
     };
     const QByteArray tmpdir = qgetenv("TMPDIR");
     for (const Way& way : ways) {
-        SynExporterHTML html;
-        SynExporterRTF rtf;
-        for (SynCustomExporter* e : {static_cast<SynCustomExporter*>(&html), static_cast<SynCustomExporter*>(&rtf)}) {
+        HtmlExporter html;
+        RtfExporter rtf;
+        for (Exporter* e : {static_cast<Exporter*>(&html), static_cast<Exporter*>(&rtf)}) {
             e->setHighlighter(&catalogue.SynMultiSyn2);
             ASSERT_TRUE(e->ExportText(text));
             const QByteArray whole = e->buffer();
@@ -434,10 +435,10 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
 // An error in the sink ends the export at once, and the writer works as
 // before afterwards.
 TEST(ExportToSink, AnErrorInTheSinkEndsTheExport) {
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     std::string text;
     while (text.size() < (4u << 20)) text += "int main(void) { return \"<&>\"; } /* comment */\n";
-    SynExporterHTML html;
+    HtmlExporter html;
     html.setHighlighter(&catalogue.SynCppSyn1);
     struct Full {};
     int calls = 0;
@@ -498,7 +499,7 @@ struct HookedWriter : Writer {
 // and without background, blank tokens, replaced bytes, long tokens and UTF-8.
 TEST(ExportReplay, GivesTheBytesOfTheHooks) {
     ScriptedHighlighter h;
-    std::vector<SynHighlighterAttributes*> attrs;
+    std::vector<HighlighterAttributes*> attrs;
     for (TColor c : {clNone, clBlack, clRed, clNavy, clWindowText})
         for (int s : {0, 1, 3, 6, 15}) attrs.push_back(h.make(c, std::uint8_t(s)));
     attrs[3]->Background = clYellow;
@@ -508,11 +509,11 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
                                   "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", std::string(40, 'w'),
                                   std::string(50, ' '), std::string(45, '<'), std::string(14, 'm') + "<",
                                   std::string(15, 'n') + "&", std::string(16, 'o'), std::string(17, '}')};
-    SynExporterHTML html;
-    HookedWriter<SynExporterHTML> hookedHtml;
-    SynExporterRTF rtf;
-    HookedWriter<SynExporterRTF> hookedRtf;
-    const std::pair<SynCustomExporter*, SynCustomExporter*> pairs[] = {{&html, &hookedHtml}, {&rtf, &hookedRtf}};
+    HtmlExporter html;
+    HookedWriter<HtmlExporter> hookedHtml;
+    RtfExporter rtf;
+    HookedWriter<RtfExporter> hookedRtf;
+    const std::pair<Exporter*, Exporter*> pairs[] = {{&html, &hookedHtml}, {&rtf, &hookedRtf}};
     std::mt19937 rng(11);
     for (int round = 0; round < 400; ++round) {
         h.lines.assign(1 + rng() % 5, {});
@@ -526,7 +527,7 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
         const CodePage cp = round % 2 ? CodePage::Utf8 : CodePage::Windows1252;
         const bool background = round % 3 == 0;
         for (auto [fast, hooked] : pairs) {
-            for (SynCustomExporter* e : {fast, hooked}) {
+            for (Exporter* e : {fast, hooked}) {
                 e->setHighlighter(&h);
                 e->codePage = cp;
                 e->UseBackground = background;
@@ -541,14 +542,14 @@ TEST(ExportReplay, GivesTheBytesOfTheHooks) {
         }
     }
     // Realistic text through every highlighter.
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
     QFile f(QStringLiteral(QUILLMARK_SOURCE_DIR "/bench/samples/sample.html"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray sample = f.readAll() + "\tx \"&<>'{}\\ \xC3\xA4 \xE2\x82\xAC\n";
     const std::string_view text(sample.constData(), std::size_t(sample.size()));
     for (const auto& row : catalogue.rows()) {
         for (auto [fast, hooked] : pairs) {
-            for (SynCustomExporter* e : {fast, hooked}) {
+            for (Exporter* e : {fast, hooked}) {
                 e->setHighlighter(row.highlighter);
                 e->codePage = CodePage::Utf8;
             }

@@ -2,7 +2,7 @@
 // (or QUILLMARK_FUZZ_CODE=C pins it); the rest is the text. Checks that the
 // tokens of each line give the line, that no token is empty, and that lexing
 // from a stored line state gives the same tokens as lexing from the top.
-#include "export/HighlighterCatalogue.h"
+#include "highlight/HighlighterCatalogue.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +14,7 @@ namespace {
 
 struct Token {
     std::size_t pos, len;
-    const platform::SynHighlighterAttributes* attr;
+    const highlight::HighlighterAttributes* attr;
     bool operator==(const Token& o) const { return pos == o.pos && len == o.len && attr == o.attr; }
 };
 
@@ -22,7 +22,7 @@ void check(bool ok) {
     if (!ok) __builtin_trap();
 }
 
-std::vector<Token> lexLine(platform::SynHighlighter& h, std::string_view line) {
+std::vector<Token> lexLine(highlight::Highlighter& h, std::string_view line) {
     std::vector<Token> out;
     std::size_t covered = 0;
     for (h.StartLine(line); !h.AtLineEnd(); h.NextToken()) {
@@ -41,7 +41,7 @@ std::vector<Token> lexLine(platform::SynHighlighter& h, std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static exporter::HighlighterCatalogue catalogue;
+    static highlight::HighlighterCatalogue catalogue;
     if (size == 0) return 0;
     const auto& rows = catalogue.rows();
     std::size_t pick = data[0] % rows.size();
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (rows[i].code == QLatin1String(code)) pick = i;
     }
-    platform::SynHighlighter& h = *rows[pick].highlighter;
+    highlight::Highlighter& h = *rows[pick].highlighter;
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     std::vector<std::string_view> lines;

@@ -1,7 +1,8 @@
 // The editor control: key table, typing rules, events, big texts.
 #include "platform/editor/CodeEditor.h"
-#include "platform/highlighters/Languages.h"
-#include "platform/highlighters/SourceHighlighter.h"
+#include "highlight/HighlighterLexer.h"
+#include "highlight/Languages.h"
+#include "highlight/SourceHighlighter.h"
 #include "platform/textfile/FileName.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ namespace {
 struct EditorFixture : ::testing::Test {
     CodeEditor editor;
     EditorFixture() {
+        highlight::installHighlighterLexer(editor);
         editor.resize(600, 400);
         editor.show();
         QApplication::processEvents();
@@ -390,7 +392,7 @@ TEST_F(EditorFixture, LoadDroppedBeforeItsCommitLeavesTheTextAsItWas) {
 
 // A line too long to show is drawn cut; its bytes and editing are whole.
 TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
-    const std::size_t shown = platform::HighlighterLexer::kShownLineBytes;
+    const std::size_t shown = highlight::HighlighterLexer::kShownLineBytes;
     QByteArray longLine;
     for (int i = 0; longLine.size() < qsizetype(shown) * 3; ++i) longLine += "\xc3\xa4\tword" + QByteArray::number(i) + " ";
     const QByteArray doc = "short\n" + longLine + "\nlast\n";
@@ -399,33 +401,33 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     QApplication::processEvents();
     const long lineStart = 6;
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
-    EXPECT_NE(styleAt(lineStart + 10), platform::HighlighterLexer::kHiddenStyle);
-    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
-    EXPECT_NE(styleAt(lineStart + longLine.size() + 2), platform::HighlighterLexer::kHiddenStyle) << "the next line shows";
+    EXPECT_NE(styleAt(lineStart + 10), highlight::HighlighterLexer::kHiddenStyle);
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), highlight::HighlighterLexer::kHiddenStyle);
+    EXPECT_NE(styleAt(lineStart + longLine.size() + 2), highlight::HighlighterLexer::kHiddenStyle) << "the next line shows";
     // Typing at its start, in its hidden part and at its end.
     QByteArray expected = doc;
     editor.setCaret(2, 1);
     const auto border = [&] {  // the first hidden byte of the long line
         const long length = editor.SendScintilla(QsciScintillaBase::SCI_LINELENGTH, 1);
         const auto* line = reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, length));
-        return lineStart + long(platform::HighlighterLexer::shownLength(line, std::size_t(length)));
+        return lineStart + long(highlight::HighlighterLexer::shownLength(line, std::size_t(length)));
     };
     editor.repaint();  // the caret is shown on the long line before the user types
     QTest::keyClick(&editor, 'A');
     // Styled as it goes in, before any paint: else the line is laid out twice a key.
-    EXPECT_EQ(styleAt(border()), platform::HighlighterLexer::kHiddenStyle) << "pushed over the border by the A";
-    EXPECT_NE(styleAt(border() - 1), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_EQ(styleAt(border()), highlight::HighlighterLexer::kHiddenStyle) << "pushed over the border by the A";
+    EXPECT_NE(styleAt(border() - 1), highlight::HighlighterLexer::kHiddenStyle);
     QApplication::processEvents();
     QTest::keyClick(&editor, Qt::Key_Backspace);
-    EXPECT_NE(styleAt(border() - 1), platform::HighlighterLexer::kHiddenStyle) << "pulled back by the deletion";
-    EXPECT_EQ(styleAt(border()), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_NE(styleAt(border() - 1), highlight::HighlighterLexer::kHiddenStyle) << "pulled back by the deletion";
+    EXPECT_EQ(styleAt(border()), highlight::HighlighterLexer::kHiddenStyle);
     QTest::keyClick(&editor, 'A');
     QApplication::processEvents();
     expected.insert(lineStart, "A");
     const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
     QTest::keyClick(&editor, 'B');
-    EXPECT_EQ(styleAt(hidden), platform::HighlighterLexer::kHiddenStyle) << "typed into the hidden part";
+    EXPECT_EQ(styleAt(hidden), highlight::HighlighterLexer::kHiddenStyle) << "typed into the hidden part";
     QApplication::processEvents();
     expected.insert(hidden, "B");
     editor.executeCommand(EditorCommand::ecLineEnd);
@@ -441,17 +443,17 @@ TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
     EXPECT_TRUE(text() == doc) << "every edit undoes";
     editor.repaint();
     QApplication::processEvents();
-    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), platform::HighlighterLexer::kHiddenStyle);
+    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), highlight::HighlighterLexer::kHiddenStyle);
 }
 
 // A long line's hidden tail still hands its state on: a comment opened
 // there goes on in the lines below, also when the line ends the text and a
 // line is added behind it later, and when the line is typed in.
 TEST_F(EditorFixture, AHiddenTailHandsItsStateOnToTheLinesBelow) {
-    platform::SourceHighlighter cpp(platform::cppLanguage());
-    editor.setHighlighter(&cpp);
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    highlight::setHighlighter(editor, &cpp);
     QByteArray longLine = "/* shown */ int a;";
-    while (longLine.size() < qsizetype(platform::HighlighterLexer::kShownLineBytes) * 2) longLine += " int b = 1;";
+    while (longLine.size() < qsizetype(highlight::HighlighterLexer::kShownLineBytes) * 2) longLine += " int b = 1;";
     longLine += " /* opened in the tail";
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
     const auto paint = [&] {
@@ -479,30 +481,30 @@ TEST_F(EditorFixture, AHiddenTailHandsItsStateOnToTheLinesBelow) {
             EXPECT_EQ(styleAt(long(text().indexOf("int c"))), comment) << what;
         }
     }
-    editor.setHighlighter(nullptr);
+    highlight::setHighlighter(editor, nullptr);
 }
 
 // Jumping to the end of a big highlighted file lexes the screen, not the
 // file; the lines above it follow in the background and put it right.
 TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground) {
-    platform::SourceHighlighter cpp(platform::cppLanguage());
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
     QByteArray doc = "/* a comment that goes on\n";
     for (int i = 0; i < 60000; ++i) doc += "int x = 1;\n";
     load(doc);
-    editor.setHighlighter(&cpp);
+    highlight::setHighlighter(editor, &cpp);
     editor.repaint();
     QApplication::processEvents();
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
     const int comment = styleAt(0);
-    editor.highlighterLexer()->linesLexed = 0;
+    highlight::highlighterLexerOf(editor)->linesLexed = 0;
     editor.executeCommand(EditorCommand::ecEditorBottom);
     editor.repaint();
-    EXPECT_LT(editor.highlighterLexer()->linesLexed, 5000) << "the screen only";
+    EXPECT_LT(highlight::highlighterLexerOf(editor)->linesLexed, 5000) << "the screen only";
     const long last = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 60000);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) > last; }, 20000));
     EXPECT_EQ(styleAt(last), comment) << "still inside the comment opened in line 1";
     EXPECT_EQ(styleAt(doc.size() / 2), comment);
-    editor.setHighlighter(nullptr);
+    highlight::setHighlighter(editor, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Captions of pixel-placed controls are never cut: they grow into free room, else narrow.
-#include "platform/dialogs/FitCaptions.h"
+#include "platform/widgets/FitCaptions.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // Records what the print engine draws, on a grid of one unit per cell and row.
 #pragma once
 
-#include "platform/print/PrintCanvas.h"
+#include "print/PrintCanvas.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-class PageRecorder : public platform::PrintCanvas {
+class PageRecorder : public printing::PrintCanvas {
 public:
     struct Text {
         double x, top;

@@ -1,13 +1,15 @@
 // The print engine without a printer: macros, layout, numbering, wrapping, highlighting.
 #include "PageRecorder.h"
-#include "export/HighlighterCatalogue.h"
-#include "platform/print/HeaderFooter.h"
-#include "platform/print/PrintMoment.h"
-#include "platform/print/SynPrintout.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "print/HeaderFooter.h"
+#include "print/PrintMoment.h"
+#include "print/Printout.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+using namespace printing;
+using namespace highlight;
 
 namespace {
 
@@ -101,7 +103,7 @@ protected:
         return out;
     }
 
-    SynPrintout printout;
+    Printout printout;
     PageRecorder canvas;
 };
 
@@ -228,8 +230,8 @@ TEST_F(PrintoutTest, Utf8AndWindows1252CountCharactersNotBytes) {
 class HighlightedPrintTest : public PrintoutTest {
 protected:
     // The attribute the highlighter gives the token that starts with text.
-    const SynHighlighterAttributes* attributeOf(const char* line, const char* token) {
-        SynHighlighter& h = catalogue.SynCppSyn1;
+    const HighlighterAttributes* attributeOf(const char* line, const char* token) {
+        Highlighter& h = catalogue.SynCppSyn1;
         h.ResetState();
         h.StartLine(line, 1);
         for (; !h.AtLineEnd(); h.NextToken())
@@ -241,16 +243,16 @@ protected:
             if (t.text == text) return &t;
         return nullptr;
     }
-    exporter::HighlighterCatalogue catalogue;
+    highlight::HighlighterCatalogue catalogue;
 };
 
 TEST_F(HighlightedPrintTest, AttributesColoursAndBlackAndWhite) {
-    const SynHighlighterAttributes* keyword = attributeOf("int x;", "int");
-    const SynHighlighterAttributes* comment = attributeOf("// note", "// note");
+    const HighlighterAttributes* keyword = attributeOf("int x;", "int");
+    const HighlighterAttributes* comment = attributeOf("// note", "// note");
     ASSERT_TRUE(keyword && comment);
     ASSERT_NE(comment->Foreground, clNone);
 
-    printout.Highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.SynCppSyn1;
     printPages("int x; // note\n", grid(40, 10));
     ASSERT_TRUE(drawn("int") && drawn("// note"));
     EXPECT_EQ(drawn("int")->style, keyword->Style);
@@ -264,7 +266,7 @@ TEST_F(HighlightedPrintTest, AttributesColoursAndBlackAndWhite) {
     EXPECT_EQ(drawn("// note")->style, comment->Style);
     EXPECT_EQ(drawn("int")->style, keyword->Style);
 
-    printout.Highlighter = nullptr;
+    printout.highlighter = nullptr;
     printPages("int x; // note\n", grid(40, 10));
     ASSERT_EQ(canvas.texts.size(), 1u);
     EXPECT_EQ(canvas.texts[0].style, 0);
@@ -272,9 +274,9 @@ TEST_F(HighlightedPrintTest, AttributesColoursAndBlackAndWhite) {
 }
 
 TEST_F(HighlightedPrintTest, StateCarriesAcrossPagesWhateverRunsTheHighlighterBetween) {
-    const SynHighlighterAttributes* comment = attributeOf("/* c */", "/* c */");
+    const HighlighterAttributes* comment = attributeOf("/* c */", "/* c */");
     ASSERT_TRUE(comment);
-    printout.Highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.SynCppSyn1;
     // A block comment from page 1 to page 2 (three rows a page).
     printout.setLines("a\n/* one\ntwo\nthree\nfour */ b\n", CodePage::Utf8);
     ASSERT_EQ(printout.layout(grid(20, 3)), 2);
@@ -291,7 +293,7 @@ TEST_F(HighlightedPrintTest, StateCarriesAcrossPagesWhateverRunsTheHighlighterBe
 }
 
 TEST_F(HighlightedPrintTest, HugeHighlightedLineAcrossPages) {
-    printout.Highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.SynCppSyn1;
     QByteArray line;
     for (int i = 0; i < 20000; ++i) line += "x = 1; ";
     int count = 0;

@@ -1,8 +1,8 @@
 // Printing to PDF through QPrinter, read back with pdftotext and pdftoppm.
 #include "PdfTools.h"
 #include "TempDir.h"
-#include "export/HighlighterCatalogue.h"
-#include "platform/print/PrinterJob.h"
+#include "highlight/HighlighterCatalogue.h"
+#include "print/PrinterJob.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 
 using namespace platform;
+using namespace printing;
+using namespace highlight;
 
 namespace {
 
@@ -42,12 +44,12 @@ protected:
     TempDir dir;
     const QString pdfPath = dir.path(QStringLiteral("out.pdf"));
     QPrinter printer{QPrinter::HighResolution};
-    SynPrintout printout;
-    exporter::HighlighterCatalogue catalogue;
+    Printout printout;
+    highlight::HighlighterCatalogue catalogue;
 };
 
 TEST_F(PdfPrintTest, DesignedHeaderAndFooterOnEveryPage) {
-    printout.Highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.SynCppSyn1;
     printout.LineNumbers = true;
     const auto result = print(cFile(200));
     const int count = printout.pageCount();

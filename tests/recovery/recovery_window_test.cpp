@@ -80,7 +80,7 @@ TEST_F(RecoveryWindow, GivingUpTheTextRemovesItsRecord) {
         type("lost");
         settle();
         ASSERT_EQ(recordFiles().size(), 1);
-        prompter.answers.push_back(app::Prompter::Answer::No);
+        prompter.answers.push_back(core::Prompter::Answer::No);
         if (how == 0) {
             EXPECT_TRUE(closeWindow());
         } else if (how == 1) {

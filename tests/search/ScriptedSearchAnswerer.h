@@ -3,7 +3,7 @@
 #pragma once
 
 #include "search/SearchAnswerer.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
 #include <QPushButton>
 
@@ -38,9 +38,9 @@ public:
     int confirmDialogsCreated = 0;
     bool cancelProgress = false;
 
-    int execSearchDialog(search::TTextSearchDialog& d) override {
+    int execSearchDialog(search::SearchDialog& d) override {
         events << "dialog";
-        auto* r = qobject_cast<search::TTextReplaceDialog*>(&d);
+        auto* r = qobject_cast<search::ReplaceDialog*>(&d);
         seen.push_back({d.windowTitle(), r != nullptr, d.SearchText(), r ? r->ReplaceText() : QString(),
                         d.SearchTextHistory(), r ? r->ReplaceTextHistory() : QString(), d.SearchBackwards(),
                         d.SearchCaseSensitive(), d.SearchWholeWords(), d.SearchFromCursor(), d.SearchSelectedOnly()});

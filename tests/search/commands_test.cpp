@@ -1,9 +1,9 @@
 // The search commands with scripted answers: dialog search, F3, replace with
 // every answer, not-found handling, options and ContinueFromCaret.
 #include "ScriptedSearchAnswerer.h"
-#include "app/Texts.h"
+#include "core/Texts.h"
 #include "platform/editor/CodeEditor.h"
-#include "platform/editor/EditorSearch.h"
+#include "search/EditorSearch.h"
 #include "search/SearchCommands.h"
 
 #include <QApplication>
@@ -19,10 +19,10 @@ namespace {
 struct CommandsTest : ::testing::Test {
     QWidget window;
     platform::CodeEditor* editor = new platform::CodeEditor(&window);
-    platform::EditorSearch editorSearch{editor};
+    search::EditorSearch editorSearch{editor};
     ScriptedSearchAnswerer answerer;
     QString LanguageCode = "DE";
-    app::MessageTexts Texts = app::languageTexts("DE")->messages;
+    core::MessageTexts Texts = core::languageTexts("DE")->messages;
     search::SearchCommands commands{{&window, &editorSearch, &answerer, &LanguageCode, &Texts}};
 
     CommandsTest() {
@@ -189,7 +189,7 @@ TEST_F(CommandsTest, TheFoundLineIsOnScreenForThePlacement) {
 
 TEST_F(CommandsTest, LongRunsReportProgressAndCancel) {
     QByteArray doc;
-    while (doc.size() < 3 * platform::EditorSearch::kBatchWindow) doc += "int x;\n";
+    while (doc.size() < 3 * search::EditorSearch::kBatchWindow) doc += "int x;\n";
     load(doc);
     editorSearch.setProgressDelay(0);
     answerer.cancelProgress = true;

@@ -1,7 +1,7 @@
 // The three dialogs: captions by language, histories kept on OK, keys,
 // tab order, confirmation texts, results and placement.
-#include "search/TConfirmReplaceDialog.h"
-#include "search/TTextReplaceDialog.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "search/ReplaceDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,7 +34,7 @@ QString text(QWidget& w, const char* name) {
 }  // namespace
 
 TEST(SearchDialogs, CaptionsByLanguage) {
-    TTextSearchDialog de(nullptr, "DE");
+    SearchDialog de(nullptr, "DE");
     EXPECT_EQ(de.findChild<QLabel*>("Label2"), nullptr);
     EXPECT_EQ(text(de, "Label1"), "Suchen nach:");
     EXPECT_EQ(text(de, "gbSearchOptions"), "Optionen");
@@ -47,20 +47,20 @@ TEST(SearchDialogs, CaptionsByLanguage) {
     EXPECT_EQ(text(de, "rgSearchDirectionBackward"), QString::fromUtf8("Rückwärts"));
     EXPECT_EQ(text(de, "btnCancel"), "Abbrechen");
 
-    TTextReplaceDialog us(nullptr, "US");
+    ReplaceDialog us(nullptr, "US");
     EXPECT_EQ(text(us, "Label1"), "Search for:");
     EXPECT_EQ(text(us, "Label2"), "Replace with:");
     EXPECT_EQ(text(us, "cbSearchFromCursor"), "Search from caret");
     EXPECT_EQ(us.height() - de.height(), 30);
 
-    TTextReplaceDialog other(nullptr, "FR");
+    ReplaceDialog other(nullptr, "FR");
     EXPECT_EQ(text(other, "Label2"), "&Replace with:");
     EXPECT_EQ(text(other, "cbSearchCaseSensitive"), "C&ase sensitivity");
     EXPECT_EQ(other.windowTitle(), "Replace text");
 }
 
 TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
-    TTextReplaceDialog d(nullptr, "DE");
+    ReplaceDialog d(nullptr, "DE");
     d.setSearchText("Foo");
     d.setSearchTextHistory("a\r\nb\r\nfoo\r\nc");
     EXPECT_EQ(d.SearchText(), "Foo");  // filling the list keeps the text
@@ -72,7 +72,7 @@ TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
     EXPECT_EQ(d.SearchText(), "Foo");
     EXPECT_EQ(d.ReplaceTextHistory(), "r1");  // an empty replacement is not kept
 
-    TTextReplaceDialog c(nullptr, "DE");
+    ReplaceDialog c(nullptr, "DE");
     c.setSearchTextHistory("x");
     c.setSearchText("new");
     c.setReplaceText("also new");
@@ -83,7 +83,7 @@ TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
 }
 
 TEST(SearchDialogs, ElevenEntriesReadBackAsTen) {
-    TTextSearchDialog d(nullptr, "US");
+    SearchDialog d(nullptr, "US");
     d.setSearchTextHistory("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
     d.setSearchText("11");
     child<QPushButton>(d, "btnOK")->click();
@@ -92,7 +92,7 @@ TEST(SearchDialogs, ElevenEntriesReadBackAsTen) {
 }
 
 TEST(SearchDialogs, AccessorsAndKeys) {
-    TTextReplaceDialog d(nullptr, "US");
+    ReplaceDialog d(nullptr, "US");
     EXPECT_FALSE(d.SearchBackwards());
     d.setSearchBackwards(true);
     EXPECT_TRUE(child<QRadioButton>(d, "rgSearchDirectionBackward")->isChecked());
@@ -125,7 +125,7 @@ TEST(SearchDialogs, AccessorsAndKeys) {
 }
 
 TEST(ConfirmDialog, TextsAnswersAndPlacement) {
-    TConfirmReplaceDialog d;
+    ConfirmReplaceDialog d;
     d.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "int", "DE");
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Ersetzen bestätigen"));
     EXPECT_EQ(text(d, "lblConfirmation"), "\"int\" esetzen ?");
@@ -136,15 +136,15 @@ TEST(ConfirmDialog, TextsAnswersAndPlacement) {
     EXPECT_EQ(text(d, "btnCancel"), "&Cancel");
     EXPECT_EQ(d.pos().y(), 500 - d.height() - 4);
     // An unknown language keeps the last question.
-    TConfirmReplaceDialog other;
+    ConfirmReplaceDialog other;
     other.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "x", "XX");
     EXPECT_EQ(text(other, "lblConfirmation"), "Replace this occurence of \"x\"?");
     EXPECT_EQ(text(other, "btnReplace"), "&Yes");
     EXPECT_TRUE(child<QPushButton>(d, "btnReplace")->isDefault());
 
-    const struct { const char* button; int result; } answers[] = {{"btnReplace", TConfirmReplaceDialog::mrYes},
-        {"btnSkip", TConfirmReplaceDialog::mrNo}, {"btnCancel", TConfirmReplaceDialog::mrCancel},
-        {"btnReplaceAll", TConfirmReplaceDialog::mrYesToAll}};
+    const struct { const char* button; int result; } answers[] = {{"btnReplace", ConfirmReplaceDialog::mrYes},
+        {"btnSkip", ConfirmReplaceDialog::mrNo}, {"btnCancel", ConfirmReplaceDialog::mrCancel},
+        {"btnReplaceAll", ConfirmReplaceDialog::mrYesToAll}};
     for (const auto& a : answers) {
         d.show();
         child<QPushButton>(d, a.button)->click();
@@ -152,8 +152,8 @@ TEST(ConfirmDialog, TextsAnswersAndPlacement) {
     }
     d.show();
     QTest::keyClick(&d, Qt::Key_Escape);
-    EXPECT_EQ(d.result(), TConfirmReplaceDialog::mrCancel);
+    EXPECT_EQ(d.result(), ConfirmReplaceDialog::mrCancel);
     d.show();
     d.close();
-    EXPECT_EQ(d.result(), TConfirmReplaceDialog::mrCancel);
+    EXPECT_EQ(d.result(), ConfirmReplaceDialog::mrCancel);
 }

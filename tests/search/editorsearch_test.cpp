@@ -2,7 +2,7 @@
 // selection, prompts, batches, one undo step, edits made during a prompt.
 #include "TempDir.h"
 #include "platform/editor/CodeEditor.h"
-#include "platform/editor/EditorSearch.h"
+#include "search/EditorSearch.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QApplication>
@@ -12,23 +12,23 @@
 
 #include <deque>
 
-using platform::SearchOptionSet;
-using platform::SynReplaceAction;
+using search::SearchOptionSet;
+using search::ReplaceAction;
 namespace P = platform;
 
 namespace {
 
 struct EditorSearchTest : ::testing::Test {
     P::CodeEditor editor;
-    P::EditorSearch search{&editor};
-    std::deque<SynReplaceAction> answers;
+    search::EditorSearch search{&editor};
+    std::deque<ReplaceAction> answers;
     struct Prompt { int line, column; QByteArray selected; };
     std::vector<Prompt> prompts;
     std::function<void()> duringPrompt;
 
     EditorSearchTest() {
         editor.resize(600, 400);
-        QObject::connect(&search, &P::EditorSearch::ReplaceText, [this](const QString&, const QString&, int line, int column, SynReplaceAction& a) {
+        QObject::connect(&search, &search::EditorSearch::ReplaceText, [this](const QString&, const QString&, int line, int column, ReplaceAction& a) {
             prompts.push_back({line, column, selected()});
             if (duringPrompt) duringPrompt();
             ASSERT_FALSE(answers.empty()) << "unexpected prompt";
@@ -45,8 +45,8 @@ struct EditorSearchTest : ::testing::Test {
     bool canUndo() const { return editor.SendScintilla(QsciScintillaBase::SCI_CANUNDO); }
 };
 
-constexpr SearchOptionSet kReplaceAll = P::Replace | P::ReplaceAll | P::Prompt;
-using R = SynReplaceAction;
+constexpr SearchOptionSet kReplaceAll = search::Replace | search::ReplaceAll | search::Prompt;
+using R = ReplaceAction;
 
 }  // namespace
 
@@ -58,9 +58,9 @@ TEST_F(EditorSearchTest, SearchFromTheCaretCountsAnOccurrenceAtIt) {
     EXPECT_EQ(caret(), 10);
     EXPECT_EQ(search.SearchReplace("int", "", {}), 0);  // nothing after the caret
     // Backward from the caret counts one ending at it; the caret goes to its start.
-    EXPECT_EQ(search.SearchReplace("int", "", P::Backwards), 1);
+    EXPECT_EQ(search.SearchReplace("int", "", search::Backwards), 1);
     EXPECT_EQ(caret(), 7);
-    EXPECT_EQ(search.SearchReplace("int", "", P::Backwards), 1);
+    EXPECT_EQ(search.SearchReplace("int", "", search::Backwards), 1);
     EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(3)));
     EXPECT_EQ(caret(), 0);
 }
@@ -68,29 +68,29 @@ TEST_F(EditorSearchTest, SearchFromTheCaretCountsAnOccurrenceAtIt) {
 TEST_F(EditorSearchTest, EntireScopeStartsAtTheTextsEnds) {
     load("int a; int b;");
     search.setCaretPos(5);
-    EXPECT_EQ(search.SearchReplace("int", "", P::EntireScope), 1);
+    EXPECT_EQ(search.SearchReplace("int", "", search::EntireScope), 1);
     EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(3)));
     search.setCaretPos(5);
-    EXPECT_EQ(search.SearchReplace("int", "", P::EntireScope | P::Backwards), 1);
+    EXPECT_EQ(search.SearchReplace("int", "", search::EntireScope | search::Backwards), 1);
     EXPECT_EQ(selection(), std::make_pair(qsizetype(7), qsizetype(10)));
-    EXPECT_EQ(search.SearchReplace("", "", P::EntireScope), 0);
+    EXPECT_EQ(search.SearchReplace("", "", search::EntireScope), 0);
 }
 
 TEST_F(EditorSearchTest, SelectionScope) {
     load("x1 x2 x3 x4");
     // From the selection's start (end when backward) whatever the caret and flags.
     search.setSelection(9, 3);
-    EXPECT_EQ(search.SearchReplace("x", "", P::SelectedOnly), 1);
+    EXPECT_EQ(search.SearchReplace("x", "", search::SelectedOnly), 1);
     EXPECT_EQ(selected(), "x");
     EXPECT_EQ(search.selectionBegin(), 3);
     search.setSelection(3, 9);
-    EXPECT_EQ(search.SearchReplace("x", "", P::SelectedOnly | P::Backwards), 1);
+    EXPECT_EQ(search.SearchReplace("x", "", search::SelectedOnly | search::Backwards), 1);
     EXPECT_EQ(search.selectionBegin(), 6);
     // An empty selection: the whole text.
     search.setCaretPos(0);
-    EXPECT_EQ(search.SearchReplace("x4", "", P::SelectedOnly), 1);
+    EXPECT_EQ(search.SearchReplace("x4", "", search::SelectedOnly), 1);
     // The selection just found is the scope: it finds itself again.
-    EXPECT_EQ(search.SearchReplace("x4", "", P::SelectedOnly), 1);
+    EXPECT_EQ(search.SearchReplace("x4", "", search::SelectedOnly), 1);
     EXPECT_EQ(selected(), "x4");
 }
 
@@ -98,7 +98,7 @@ TEST_F(EditorSearchTest, ReplaceWithPromptsIsOneUndoStep) {
     load("a x\nb x\n\tx x x");
     search.setCaretPos(0);
     answers = {R::raReplace, R::raSkip, R::raReplaceAll};
-    EXPECT_EQ(search.SearchReplace("x", "YY", kReplaceAll | P::EntireScope), 5);
+    EXPECT_EQ(search.SearchReplace("x", "YY", kReplaceAll | search::EntireScope), 5);
     EXPECT_EQ(text(), "a YY\nb x\n\tYY YY YY");
     ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0].line, 1);
@@ -117,12 +117,12 @@ TEST_F(EditorSearchTest, ReplaceWithPromptsIsOneUndoStep) {
 TEST_F(EditorSearchTest, CancelKeepsWhatWasReplaced) {
     load("x x x");
     answers = {R::raReplace, R::raCancel};
-    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | search::EntireScope), 2);
     EXPECT_EQ(text(), "y x x");
     // Cancel at the first prompt: a visited occurrence, nothing replaced, no undo step.
     load("x x x");
     answers = {R::raCancel};
-    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(search.SearchReplace("x", "y", kReplaceAll | search::EntireScope), 1);
     EXPECT_EQ(text(), "x x x");
     EXPECT_FALSE(canUndo());
     EXPECT_FALSE(editor.isModified());
@@ -131,7 +131,7 @@ TEST_F(EditorSearchTest, CancelKeepsWhatWasReplaced) {
 TEST_F(EditorSearchTest, BackwardYesToAllEndsAtTheFirstOccurrence) {
     load("ab ab ab ab");
     answers = {R::raSkip, R::raReplaceAll};
-    EXPECT_EQ(search.SearchReplace("ab", "c", kReplaceAll | P::EntireScope | P::Backwards), 4);
+    EXPECT_EQ(search.SearchReplace("ab", "c", kReplaceAll | search::EntireScope | search::Backwards), 4);
     EXPECT_EQ(text(), "c c c ab");
     EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(1)));
     EXPECT_EQ(caret(), 0);
@@ -143,7 +143,7 @@ TEST_F(EditorSearchTest, SelectionScopeFollowsGrowingAndShrinkingReplacements) {
             load("ab ab ab|ab");
             search.setSelection(0, 8);
             answers = {R::raReplace, R::raReplace, R::raReplace};
-            const SearchOptionSet o = P::Replace | P::ReplaceAll | P::SelectedOnly | (prompt ? P::Prompt : SearchOptionSet());
+            const SearchOptionSet o = search::Replace | search::ReplaceAll | search::SelectedOnly | (prompt ? search::Prompt : SearchOptionSet());
             EXPECT_EQ(search.SearchReplace("ab", rep, o), 3);
             EXPECT_EQ(text(), rep + " " + rep + " " + rep + "|ab") << rep.constData() << prompt;
             answers.clear();
@@ -153,10 +153,10 @@ TEST_F(EditorSearchTest, SelectionScopeFollowsGrowingAndShrinkingReplacements) {
 
 TEST_F(EditorSearchTest, ReplacementIsInsertedAsTypedAndSavedWithTheDocumentsBreaks) {
     load("a-b\r\nc\r\n");
-    EXPECT_EQ(search.SearchReplace("-", "\n", P::Replace | P::ReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(search.SearchReplace("-", "\n", search::Replace | search::ReplaceAll | search::EntireScope), 1);
     EXPECT_EQ(text(), "a\nb\r\nc\r\n");
     // An occurrence across a line break joins the lines.
-    EXPECT_EQ(search.SearchReplace("b\r\nc", "bc", P::Replace | P::ReplaceAll | P::EntireScope), 1);
+    EXPECT_EQ(search.SearchReplace("b\r\nc", "bc", search::Replace | search::ReplaceAll | search::EntireScope), 1);
     EXPECT_EQ(text(), "a\nbc\r\n");
     TempDir dir;
     P::saveTextFile(dir.path("out.txt"), editor.characterPointer(), size_t(editor.textLength()), true);
@@ -168,10 +168,10 @@ TEST_F(EditorSearchTest, ReplacementIsInsertedAsTypedAndSavedWithTheDocumentsBre
 TEST_F(EditorSearchTest, CodePagesAndNulBytes) {
     // A Windows-1252 document is held as UTF-8 in the editor.
     load(QByteArray("\xC4rger \xE4rger \0 \xE4", 16), P::CodePage::Windows1252);
-    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("ä"), QString::fromUtf8("ö"), P::Replace | P::ReplaceAll | P::EntireScope), 3);
+    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("ä"), QString::fromUtf8("ö"), search::Replace | search::ReplaceAll | search::EntireScope), 3);
     EXPECT_EQ(text(), QByteArray("\xC3\xB6rger \xC3\xB6rger \0 \xC3\xB6", 19));
     load(QByteArray("\xC3\x84rger \0 \xC3\xA4", 11));
-    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("Ä"), "e", P::Replace | P::ReplaceAll | P::EntireScope | P::MatchCase), 1);
+    EXPECT_EQ(search.SearchReplace(QString::fromUtf8("Ä"), "e", search::Replace | search::ReplaceAll | search::EntireScope | search::MatchCase), 1);
     EXPECT_EQ(text(), QByteArray("erger \0 \xC3\xA4", 10));
 }
 
@@ -185,7 +185,7 @@ TEST_F(EditorSearchTest, EditsDuringAPromptMoveTheOccurrence) {
         QApplication::processEvents();
     };
     answers = {R::raReplace, R::raReplace};
-    EXPECT_EQ(search.SearchReplace("x", "", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(search.SearchReplace("x", "", kReplaceAll | search::EntireScope), 2);
     EXPECT_EQ(text(), "a \nb \n");
     // Someone inserts before the occurrence during the prompt.
     load("x y x");
@@ -194,7 +194,7 @@ TEST_F(EditorSearchTest, EditsDuringAPromptMoveTheOccurrence) {
         editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "zz ");
     };
     answers = {R::raReplace, R::raReplace};
-    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | search::EntireScope), 2);
     EXPECT_EQ(text(), "zz X y X");
     // ... or deletes it: nothing the user did not see is replaced.
     load("x y x");
@@ -203,16 +203,16 @@ TEST_F(EditorSearchTest, EditsDuringAPromptMoveTheOccurrence) {
         editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0UL, 1L);
     };
     answers = {R::raReplace, R::raReplace};
-    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | P::EntireScope), 2);
+    EXPECT_EQ(search.SearchReplace("x", "X", kReplaceAll | search::EntireScope), 2);
     EXPECT_EQ(text(), " y X");
 }
 
 TEST_F(EditorSearchTest, BatchesMatchAPlainReplaceBothWays) {
     // Several batch windows, clusters of near occurrences and wide gaps.
     QByteArray doc;
-    for (int i = 0; doc.size() < 3 * P::EditorSearch::kBatchWindow; ++i) {
+    for (int i = 0; doc.size() < 3 * search::EditorSearch::kBatchWindow; ++i) {
         doc += "int x" + QByteArray::number(i) + ";\n";
-        if (i % 997 == 0) doc += QByteArray(P::EditorSearch::kBatchGap + 10, ' ');
+        if (i % 997 == 0) doc += QByteArray(search::EditorSearch::kBatchGap + 10, ' ');
     }
     QByteArray expected = doc;
     expected.replace("int", "long");
@@ -220,8 +220,8 @@ TEST_F(EditorSearchTest, BatchesMatchAPlainReplaceBothWays) {
     for (bool backwards : {false, true}) {
         load(doc);
         answers = {R::raReplaceAll};
-        SearchOptionSet o = kReplaceAll | P::EntireScope | P::MatchCase;
-        if (backwards) o |= P::Backwards;
+        SearchOptionSet o = kReplaceAll | search::EntireScope | search::MatchCase;
+        if (backwards) o |= search::Backwards;
         EXPECT_EQ(search.SearchReplace("int", "long", o), occurrences);
         EXPECT_TRUE(text() == expected) << backwards;
         EXPECT_EQ(selected(), "long");
@@ -234,15 +234,15 @@ TEST_F(EditorSearchTest, BatchesMatchAPlainReplaceBothWays) {
 
 TEST_F(EditorSearchTest, ProgressCanCancelABatch) {
     QByteArray doc;
-    while (doc.size() < 3 * P::EditorSearch::kBatchWindow) doc += "int x;\n";
+    while (doc.size() < 3 * search::EditorSearch::kBatchWindow) doc += "int x;\n";
     load(doc);
     search.setProgressDelay(0);
     std::vector<std::pair<qint64, qint64>> reports;
-    QObject::connect(&search, &P::EditorSearch::Progress, [&](qint64 done, qint64 total, bool& cancel) {
+    QObject::connect(&search, &search::EditorSearch::Progress, [&](qint64 done, qint64 total, bool& cancel) {
         reports.push_back({done, total});
         cancel = true;
     });
-    const int n = search.SearchReplace("int", "INT", P::Replace | P::ReplaceAll | P::EntireScope | P::MatchCase);
+    const int n = search.SearchReplace("int", "INT", search::Replace | search::ReplaceAll | search::EntireScope | search::MatchCase);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_GT(reports[0].first, 0);
     EXPECT_EQ(reports[0].second, doc.size());

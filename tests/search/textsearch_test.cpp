@@ -1,14 +1,14 @@
 // The search engine over document bytes: flags, code pages, plain-text
 // matching, word characters, and a comparison with a slow reference.
-#include "platform/search/CodePageChars.h"
-#include "platform/search/TextSearch.h"
+#include "search/CodePageChars.h"
+#include "search/TextSearch.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 using platform::CodePage;
-using platform::TextSearch;
+using search::TextSearch;
 using Range = TextSearch::Range;
 
 namespace platform {
@@ -119,13 +119,13 @@ TEST(TextSearch, ViewOfPartOfTheDocument) {
 }
 
 TEST(CodePageChars, WordCharactersAndDecoding) {
-    for (char32_t c : {U'a', U'Z', U'0', U'_', U'ä', U'ß', U'ж', U'\u0301', U'²'}) EXPECT_TRUE(platform::isWordChar(c)) << int(c);
-    for (char32_t c : {U' ', U'-', U'.', U'\r', U'\0', U'€', U'“'}) EXPECT_FALSE(platform::isWordChar(c)) << int(c);
+    for (char32_t c : {U'a', U'Z', U'0', U'_', U'ä', U'ß', U'ж', U'\u0301', U'²'}) EXPECT_TRUE(search::isWordChar(c)) << int(c);
+    for (char32_t c : {U' ', U'-', U'.', U'\r', U'\0', U'€', U'“'}) EXPECT_FALSE(search::isWordChar(c)) << int(c);
     const QByteArray bad = "\xC3(\xE2\x82";
     const auto* p = reinterpret_cast<const unsigned char*>(bad.constData());
-    EXPECT_FALSE(platform::decodeUtf8(p, p + bad.size()).valid);
-    EXPECT_FALSE(platform::decodeUtf8(p + 2, p + bad.size()).valid);  // cut short
-    EXPECT_EQ(platform::previousUtf8Start(p, p + 4), p + 3);          // stray byte on its own
+    EXPECT_FALSE(search::decodeUtf8(p, p + bad.size()).valid);
+    EXPECT_FALSE(search::decodeUtf8(p + 2, p + bad.size()).valid);  // cut short
+    EXPECT_EQ(search::previousUtf8Start(p, p + 4), p + 3);          // stray byte on its own
 }
 
 namespace {
@@ -137,12 +137,12 @@ std::vector<Range> reference(const QByteArray& doc, const QString& text, CodePag
     const QString decoded = cp == CodePage::Utf8 ? QString::fromUtf8(doc) : platform::decode1252(doc);
     qsizetype at = 0;
     for (char32_t c : decoded.toUcs4()) {
-        const qsizetype len = cp == CodePage::Utf8 ? platform::utf8Length(c) : 1;
+        const qsizetype len = cp == CodePage::Utf8 ? search::utf8Length(c) : 1;
         chars.push_back({c, at, len});
         at += len;
     }
     const QList<uint> want = text.toUcs4();
-    const auto same = [&](char32_t a, char32_t b) { return matchCase ? a == b : platform::foldCase(a) == platform::foldCase(b); };
+    const auto same = [&](char32_t a, char32_t b) { return matchCase ? a == b : search::foldCase(a) == search::foldCase(b); };
     std::vector<Range> out;
     for (size_t i = 0; i + size_t(want.size()) <= chars.size();) {
         size_t k = 0;
@@ -150,7 +150,7 @@ std::vector<Range> reference(const QByteArray& doc, const QString& text, CodePag
         const size_t j = i + k;
         bool ok = k == size_t(want.size()) && !want.isEmpty();
         if (ok && wholeWord)
-            ok = (i == 0 || !platform::isWordChar(chars[i - 1].c)) && (j == chars.size() || !platform::isWordChar(chars[j].c));
+            ok = (i == 0 || !search::isWordChar(chars[i - 1].c)) && (j == chars.size() || !search::isWordChar(chars[j].c));
         if (ok) {
             out.push_back({chars[i].at, chars[j - 1].at + chars[j - 1].len});
             i = j;

@@ -14,7 +14,7 @@ namespace {
 
 const QString kPlugins = QStringLiteral("Software\\Quillmark\\plugins");
 
-struct SettingsDialog : WindowFixture {
+struct ExecuteSettingsOpener : WindowFixture {
     void registerPlugin(const QString& name, const QString& path) {
         store.setValue(kPlugins, platform::RegValue::string(name, path));
     }
@@ -44,7 +44,7 @@ struct SettingsDialog : WindowFixture {
     std::optional<platform::RegValue> setting(const QString& name) { return store.value("Software\\Quillmark", name); }
 };
 
-TEST_F(SettingsDialog, ShowingListsThePathsInTheStoresOrder) {
+TEST_F(ExecuteSettingsOpener, ShowingListsThePathsInTheStoresOrder) {
     registerPlugin("zeta", "/z.ini");
     registerPlugin("Plugin0", "/a.ini");
     start();
@@ -55,7 +55,7 @@ TEST_F(SettingsDialog, ShowingListsThePathsInTheStoresOrder) {
     EXPECT_FALSE(form2->Panel1->isVisible());
 }
 
-TEST_F(SettingsDialog, AddingNumbersFromTheListAndRemovingRenumbers) {
+TEST_F(ExecuteSettingsOpener, AddingNumbersFromTheListAndRemovingRenumbers) {
     start();
     openDialog();
     const QString a = dir.write("a.ini", "[a]\n"), b = dir.write("b.ini", "[b]\n"), c = dir.write("c.ini", "[c]\n");
@@ -77,7 +77,7 @@ TEST_F(SettingsDialog, AddingNumbersFromTheListAndRemovingRenumbers) {
     EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
 }
 
-TEST_F(SettingsDialog, RemovingWithNothingSelectedTellsTheUserAndChangesNothing) {
+TEST_F(ExecuteSettingsOpener, RemovingWithNothingSelectedTellsTheUserAndChangesNothing) {
     const QString a = dir.write("a.ini", "[a]\n");
     registerPlugin("mine", a);
     start();
@@ -93,7 +93,7 @@ TEST_F(SettingsDialog, RemovingWithNothingSelectedTellsTheUserAndChangesNothing)
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Please select a plugin in the list first."));
 }
 
-TEST_F(SettingsDialog, AddingNeverOverwritesAValueNamedByHand) {
+TEST_F(ExecuteSettingsOpener, AddingNeverOverwritesAValueNamedByHand) {
     registerPlugin("Plugin0", "/first.ini");
     registerPlugin("Plugin2", "/second.ini");
     start();
@@ -102,7 +102,7 @@ TEST_F(SettingsDialog, AddingNeverOverwritesAValueNamedByHand) {
     EXPECT_EQ(values(), (QStringList{"Plugin0=/first.ini", "Plugin2=/second.ini", "Plugin3=" + dir.path("new.ini")}));
 }
 
-TEST_F(SettingsDialog, OkStoresThePrintOptionsAndRebuildsTheStrip) {
+TEST_F(ExecuteSettingsOpener, OkStoresThePrintOptionsAndRebuildsTheStrip) {
     start();
     EXPECT_FALSE(strip());
     openDialog();
@@ -128,7 +128,7 @@ TEST_F(SettingsDialog, OkStoresThePrintOptionsAndRebuildsTheStrip) {
     EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
 }
 
-TEST_F(SettingsDialog, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
+TEST_F(ExecuteSettingsOpener, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
     start();
     openDialog();
     add(dir.write("good.ini", "[Plugin]\nCaption=Good\n[g]\n"));
@@ -145,7 +145,7 @@ TEST_F(SettingsDialog, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
     EXPECT_FALSE(form->findChild<QWidget*>("plugin3"));
 }
 
-TEST_F(SettingsDialog, CancelWritesNothingAndUndoesNothing) {
+TEST_F(ExecuteSettingsOpener, CancelWritesNothingAndUndoesNothing) {
     start();
     const auto header = setting("print_header")->text;
     openDialog();
@@ -160,7 +160,7 @@ TEST_F(SettingsDialog, CancelWritesNothingAndUndoesNothing) {
     EXPECT_FALSE(form2->cbWordWrap->isChecked());
 }
 
-TEST_F(SettingsDialog, OptionsShowsTheDialogModallyOnThePageLastUsed) {
+TEST_F(ExecuteSettingsOpener, OptionsShowsTheDialogModallyOnThePageLastUsed) {
     start();
     bool shown = false;
     const auto closeWhenShown = [&](int tab) {

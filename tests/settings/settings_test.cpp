@@ -1,12 +1,12 @@
 // The settings key through the window: defaults, placement, print options, language, recent files.
 #include "LockHolder.h"
 #include "WindowFixture.h"
-#include "app/Accelerators.h"
-#include "app/Paths.h"
-#include "app/QtTranslations.h"
-#include "app/RecentFiles.h"
-#include "app/StatusPanels.h"
-#include "settings/PrintOptions.h"
+#include "core/Accelerators.h"
+#include "core/Paths.h"
+#include "core/QtTranslations.h"
+#include "document/RecentFiles.h"
+#include "platform/widgets/StatusPanels.h"
+#include "print/PrintOptions.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -21,7 +21,7 @@
 #include <QTabBar>
 
 
-using Answer = app::Prompter::Answer;
+using Answer = core::Prompter::Answer;
 
 namespace {
 
@@ -39,10 +39,10 @@ TEST(PrintOptions, HeaderLinesJoinAndSplitAtBars) {
         {{"x|y"}, "x|y", {"x", "y"}},  // a bar inside a line splits it
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(settings::joinLines(c.lines), c.stored);
-        EXPECT_EQ(settings::splitLines(c.stored), c.back) << c.stored.toStdString();
+        EXPECT_EQ(printing::joinLines(c.lines), c.stored);
+        EXPECT_EQ(printing::splitLines(c.stored), c.back) << c.stored.toStdString();
     }
-    EXPECT_EQ(settings::splitLines("|"), QStringList{""});
+    EXPECT_EQ(printing::splitLines("|"), QStringList{""});
 }
 
 // A value name with a NUL (the file edited by hand) cannot be written back, so
@@ -60,9 +60,9 @@ TEST(DamagedSettings, ANulInAValueNameMovesTheFileAsideAndRecentFilesWorkAgain) 
     QStringList reports;
     store.setCorruptHandler([&](const QString& movedTo) { reports << movedTo; });
 
-    app::RecentFiles::push(store, "Software\\Quillmark", "/c.c");
-    app::RecentFiles::push(store, "Software\\Quillmark", "/d.c");
-    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{"/d.c", "/c.c"}));
+    document::RecentFiles::push(store, "Software\\Quillmark", "/c.c");
+    document::RecentFiles::push(store, "Software\\Quillmark", "/d.c");
+    EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{"/d.c", "/c.c"}));
     ASSERT_EQ(reports.size(), 1);
     EXPECT_EQ(dir.read(reports[0]), damaged) << "kept as it was";
 }
@@ -82,7 +82,7 @@ struct SettingsFixture : WindowFixture {
         start(args);
     }
     QString caption(const char* item) {
-        return app::withoutAccelerator(form->findChild<QAction*>(QLatin1String(item))->text());
+        return core::withoutAccelerator(form->findChild<QAction*>(QLatin1String(item))->text());
     }
 };
 
@@ -90,7 +90,7 @@ TEST_F(SettingsFixture, FirstStartWritesTheDefaults) {
     start();
     EXPECT_EQ(value("ShowGutter")->dword, 1u);
     EXPECT_EQ(value("Version")->text, QStringLiteral("2.21"));
-    EXPECT_EQ(value("Path")->text, app::programFile());
+    EXPECT_EQ(value("Path")->text, core::programFile());
     EXPECT_EQ(value("print_header")->text, QStringLiteral("$TITLE$$RIGHT$Printed $DATETIME$|$LINE$"));
     EXPECT_EQ(value("print_fooder")->text, QStringLiteral("$LINE$|$CENTER$Page: $PAGENUM$/$PAGECOUNT$"));
     EXPECT_EQ(value("Print_Ignore_Highlighter_Colors")->dword, 0u);
@@ -138,15 +138,15 @@ TEST_F(SettingsFixture, ASettingsLockHeldElsewhereCostsOneWaitAndIsReported) {
 
 TEST_F(SettingsFixture, MovedProgramRegistersAgainButNotForLetterCase) {
     setSetting("Version", "1.0");
-    setSetting("Path", app::programFile().toLower());
+    setSetting("Path", core::programFile().toLower());
     start();
-    EXPECT_EQ(shellIntegration.registrations, app::programFile().toLower() == app::programFile().toUpper() ? 1 : 0);
+    EXPECT_EQ(shellIntegration.registrations, core::programFile().toLower() == core::programFile().toUpper() ? 1 : 0);
     form.reset();
     setSetting("Path", "/somewhere/else/quillmark");
     shellIntegration.registrations = 0;
     start();
     EXPECT_EQ(shellIntegration.registrations, 1);
-    EXPECT_EQ(value("Path")->text, app::programFile());
+    EXPECT_EQ(value("Path")->text, core::programFile());
 }
 
 TEST_F(SettingsFixture, PlacementComesBack) {
@@ -248,10 +248,10 @@ TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
 
 // Qt's own texts (message-box buttons, file and print dialogs) follow the language.
 TEST_F(SettingsFixture, QtDialogTextsFollowTheLanguage) {
-    app::QtTranslations translations;
+    core::QtTranslations translations;
     app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
     services.translations = &translations;
-    form = std::make_unique<app::TFormQuillmark>(services, QStringList{});
+    form = std::make_unique<app::MainWindow>(services, QStringList{});
     form->show();
     QApplication::processEvents();
     const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
@@ -351,17 +351,17 @@ TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
         form->document().CurrentFileName = f;
         form->openfile();
     }
-    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 4), (QStringList{b, c, a, ""}));
+    EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 4), (QStringList{b, c, a, ""}));
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_EQ(form->findChild<QAction*>("File1")->text(), b);
     EXPECT_FALSE(form->findChild<QAction*>("File4")->isVisible());
 
     form->ToHistrory(c.toUpper().replace(dir.path().toUpper(), dir.path()));
-    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 3),
+    EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 3),
               (QStringList{dir.path() + "/C.TXT", b, a}));
 
     for (int i = 0; i < 11; ++i) form->ToHistrory(QStringLiteral("/f%1").arg(i));
-    const QStringList ten = app::RecentFiles::read(store, "Software\\Quillmark");
+    const QStringList ten = document::RecentFiles::read(store, "Software\\Quillmark");
     EXPECT_EQ(ten.first(), QStringLiteral("/f10"));
     EXPECT_EQ(ten.last(), QStringLiteral("/f1"));
 
@@ -370,7 +370,7 @@ TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
     EXPECT_EQ(form->findChild<QAction*>("File1")->text(), QStringLiteral("/f10")) << "the list survives a restart";
 
     form->findChild<QAction*>("Lschen2")->trigger();
-    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark"), QStringList(10, QString()));
+    EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark"), QStringList(10, QString()));
     EXPECT_FALSE(menu->isEnabled());
     EXPECT_FALSE(form->findChild<QAction*>("File1")->isVisible());
 }
@@ -397,7 +397,7 @@ TEST_F(SettingsFixture, RecentEntriesOpenWithTheSaveQuestion) {
 
     form->findChild<QAction*>("File2")->trigger();  // the deleted file
     EXPECT_EQ(prompter.kinds().last(), QStringLiteral("error"));
-    EXPECT_EQ(app::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{amp, gone}))
+    EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 2), (QStringList{amp, gone}))
         << "the entry keeps its place";
 }
 

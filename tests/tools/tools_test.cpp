@@ -9,7 +9,7 @@
 #include "tools/CodeEditorAdapter.h"
 #include "tools/ColorToHtml.h"
 #include "tools/EditorAdapter.h"
-#include "tools/TEditor_Info.h"
+#include "tools/AboutBox.h"
 #include "tools/TimeDateText.h"
 #include "tools/ToolCommands.h"
 #include "tools/ToolDialogs.h"
@@ -172,14 +172,14 @@ TEST_F(Commands, F5InsertsTimeAndDateAndInfoShowsTheAboutBox) {
 }
 
 TEST_F(Commands, RemovalAnsweredNoOrCancelledAtTheSaveQuestionChangesNothing) {
-    prompter.answers = {app::Prompter::Answer::No};
+    prompter.answers = {core::Prompter::Answer::No};
     commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("US"), key);
     EXPECT_THAT(events, IsEmpty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, QStringLiteral("yesno"));
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Really?"));
 
-    prompter.answers = {app::Prompter::Answer::Yes};
+    prompter.answers = {core::Prompter::Answer::Yes};
     giveUp = {false};
     commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("US"), key);
     EXPECT_EQ(events, QStringList{QStringLiteral("save?")});
@@ -192,7 +192,7 @@ TEST_F(Commands, RemovalTakesEverythingAwaySaysSoAndQuitsWithoutSettings) {
         SetUp();
         prompter.shown.clear();
         events.clear();
-        prompter.answers = {app::Prompter::Answer::Yes};
+        prompter.answers = {core::Prompter::Answer::Yes};
         giveUp = {true};
         commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QLatin1String(code), key);
         EXPECT_EQ(events, QStringList({QStringLiteral("save?"), QStringLiteral("quit")}));
@@ -213,7 +213,7 @@ TEST_F(Commands, AFailedRemovalEndsTheCommandBeforeTheKeyGoes) {
     } failing;
     tools::ToolCommands c{tools::ToolServices{&editor, &dialogs, &prompter, &store, &failing, [] { return true; },
                                               [this] { events << QStringLiteral("quit"); }}};
-    prompter.answers = {app::Prompter::Answer::Yes};
+    prompter.answers = {core::Prompter::Answer::Yes};
     EXPECT_THROW(c.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("DE"), key), std::runtime_error);
     EXPECT_TRUE(store.keyExists(key));
     EXPECT_THAT(events, IsEmpty());
@@ -263,7 +263,7 @@ namespace {
 
 struct AboutBox : ::testing::Test {
     RecordingLauncher launcher;
-    tools::TEditor_Info box{&launcher};
+    tools::AboutBox box{&launcher};
     void move(QWidget* w) { QTest::mouseMove(w, QPoint(3, 3)); QApplication::processEvents(); }
     void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3)); QApplication::processEvents(); }
     bool marked(QLabel* l) const { return l->font().bold() && l->font().underline(); }

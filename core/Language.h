@@ -1,0 +1,32 @@
+// The interface language: one type, one rule for stored codes, and a table per feature indexed by it.
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+
+namespace core {
+
+// A further language is one more value here and one more entry in every
+// feature's table (the tables are arrays of kLanguageCount, so the compiler
+// names each one that lacks it).
+enum class Language { German, English };
+inline constexpr std::size_t kLanguageCount = 2;
+
+// The language of a stored code: "US" is English; "DE", and any code the
+// program does not know, is German, the language of the designs.
+Language languageOfCode(const QString& code);
+// The code stored for a language ("DE", "US").
+QString codeOf(Language language);
+
+// A feature's texts, one entry per language.
+template <typename Texts>
+using PerLanguage = std::array<Texts, kLanguageCount>;
+
+template <typename Texts>
+const Texts& textsIn(const PerLanguage<Texts>& table, Language language) {
+    return table[std::size_t(language)];
+}
+
+}  // namespace core

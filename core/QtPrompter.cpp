@@ -1,0 +1,109 @@
+// Message boxes and file dialogs shown for real.
+#include "QtPrompter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace core {
+
+namespace {
+
+// Windows matches file patterns without regard to case; offer both spellings.
+QString patternsFor(const QStringList& patterns) {
+    QStringList out;
+    for (const QString& p : patterns) {
+        if (p == QLatin1String("*.*")) {
+            out << QStringLiteral("*");
+            continue;
+        }
+        for (const QString& v : {p.toLower(), p.toUpper()})
+            if (!out.contains(v)) out << v;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// Qt's own file dialog opens small, with its columns cut ("pla…ent"): give it
+// room, let the name take what is left and the others their contents' width.
+void fitFileDialog(QFileDialog& dialog) {
+    dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 560));
+    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int i = 1; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
+    }
+}
+
+}  // namespace
+
+QString QtPrompter::title() const {
+    if (parent_ && !parent_->window()->windowTitle().isEmpty()) return parent_->window()->windowTitle();
+    return QApplication::applicationDisplayName();
+}
+
+Prompter::Answer QtPrompter::askYesNoCancel(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    parent_);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    default: return Answer::Cancel;
+    }
+}
+
+Prompter::Answer QtPrompter::askYesNo(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Prompter::Answer QtPrompter::askYesNoDefaultNo(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
+    box.setEscapeButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+void QtPrompter::showError(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+void QtPrompter::showPlain(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+std::optional<QString> QtPrompter::chooseOpenFile(const QString& startDir, const QList<FileFilter>& filters) {
+    QStringList nameFilters;
+    for (const FileFilter& f : filters) nameFilters << f.label + QStringLiteral(" (") + patternsFor(f.patterns) + QLatin1Char(')');
+    QFileDialog dialog(parent_, QString(), startDir);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog.setNameFilters(nameFilters);
+    fitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtPrompter::chooseSaveFile(const QString& startDir, const QString& presetName) {
+    QFileDialog dialog(parent_, QString(), startDir);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The program asks about overwriting itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!presetName.isEmpty()) dialog.selectFile(presetName);
+    fitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+}  // namespace core

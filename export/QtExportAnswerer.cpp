@@ -1,0 +1,30 @@
+// The real file dialog of the export commands.
+#include "QtExportAnswerer.h"
+
+#include <QFileDialog>
+
+namespace exporter {
+
+QString QtExportAnswerer::dialogFilter(const QString& filter) {
+    const qsizetype bar = filter.indexOf(QLatin1Char('|'));
+    if (bar < 0) return filter;
+    QString description = filter.left(bar).trimmed();
+    // The description's own list of patterns gives way to the one the dialog reads.
+    if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
+        description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
+    QStringList patterns;
+    for (const QString& p : filter.mid(bar + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) patterns << p.trimmed();
+    QStringList both = patterns;
+    for (const QString& p : patterns)
+        if (p.toUpper() != p) both << p.toUpper();
+    return description + QStringLiteral(" (") + both.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
+std::optional<QString> QtExportAnswerer::chooseExportFile(const QString& filter, const QString& proposedName) {
+    const QString chosen = QFileDialog::getSaveFileName(parent_, QString(), proposedName, dialogFilter(filter),
+                                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace exporter

@@ -1,0 +1,68 @@
+// The catalogue of highlighters the editor and quillmark-export offer.
+#pragma once
+
+#include "CssHighlighter.h"
+#include "MarkupHighlighter.h"
+#include "SourceHighlighter.h"
+#include "MultiHighlighter.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace highlight {
+
+// The highlighters the main window offers, with their settings, and the rule
+// that picks one by a file name's extension.
+class HighlighterCatalogue {
+public:
+    struct Row {
+        QString code;          // "HTML", "XML", ...
+        QString menuItem;      // object name of its "Typ" item
+        QString caption;       // the item's caption
+        highlight::Highlighter* highlighter;
+        QStringList extensions;  // upper-case, with the dot
+    };
+
+    HighlighterCatalogue();
+    HighlighterCatalogue(const HighlighterCatalogue&) = delete;
+    HighlighterCatalogue& operator=(const HighlighterCatalogue&) = delete;
+
+    // The fifteen highlighter rows in menu order (the "none" item is not a row).
+    const std::vector<Row>& rows() const { return rows_; }
+    // The row of a code, compared without regard to ASCII case; nullptr for
+    // the empty code and for codes that are no row.
+    const Row* rowForCode(const QString& code) const;
+    // The code whose built-in extensions hold ext (upper-case), or empty.
+    QString codeForExtension(const QString& ext) const;
+
+    // The part of a path's name from its last "." on, upper-cased; empty when
+    // the name has no dot.
+    static QString extensionOf(const QString& path);
+
+    // The components, under the names of the main form's design.
+    highlight::MarkupHighlighter SynHTMLSyn1{false};
+    highlight::MarkupHighlighter SynXMLSyn1{true};
+    highlight::CssHighlighter SynCssSyn1;
+    highlight::SourceHighlighter SynJScriptSyn1;
+    highlight::SourceHighlighter SynVBScriptSyn1;
+    highlight::SourceHighlighter SynPHPSyn1;
+    highlight::SourceHighlighter SynPerlSyn1;
+    highlight::SourceHighlighter SynSQLSyn1;
+    highlight::SourceHighlighter SynCppSyn1;
+    highlight::SourceHighlighter SynPasSyn1;
+    highlight::SourceHighlighter SynVBSyn1;
+    highlight::SourceHighlighter SynJavaSyn1;
+    highlight::SourceHighlighter SynBatSyn1;
+    highlight::IniHighlighter SynIniSyn1;
+    highlight::SourceHighlighter SynAsmSyn1;
+    highlight::MultiHighlighter SynMultiSyn1;  // PHP in HTML
+    highlight::MultiHighlighter SynMultiSyn2;  // HTML with CSS and JavaScript
+
+private:
+    std::vector<Row> rows_;
+};
+
+}  // namespace highlight

@@ -1,0 +1,51 @@
+// The print command: lays the document out with the print options, asks for the printer, prints.
+#pragma once
+
+#include "PrintAnswerer.h"
+#include "PrintOptions.h"
+#include "Printout.h"
+#include "highlight/HighlightedDocument.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+namespace printing {
+
+// Owns the print engine and the printer for the run. A printer that does not
+// print throws PrintError.
+class PrintCommand {
+public:
+    struct Services {
+        highlight::HighlightedDocument* document = nullptr;
+        PrintAnswerer* answerer = nullptr;
+        // The print options as the settings dialog holds them now.
+        std::function<PrintOptions()> options;
+        // The moment of a print; empty: the clock's.
+        std::function<QDateTime()> now;
+        QLocale locale = QLocale::system();
+    };
+
+    explicit PrintCommand(Services services);
+    ~PrintCommand();
+    PrintCommand(const PrintCommand&) = delete;
+    PrintCommand& operator=(const PrintCommand&) = delete;
+
+    void print();
+
+    Printout printout;
+    // The printer the print dialog works on; it keeps the last choice. Made
+    // at the first print: asking the print system for its default printer
+    // can take a while.
+    QPrinter& printer();
+
+private:
+    Services services_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+}  // namespace printing

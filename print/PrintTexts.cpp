@@ -1,0 +1,24 @@
+// The German and English texts of the print command.
+#include "PrintTexts.h"
+
+namespace printing {
+
+const PrintTexts& printTexts(core::Language language) {
+    static const core::PerLanguage<PrintTexts> table{{
+        {
+            QStringLiteral("Drucken"),
+            QStringLiteral("Seite %1 von %2 gedruckt ..."),
+            QStringLiteral("Abbrechen"),
+            QStringLiteral("Auf dem Drucker \"%1\" kann nicht gedruckt werden."),
+        },
+        {
+            QStringLiteral("Print"),
+            QStringLiteral("%1 of %2 pages printed ..."),
+            QStringLiteral("Cancel"),
+            QStringLiteral("Cannot print on the printer \"%1\"."),
+        },
+    }};
+    return core::textsIn(table, language);
+}
+
+}  // namespace printing

@@ -1,0 +1,83 @@
+// The replace confirmation: question, four answers, placement beside the found line.
+#include "ConfirmReplaceDialog.h"
+
+#include "platform/widgets/FitCaptions.h"
+
+#include "SearchTexts.h"
+#include "core/Texts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace search {
+
+QString ConfirmReplaceDialog::questionFormat_;
+
+ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
+    setObjectName(QStringLiteral("ConfirmReplaceDialog"));
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFixedSize(328, 98);
+    const ConfirmTexts& t = designConfirmTexts();
+    setWindowTitle(t.title);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(16, 12, 32, 32);
+    lblConfirmation = new QLabel(this);
+    lblConfirmation->setObjectName(QStringLiteral("lblConfirmation"));
+    lblConfirmation->setGeometry(60, 12, 261, 44);
+    lblConfirmation->setWordWrap(true);
+    lblConfirmation->setTextFormat(Qt::PlainText);
+    lblConfirmation->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    const struct {
+        QPushButton*& button;
+        const char* name;
+        const QString& caption;
+        int result;
+    } buttons[] = {{btnReplace, "btnReplace", t.yes, mrYes},
+                   {btnSkip, "btnSkip", t.no, mrNo},
+                   {btnCancel, "btnCancel", t.cancel, mrCancel},
+                   {btnReplaceAll, "btnReplaceAll", t.yesToAll, mrYesToAll}};
+    int x = 8;
+    for (const auto& b : buttons) {
+        b.button = new QPushButton(b.caption, this);
+        b.button->setObjectName(QLatin1String(b.name));
+        b.button->setAutoDefault(false);
+        b.button->setGeometry(x, 66, 75, 23);
+        x += 79;
+        const int result = b.result;
+        connect(b.button, &QPushButton::clicked, this, [this, result] { done(result); });
+    }
+    btnReplace->setDefault(true);
+    btnReplace->setFocus();
+    FormCreate();
+}
+
+void ConfirmReplaceDialog::FormCreate() {
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
+}
+
+void ConfirmReplaceDialog::PrepareConfirmation(const ScreenRect& bounds, int x, int y1, int y2,
+                                                const QString& searchText, const QString& languageCode) {
+    if (const ConfirmTexts* t = confirmTexts(languageCode)) {
+        setWindowTitle(t->title);
+        btnReplace->setText(t->yes);
+        btnSkip->setText(t->no);
+        btnCancel->setText(t->cancel);
+        btnReplaceAll->setText(t->yesToAll);
+        questionFormat_ = t->questionFormat;
+        platform::fitCaptions(this);
+    }
+    lblConfirmation->setText(core::formatS(questionFormat_, searchText));
+    // Before its first showing the window has no frame yet: the active
+    // window's frame stands in for it.
+    QSize outer = size();
+    if (isVisible()) outer = frameGeometry().size();
+    else if (const QWidget* w = QApplication::activeWindow(); w && w != this) outer += w->frameGeometry().size() - w->size();
+    move(confirmDialogPosition(outer.width(), outer.height(), bounds, x, y1, y2));
+}
+
+}  // namespace search

@@ -1,0 +1,56 @@
+// The about box: version over our picture, links to the maker's site, mail and update check.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace core {
+class Launcher;
+}
+
+namespace tools {
+
+// Frameless, centred on the screen, sized to its 400 x 274 picture. Its texts
+// are English in every interface language. Links open with the default
+// handler through the launcher; a click on the picture closes the box.
+class AboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+    explicit AboutBox(core::Launcher* launcher, QWidget* parent = nullptr);
+    void setLauncher(core::Launcher* launcher) { launcher_ = launcher; }
+
+    void FormShow();
+    void Label5MouseMove();
+    void Label7MouseMove();
+    void Image2MouseMove();
+    void Label5Click();
+    void Label7Click();
+    void FlatButton5Click();
+    void Image2Click();
+
+    QLabel* Image2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* FlatButton5 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    QLabel* addLabel(const char* name, int left, int top, int width, int height, const QString& text, int pixelSize,
+                     const QColor& color);
+    void open(const QString& address);
+    void setMarked(QLabel* label, bool marked);
+
+    core::Launcher* launcher_ = nullptr;
+};
+
+}  // namespace tools
