@@ -1,11 +1,11 @@
 // Program entry: creates the window, its dialogs and services, and runs the event loop.
-#include "core/SystemLauncher.h"
-#include "core/QtPrompter.h"
-#include "core/QtTranslations.h"
 #include "MainWindow.h"
 #include "core/ErrorTexts.h"
+#include "core/Format.h"
 #include "core/Paths.h"
-#include "core/Texts.h"
+#include "core/QtPrompter.h"
+#include "core/QtTranslations.h"
+#include "core/SystemLauncher.h"
 #include "execute/ExecuteSettingsDialog.h"
 #include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
@@ -36,14 +36,14 @@ int main(int argc, char* argv[]) {
     core::QtTranslations translations;
     store.setCorruptHandler([&prompter, &translations](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
-        const bool german = QLocale().language() == QLocale::German;
-        const core::LanguageTexts* t = core::languageTexts(german ? QStringLiteral("DE") : QStringLiteral("US"));
-        translations.use(t->code);
-        prompter.showError(core::formatS(t->settingsMovedAside, movedTo));
+        const core::Language language =
+            QLocale().language() == QLocale::German ? core::Language::German : core::Language::English;
+        translations.use(core::codeOf(language));
+        prompter.showError(core::formatS(core::errorTexts(language).settingsMovedAside, movedTo));
     });
     // Boxes before the settings are read (a file named on the command line)
     // speak the stored language, as their texts do.
-    translations.use(core::errorLanguage(QString(), store, QStringLiteral("Software\\Quillmark")).code);
+    translations.use(core::codeOf(core::storedLanguage(store, QStringLiteral("Software\\Quillmark"))));
 
     // As bytes: a file name that is not UTF-8 must still name its file.
     QStringList args = core::argumentsOf(argc, argv);
@@ -77,10 +77,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
                      [&form](QSessionManager&) { form.endSession(); }, Qt::DirectConnection);
     prompter.setParent(&form);
-    settings::SettingsDialog form2(&form);
-    execute::ExecuteSettingsDialog form4(&form);
-    tools::AboutBox info(&launcher, &form);
-    form.attachDialogs(&form2, &form4, &info);
+    settings::SettingsDialog settingsDialog(&form);
+    execute::ExecuteSettingsDialog executeSettingsDialog(&form);
+    tools::AboutBox aboutBox(&launcher, &form);
+    form.attachDialogs(&settingsDialog, &executeSettingsDialog, &aboutBox);
     form.show();
     // An end asked for while the start-up still had a box open (no loop ran
     // yet that it could end, or none was connected) ends the program here.

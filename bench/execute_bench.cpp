@@ -2,7 +2,7 @@
 // real output pane: time until the pane shows the last line, and the longest
 // time the event loop was held up meanwhile. Run: build/bench/execute_bench
 #include "core/Launcher.h"
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/ExecuteDocument.h"
 #include "execute/QtOutputPane.h"
@@ -64,9 +64,10 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
     NoDialog dialog;
     NoLauncher launcher;
     execute::QtOutputPane pane(viewer, splitter);
-    execute::ExecuteCommands commands(
-        {&document, &pane, &dialog, &launcher, dir.path() + "/execute.ini", dir.path() + "/sourcetmp.html", {}});
-    commands.applyTexts(*core::languageTexts("US"));
+    core::InterfaceLanguage language;
+    language.set(core::Language::English);
+    execute::ExecuteCommands commands({&document, &pane, &dialog, &launcher, dir.path() + "/execute.ini",
+                                       dir.path() + "/sourcetmp.html", {}, &language});
 
     double maxBlockMs = 0, pages = 0, lastShownMs = 0;
     for (auto _ : state) {
@@ -89,8 +90,8 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
         clock.start();
         tick.start();
         probe.start();
-        commands.Aussfhren1Click();
-        while ((shownAt < 0 || commands.DosCommand1().isRunning()) && clock.elapsed() < 30000)
+        commands.run();
+        while ((shownAt < 0 || commands.runner().isRunning()) && clock.elapsed() < 30000)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         // Let the last page settle: layout and paint happen after it is shown.
         const qint64 settle = clock.elapsed() + 500;
@@ -103,7 +104,7 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
         maxBlockMs = std::max(maxBlockMs, double(longest));
         pages = shown;
         if (shownAt < 0) {
-            const auto& kept = commands.Memo2().lines();
+            const auto& kept = commands.output().lines();
             state.SkipWithError(("the last line never appeared; last kept: " +
                                  (kept.empty() ? QString("none") : kept.back()).toStdString())
                                     .c_str());
@@ -113,7 +114,7 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
     state.counters["last_line_shown_ms"] = lastShownMs;
     state.counters["longest_block_ms"] = maxBlockMs;
     state.counters["pages"] = pages;
-    state.counters["lines_kept"] = double(commands.Memo2().lines().size());
+    state.counters["lines_kept"] = double(commands.output().lines().size());
 }
 
 void BM_MillionShortLines(benchmark::State& state) {

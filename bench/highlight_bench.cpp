@@ -5,6 +5,7 @@
 #include "core/SystemLauncher.h"
 #include "core/Prompter.h"
 #include "app/MainWindow.h"
+#include "document/Document.h"
 #include "platform/registry/RegFileStore.h"
 
 #include <QApplication>
@@ -76,9 +77,9 @@ void BM_OpenFirstScreen(benchmark::State& state) {
     const QString path = env().write(state.range(0) ? "big.c" : "big.txt", text);
     for (auto _ : state) {
         auto form = env().open(path);
-        form->Memo1->repaint();
+        form->editor()->repaint();
         state.PauseTiming();
-        form->document().DocumentChanged = false;
+        form->document().modified = false;
         form.reset();
         state.ResumeTiming();
     }
@@ -91,10 +92,10 @@ void BM_JumpToLastLine(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto form = env().open(path);
-        form->Memo1->repaint();
+        form->editor()->repaint();
         state.ResumeTiming();
-        form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
-        form->Memo1->repaint();
+        form->editor()->executeCommand(platform::EditorCommand::ecEditorBottom);
+        form->editor()->repaint();
         QApplication::processEvents();
         state.PauseTiming();
         form.reset();
@@ -108,19 +109,19 @@ void BM_KeystrokeLineOne(benchmark::State& state) {
     static const QByteArray text = cText(100 << 20);
     const QString path = env().write(state.range(0) ? "type.c" : "type.txt", text);
     auto form = env().open(path);
-    form->Memo1->repaint();
+    form->editor()->repaint();
     std::vector<double> times;  // the first keys after a 100 MB load pay for warming up
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(form->Memo1, 'x');
+        QTest::keyClick(form->editor(), 'x');
         QApplication::processEvents();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["p90_ms"] = times[times.size() * 9 / 10];
-    form->document().DocumentChanged = false;
+    form->document().modified = false;
 }
 BENCHMARK(BM_KeystrokeLineOne)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
@@ -140,13 +141,13 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     page += "</body></html>\n";
     const QString path = env().write("page.html", page);
     auto form = env().open(path);
-    form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
-    form->viewer->waitForPage(60000);
+    form->editor()->executeCommand(platform::EditorCommand::ecEditorBottom);
+    form->findChild<preview::HtmlView*>("viewer")->waitForPage(60000);
     // The page is laid out in the background once, when the preview opens; typing starts after that.
     QElapsedTimer settle;
     settle.start();
     for (int height = -1, steady = 0; steady < 30 && settle.elapsed() < 20000; QTest::qWait(10)) {
-        const int now = form->viewer->verticalScrollBar()->maximum();
+        const int now = form->findChild<preview::HtmlView*>("viewer")->verticalScrollBar()->maximum();
         steady = now == height ? steady + 1 : 0;
         height = now;
     }
@@ -167,7 +168,7 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     const auto collect = [&] {
         const double now = double(clock.nsecsElapsed()) / 1e6;
         std::erase_if(waiting, [&](const Waiting& w) {
-            if (form->viewer->pageOnScreen() < w.page) return false;
+            if (form->findChild<preview::HtmlView*>("viewer")->pageOnScreen() < w.page) return false;
             shown.push_back(now - w.at);
             return true;
         });
@@ -183,12 +184,12 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
         }
         // With pauses the key is pressed when due, however late the window comes to it.
         const double pressed = interval ? due : double(clock.nsecsElapsed()) / 1e6;
-        QTest::keyClick(form->Memo1, 'x');
+        QTest::keyClick(form->editor(), 'x');
         ++typed;
         turn(0);
         const double done = double(clock.nsecsElapsed()) / 1e6;
         keys.push_back(done - pressed);
-        waiting.push_back({pressed, form->viewer->pagesHandedOver()});
+        waiting.push_back({pressed, form->findChild<preview::HtmlView*>("viewer")->pagesHandedOver()});
         if (!interval) {
             while (!waiting.empty()) {
                 turn(5);
@@ -206,7 +207,7 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
         collect();
         QThread::usleep(200);
     }
-    if (!form->viewer->toPlainText().endsWith(QString(typed, QLatin1Char('x'))))
+    if (!form->findChild<preview::HtmlView*>("viewer")->toPlainText().endsWith(QString(typed, QLatin1Char('x'))))
         state.SkipWithError("the preview does not show the newest text");
     const auto put = [&](const char* name, std::vector<double>& v) {
         std::sort(v.begin(), v.end());
@@ -216,7 +217,7 @@ void BM_TypeInHtmlWithPreview(benchmark::State& state) {
     put("key", keys);
     put("shown", shown);
     state.counters["longest_stall_ms"] = stall;
-    form->document().DocumentChanged = false;
+    form->document().modified = false;
 }
 BENCHMARK(BM_TypeInHtmlWithPreview)
     ->ArgNames({"kb", "pause_ms"})

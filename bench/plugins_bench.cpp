@@ -1,5 +1,5 @@
 // Building the plug-in strip from 50 registered files of 100 buttons each (16 x 16 glyphs): reading and
-// decoding alone, the whole LoadPlugins with its widgets, and LoadPlugins until the window has painted.
+// decoding alone, the whole loadPlugins with its widgets, and loadPlugins until the window has painted.
 #include "platform/editor/CodeEditor.h"
 #include "platform/registry/RegFileStore.h"
 #include "plugins/PluginBuild.h"
@@ -74,7 +74,7 @@ struct Host {
     QMainWindow window;
     platform::CodeEditor* editor = new platform::CodeEditor;
     plugins::PluginCommands commands{plugins::PluginServices{
-        &store, [] { return kKey; }, editor, [] { return true; }, [] { return QStringLiteral("DE"); }, &window,
+        &store, [] { return kKey; }, editor, [] { return true; }, &window,
         [this](QWidget* strip) { static_cast<QVBoxLayout*>(window.centralWidget()->layout())->insertWidget(0, strip); },
         {}}};
     Host() {
@@ -92,9 +92,9 @@ struct Host {
 void BM_LoadPlugins(benchmark::State& state) {
     Host host;
     for (auto _ : state) {
-        host.commands.LoadPlugins();
+        host.commands.loadPlugins();
         state.PauseTiming();
-        host.commands.KillPlugins();
+        host.commands.removePlugins();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -106,11 +106,11 @@ BENCHMARK(BM_LoadPlugins)->Unit(benchmark::kMillisecond);
 void BM_LoadPluginsAndPaint(benchmark::State& state) {
     Host host;
     for (auto _ : state) {
-        host.commands.LoadPlugins();
+        host.commands.loadPlugins();
         host.window.repaint();
         QApplication::processEvents();
         state.PauseTiming();
-        host.commands.KillPlugins();
+        host.commands.removePlugins();
         QApplication::processEvents();
         state.ResumeTiming();
     }
@@ -121,10 +121,10 @@ void BM_KillPlugins(benchmark::State& state) {
     Host host;
     for (auto _ : state) {
         state.PauseTiming();
-        host.commands.LoadPlugins();
+        host.commands.loadPlugins();
         QApplication::processEvents();
         state.ResumeTiming();
-        host.commands.KillPlugins();
+        host.commands.removePlugins();
     }
 }
 BENCHMARK(BM_KillPlugins)->Unit(benchmark::kMillisecond);

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         document.page = loaded.codePage;
     }
     document.name = QStringLiteral("big.c");
-    document.current = &catalogue.SynCppSyn1;
+    document.current = &catalogue.cpp;
     QElapsedTimer clock;
     Answerer answerer;
     answerer.pdf = QString::fromLocal8Bit(argv[2]);

@@ -1,7 +1,7 @@
 // One whole replace run or one search again over a file in the editor, timed,
 // with the memory it takes; bench/search_vs_peers.sh runs it beside sed and grep.
 // Usage: search_bench replace|f3 FILE [--case] [--text T] [--with R]
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "highlight/HighlighterLexer.h"
 #include "platform/editor/CodeEditor.h"
 #include "search/EditorSearch.h"
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
 
     search::EditorSearch editorSearch(editor);
     BenchAnswerer answerer;
-    QString lang = "US";
-    const core::MessageTexts texts = core::languageTexts("US")->messages;
-    search::SearchCommands commands({&window, &editorSearch, &answerer, &lang, &texts});
+    core::InterfaceLanguage language;
+    language.set(core::Language::English);
+    search::SearchCommands commands({&window, &editorSearch, &answerer, &language});
     commands.Settings.searchText = searchText;
     commands.Settings.replaceText = replaceText;
     commands.Settings.caseSensitive = matchCase;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     if (replacing) commands.ExecuteSearch(true, false);
-    else commands.Weitersuchen1Click();
+    else commands.findAgain();
     const double ms = t.nsecsElapsed() / 1e6;
     const long peak = statusKb("VmHWM:");
     const qsizetype count = replacing ? QByteArray(editor->characterPointer(), editor->textLength()).count(replaceText.toUtf8()) : 0;

@@ -1,4 +1,4 @@
-// Maps the platform's typed errors to the program's error texts.
+// The error boundary's texts, and the message of each typed error in the interface language.
 #include "ErrorTexts.h"
 
 #include "platform/ini/IniFile.h"
@@ -6,6 +6,8 @@
 #include "platform/registry/RegistryError.h"
 #include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
+#include "Format.h"
+#include "TranslatableError.h"
 
 #include <QCoreApplication>
 
@@ -15,10 +17,45 @@
 
 namespace core {
 
+const ErrorTexts& errorTexts(Language language) {
+    static const PerLanguage<ErrorTexts> table{{
+        {
+            QStringLiteral("Datei %s kann nicht geöffnet werden"),
+            QStringLiteral("Datei %s kann nicht erstellt werden"),
+            QStringLiteral("Konnte Daten für '%s' nicht holen"),
+            QStringLiteral("Konnte Daten für '%s' nicht setzen"),
+            QStringLiteral("Ungültiger Datentyp für '%s'"),
+            QStringLiteral("Die Datei ist größer als %1 MB; mehr kann Quillmark nicht öffnen."),
+            QStringLiteral("Quillmark öffnet keine Pipes (FIFOs) und keine Geräte, die erst auf Daten warten müssten."),
+            QStringLiteral("Die Einstellungsdatei war beschädigt. Sie wurde nach %s verschoben; "
+                           "Quillmark arbeitet mit leeren Einstellungen weiter."),
+            QStringLiteral("Die Einstellungen können nicht in %1 gespeichert werden (%2). "
+                           "Quillmark arbeitet weiter, merkt sich aber keine Einstellungen."),
+            QStringLiteral("Die Einstellungsdatei %1 ist von einem anderen Programm gesperrt (%2). Quillmark arbeitet "
+                           "weiter, speichert aber keine Einstellungen, bis die Sperre aufgehoben ist."),
+        },
+        {
+            QStringLiteral("Cannot open file %s"),
+            QStringLiteral("Cannot create file %s"),
+            QStringLiteral("Failed to get data for '%s'"),
+            QStringLiteral("Failed to set data for '%s'"),
+            QStringLiteral("Invalid data type for '%s'"),
+            QStringLiteral("The file is larger than %1 MB, the most Quillmark can open."),
+            QStringLiteral("Quillmark does not open pipes (FIFOs) or devices that would have to wait for data."),
+            QStringLiteral("The settings file was damaged. It has been moved to %s; "
+                           "Quillmark goes on with empty settings."),
+            QStringLiteral("The settings cannot be saved in %1 (%2). Quillmark goes on but remembers no settings."),
+            QStringLiteral("The settings file %1 is locked by another program (%2). Quillmark goes on but saves no "
+                           "settings until the lock is released."),
+        },
+    }};
+    return textsIn(table, language);
+}
+
 namespace {
 
 // Why a file could not be read or written, on a line of its own.
-QString reasonOf(const platform::FileError& e, const LanguageTexts& t) {
+QString reasonOf(const platform::FileError& e, const ErrorTexts& t) {
     if (const auto* large = dynamic_cast<const platform::FileTooLarge*>(&e))
         return t.fileTooLargeReason.arg(large->limit() >> 20);
     if (dynamic_cast<const platform::FileWouldWait*>(&e)) return t.fileWouldWaitReason;
@@ -38,7 +75,9 @@ QString reasonOf(const platform::FileError& e, const LanguageTexts& t) {
 
 }  // namespace
 
-QString errorText(const std::exception& e, const LanguageTexts& t) {
+QString errorText(const std::exception& e, Language language) {
+    if (const auto* te = dynamic_cast<const TranslatableError*>(&e)) return te->message(language);
+    const ErrorTexts& t = errorTexts(language);
     if (const auto* fe = dynamic_cast<const platform::FileError*>(&e)) {
         const QString path = platform::readableFileName(fe->path());
         const QString text =
@@ -60,16 +99,14 @@ QString errorText(const std::exception& e, const LanguageTexts& t) {
     return QString::fromLocal8Bit(e.what());
 }
 
-const LanguageTexts& errorLanguage(const QString& code, platform::SettingsStore& store, const QString& settingsKey) {
-    if (const LanguageTexts* t = languageTexts(code)) return *t;
+Language storedLanguage(platform::SettingsStore& store, const QString& settingsKey) {
     try {
         platform::Registry reg(store);
-        if (reg.openKey(settingsKey, false))
-            if (const LanguageTexts* t = languageTexts(reg.readString(QStringLiteral("Language")))) return *t;
+        if (reg.openKey(settingsKey, false)) return languageOfCode(reg.readString(QStringLiteral("Language")));
     } catch (const std::exception&) {
-        // An unreadable store: German, as designed.
+        // An unreadable store: German, as designed; reading the settings says why.
     }
-    return *languageTexts(QStringLiteral("DE"));
+    return Language::German;
 }
 
 }  // namespace core

@@ -1,7 +1,9 @@
-// The message a typed error of the platform layers shows, in the interface language.
+// The error boundary's texts: the message a thrown error shows, in the interface language.
 #pragma once
 
-#include "Texts.h"
+#include "Language.h"
+
+#include <QString>
 
 #include <exception>
 
@@ -11,10 +13,32 @@ class SettingsStore;
 
 namespace core {
 
-QString errorText(const std::exception& e, const LanguageTexts& texts);
+// The platform layer's errors, each "%s" or "%1"/"%2" as noted.
+struct ErrorTexts {
+    QString fileOpenError;       // %s the file
+    QString fileCreateError;     // %s the file
+    QString registryReadError;   // %s the value
+    QString registryWriteError;  // %s the value
+    QString registryTypeError;   // %s the value
+    // Why a file could not be opened, on the line below the open error:
+    // %1 the most it may hold in MB; a FIFO or a device that would wait.
+    QString fileTooLargeReason;
+    QString fileWouldWaitReason;
+    QString settingsMovedAside;  // %s where the damaged file went
+    // The settings file cannot be written: %1 the file, %2 the system's reason.
+    QString settingsNotWritable;
+    // Another process holds the settings file's lock: %1 the file, %2 the lock and its holder.
+    QString settingsLocked;
+};
 
-// The texts errors are shown in: those of code, else (before the settings are
-// read, e.g. for a command-line file) the stored "Language", else German.
-const LanguageTexts& errorLanguage(const QString& code, platform::SettingsStore& store, const QString& settingsKey);
+const ErrorTexts& errorTexts(Language language);
+
+// The message of a thrown error: the platform's typed errors and every
+// TranslatableError in language; anything else by its what().
+QString errorText(const std::exception& e, Language language);
+
+// The stored "Language" of the settings key; German when there is none or
+// the store cannot be read (the settings are read later, and say so then).
+Language storedLanguage(platform::SettingsStore& store, const QString& settingsKey);
 
 }  // namespace core

@@ -1,13 +1,19 @@
 // The questions, message boxes and file dialogs of the document commands, replaceable in tests.
 #pragma once
 
-#include "Texts.h"
-
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace core {
+
+// An open dialog filter: a label and its patterns.
+struct FileFilter {
+    QString label;
+    QStringList patterns;
+};
 
 // Every question, message box and file dialog of the program goes through
 // this, so tests can answer in place of a user.

@@ -2,6 +2,7 @@
 #include "Document.h"
 
 #include "DocumentEditor.h"
+#include "core/Format.h"
 #include "core/Paths.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
@@ -38,24 +39,14 @@ private:
     std::size_t taken_ = 0;
 };
 
-// %1 the file, %2 the first character Windows-1252 cannot hold.
-QString unencodablePrompt(const QString& language) {
-    if (language == QLatin1String("US"))
-        return QStringLiteral("\"%1\" is saved in Windows-1252, which cannot hold the character \"%2\".\n"
-                              "Save the file as UTF-8 from now on?\n\nNo: the file is not saved.");
-    return QStringLiteral("\"%1\" wird in Windows-1252 gespeichert, das das Zeichen \"%2\" nicht kennt.\n"
-                          "Die Datei ab jetzt als UTF-8 speichern?\n\nNein: Die Datei wird nicht gespeichert.");
-}
-
 }  // namespace
 
 Document::Document(DocumentEditor& editor, core::Prompter& prompter, platform::SettingsStore& store,
-                   const core::MessageTexts& texts, std::function<const core::LanguageTexts&()> notices, Hooks hooks)
+                   const core::InterfaceLanguage& language, Hooks hooks)
     : editor_(editor),
       prompter_(prompter),
       store_(store),
-      texts_(texts),
-      notices_(std::move(notices)),
+      language_(language),
       hooks_(std::move(hooks)) {}
 
 platform::Registry Document::openSettings() {
@@ -71,17 +62,17 @@ QString Document::lastWorkDir() {
 }
 
 void Document::writeLastWorkDir() {
-    openSettings().writeString(QStringLiteral("LastWorkDir"), core::folderOf(CurrentFileName));
+    openSettings().writeString(QStringLiteral("LastWorkDir"), core::folderOf(fileName));
 }
 
 void Document::settle() {
-    DocumentChanged = false;
+    modified = false;
     if (hooks_.settled) settingsStep(hooks_.settled);
 }
 
 void Document::record() {
     settingsStep([&] { writeLastWorkDir(); });
-    if (hooks_.recorded) settingsStep([&] { hooks_.recorded(CurrentFileName); });
+    if (hooks_.recorded) settingsStep([&] { hooks_.recorded(fileName); });
 }
 
 void Document::settingsStep(const std::function<void()>& step) {
@@ -99,13 +90,13 @@ void Document::remember(const QString& path, const platform::FileStamp& stamp) {
 }
 
 bool Document::changedOnDisk() const {
-    return !stampPath_.isEmpty() && stampPath_ == CurrentFileName && platform::changedOnDisk(stampPath_, stamp_);
+    return !stampPath_.isEmpty() && stampPath_ == fileName && platform::changedOnDisk(stampPath_, stamp_);
 }
 
 void Document::tellAboutOldCopies() {
-    const QStringList copies = platform::oldCopiesOf(CurrentFileName);
+    const QStringList copies = platform::oldCopiesOf(fileName);
     if (copies.isEmpty()) return;
-    prompter_.showPlain(notices_().oldCopyNotice.arg(platform::readableFileName(CurrentFileName),
+    prompter_.showPlain(texts().oldCopyNotice.arg(platform::readableFileName(fileName),
                                                      platform::readableFileName(copies.join(QLatin1Char('\n')))));
 }
 
@@ -125,7 +116,7 @@ void Document::load(const QString& longName) {
     crlf_ = info.crlf;
     editor_.setCrLf(crlf_);
     remember(longName, info.stamp);
-    CurrentFileName = longName;
+    fileName = longName;
     settle();
     // A save that was cut short (a crash mid-write) left the old contents beside the file.
     tellAboutOldCopies();
@@ -134,18 +125,18 @@ void Document::load(const QString& longName) {
 
 platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
-void Document::openfile() {
-    CurrentFileName = core::LongPathOf(CurrentFileName);
-    load(CurrentFileName);
+void Document::openCurrentFile() {
+    fileName = core::LongPathOf(fileName);
+    load(fileName);
 }
 
 void Document::openPath(const QString& path) { load(core::LongPathOf(path)); }
 
-void Document::newfile() {
+void Document::newFile() {
     editor_.clearText();
     editor_.setCrLf(crlf_);
-    DocumentChanged = false;
-    CurrentFileName.clear();
+    modified = false;
+    fileName.clear();
     remember(QString(), {});
     settle();
 }
@@ -161,37 +152,37 @@ void Document::restore(const QString& path, const QByteArray& utf8, platform::Co
     editor_.setCrLf(crlf_);
     // A save then notices what another program did to the file since.
     remember(path, stamp);
-    CurrentFileName = path;
+    fileName = path;
     settle();
-    DocumentChanged = true;
+    modified = true;
 }
 
-bool Document::savefile() {
+bool Document::saveFile() {
     // Another program's changes are not overwritten without a word, and a
     // hurried Return keeps them.
     if (changedOnDisk()) {
-        const QString name = platform::readableFileName(CurrentFileName);
+        const QString name = platform::readableFileName(fileName);
         const core::Prompter::Answer answer =
-            stamp_.exists && !platform::fileStamp(CurrentFileName).exists
-                ? prompter_.askYesNo(notices_().deletedOnDiskPrompt.arg(name))
-                : prompter_.askYesNoDefaultNo(notices_().changedOnDiskPrompt.arg(name));
+            stamp_.exists && !platform::fileStamp(fileName).exists
+                ? prompter_.askYesNo(texts().deletedOnDiskPrompt.arg(name))
+                : prompter_.askYesNoDefaultNo(texts().changedOnDiskPrompt.arg(name));
         if (answer != core::Prompter::Answer::Yes) return false;
     }
     // What is written is what the user sees, the last keystroke included.
     editor_.prepareSave();
     const auto write = [&](platform::CodePage codePage) {
-        return platform::saveTextFile(CurrentFileName, editor_.characterPointer(), std::size_t(editor_.textLength()),
+        return platform::saveTextFile(fileName, editor_.characterPointer(), std::size_t(editor_.textLength()),
                                       crlf_, codePage);
     };
     try {
-        remember(CurrentFileName, write(editor_.fileCodePage()));
+        remember(fileName, write(editor_.fileCodePage()));
     } catch (const platform::Unencodable1252& e) {
         // Never a silent "?" for what the user typed: the file becomes UTF-8, or stays unsaved.
-        if (prompter_.askYesNo(unencodablePrompt(notices_().code).arg(platform::readableFileName(CurrentFileName),
+        if (prompter_.askYesNo(texts().unencodablePrompt.arg(platform::readableFileName(fileName),
                                                                       e.character)) !=
             core::Prompter::Answer::Yes)
             return false;
-        remember(CurrentFileName, write(platform::CodePage::Utf8));
+        remember(fileName, write(platform::CodePage::Utf8));
         editor_.setFileCodePage(platform::CodePage::Utf8);
     }
     settle();
@@ -202,54 +193,54 @@ bool Document::savefile() {
 void Document::reloadIfChangedOnDisk() {
     if (askingAboutDisk_ || !changedOnDisk()) return;
     editor_.flushPendingChange();
-    const platform::FileStamp now = platform::fileStamp(CurrentFileName);
+    const platform::FileStamp now = platform::fileStamp(fileName);
     // A changed document is the user's work: the save asks before overwriting.
-    if (DocumentChanged || !now.exists) return;
+    if (modified || !now.exists) return;
     askingAboutDisk_ = true;
     const core::Prompter::Answer answer =
-        prompter_.askYesNo(notices_().reloadPrompt.arg(platform::readableFileName(CurrentFileName)));
+        prompter_.askYesNo(texts().reloadPrompt.arg(platform::readableFileName(fileName)));
     askingAboutDisk_ = false;
-    if (answer == core::Prompter::Answer::Yes) load(CurrentFileName);
-    else remember(CurrentFileName, now);
+    if (answer == core::Prompter::Answer::Yes) load(fileName);
+    else remember(fileName, now);
 }
 
 bool Document::saveCommand() {
-    if (CurrentFileName.isEmpty()) return saveAsCommand();
-    return savefile();
+    if (fileName.isEmpty()) return saveAsCommand();
+    return saveFile();
 }
 
 bool Document::saveAsCommand() {
-    const QString preset = core::fileNamePart(CurrentFileName);
-    const QString startDir = CurrentFileName.isEmpty() ? lastWorkDir() : core::folderOf(CurrentFileName);
+    const QString preset = core::fileNamePart(fileName);
+    const QString startDir = fileName.isEmpty() ? lastWorkDir() : core::folderOf(fileName);
     const std::optional<QString> chosen = prompter_.chooseSaveFile(startDir, preset);
     if (!chosen) return false;
     // Qt's dialog shows bytes that are not UTF-8 as U+FFFD: such a name would
     // create a look-alike of the file the user saw.
     if (chosen->contains(QChar(0xFFFD)) && !core::pathExists(*chosen)) {
-        prompter_.showError(notices_().unwritableNameNotice.arg(*chosen));
+        prompter_.showError(texts().unwritableNameNotice.arg(*chosen));
         return false;
     }
     const QString shown = platform::readableFileName(*chosen);
-    if (core::pathExists(*chosen) && prompter_.askYesNo(core::formatS(texts_.OverwritePrompt, shown)) != core::Prompter::Answer::Yes)
+    if (core::pathExists(*chosen) && prompter_.askYesNo(core::formatS(texts().overwritePrompt, shown)) != core::Prompter::Answer::Yes)
         return false;
     // A failed write leaves the document under the name its caption shows,
     // so the next Save does not go to a file the user never got.
-    const QString previous = CurrentFileName;
-    CurrentFileName = *chosen;
+    const QString previous = fileName;
+    fileName = *chosen;
     try {
-        if (savefile()) return true;
+        if (saveFile()) return true;
     } catch (...) {
-        CurrentFileName = previous;
+        fileName = previous;
         throw;
     }
-    CurrentFileName = previous;
+    fileName = previous;
     return false;
 }
 
-void Document::openCommand(const QList<core::FileFilter>& filters) {
+void Document::openCommand() {
     const QString stored = lastWorkDir();
     if (!stored.isEmpty()) openDialogFolder_ = stored;
-    const std::optional<QString> chosen = prompter_.chooseOpenFile(openDialogFolder_, filters);
+    const std::optional<QString> chosen = prompter_.chooseOpenFile(openDialogFolder_, openDialogFilters());
     if (!chosen) return;
     openDialogFolder_ = core::folderOf(*chosen);
     if (!mayGiveUp()) return;
@@ -258,8 +249,8 @@ void Document::openCommand(const QList<core::FileFilter>& filters) {
 
 bool Document::mayGiveUp() {
     editor_.flushPendingChange();
-    if (!DocumentChanged) return true;
-    switch (AskSaveChanges()) {
+    if (!modified) return true;
+    switch (askSaveChanges()) {
     case core::Prompter::Answer::Cancel: return false;
     case core::Prompter::Answer::No: return true;
     case core::Prompter::Answer::Yes: return saveCommand();
@@ -267,10 +258,10 @@ bool Document::mayGiveUp() {
     return false;
 }
 
-core::Prompter::Answer Document::AskSaveChanges() {
-    return prompter_.askYesNoCancel(core::formatS(texts_.SaveChangesPrompt, displayName()));
+core::Prompter::Answer Document::askSaveChanges() {
+    return prompter_.askYesNoCancel(core::formatS(texts().saveChangesPrompt, displayName()));
 }
 
-QString Document::displayName() const { return core::displayNameOf(CurrentFileName, texts_.UnnamedDocumentName); }
+QString Document::displayName() const { return core::displayNameOf(fileName, texts().unnamedDocument); }
 
 }  // namespace document

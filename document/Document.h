@@ -2,7 +2,8 @@
 #pragma once
 
 #include "core/Prompter.h"
-#include "core/Texts.h"
+#include "DocumentTexts.h"
+#include "core/InterfaceLanguage.h"
 #include "platform/textfile/CodePage.h"
 #include "platform/textfile/FileStamp.h"
 
@@ -33,37 +34,36 @@ public:
         std::function<void(const std::exception&)> settingsFailed;
     };
 
-    // texts: the prompts of the interface (empty until the language is set);
-    // notices: the language the document's own notices are shown in.
-    Document(DocumentEditor& editor, core::Prompter& prompter, platform::SettingsStore& store, const core::MessageTexts& texts,
-             std::function<const core::LanguageTexts&()> notices, Hooks hooks);
+    // Questions and notices are asked in the language's current texts.
+    Document(DocumentEditor& editor, core::Prompter& prompter, platform::SettingsStore& store,
+             const core::InterfaceLanguage& language, Hooks hooks);
 
     // "Software\" + the registry name; set before the first settings access.
     void setSettingsKey(const QString& key) { settingsKey_ = key; }
 
-    // Loads the file named by CurrentFileName, which takes its long form first
+    // Loads the file named by fileName, which takes its long form first
     // and keeps it when the load fails (the command-line start relies on that).
-    void openfile();
+    void openCurrentFile();
     // Open, the recent-files list and drops: a file that cannot be loaded
     // leaves name, text, modified flag and caption as they were.
     void openPath(const QString& path);
-    void newfile();
-    // Writes the text to CurrentFileName (which must not be empty). When
+    void newFile();
+    // Writes the text to fileName (which must not be empty). When
     // another program changed or deleted the file since it was loaded or
     // saved, asks first; false when the user kept the file (nothing written).
     // The document is written before any setting, and a setting that cannot
     // be written does not make the save fail.
-    bool savefile();
+    bool saveFile();
 
     // The Save command: Save As for an unnamed document. False when nothing
     // was written (dialog cancelled, No to overwriting). A failed write throws.
     bool saveCommand();
     bool saveAsCommand();
     // The open dialog, the save question and the load; a cancel anywhere changes nothing.
-    void openCommand(const QList<core::FileFilter>& filters);
+    void openCommand();
     // Asks before the changed document is given up; Yes saves. False stops the command.
     bool mayGiveUp();
-    core::Prompter::Answer AskSaveChanges();
+    core::Prompter::Answer askSaveChanges();
 
     // The window came to the front: offers to reload an unchanged document
     // whose file another program changed; declined, it asks again only after
@@ -75,11 +75,11 @@ public:
     // known when the text was recovered; the file itself is not touched.
     void restore(const QString& path, const QByteArray& utf8, platform::CodePage codePage, bool crlf,
                  const platform::FileStamp& stamp);
-    // The stamp of CurrentFileName as loaded or saved last (none for a new document).
-    platform::FileStamp knownStamp() const { return stampPath_ == CurrentFileName ? stamp_ : platform::FileStamp{}; }
+    // The stamp of fileName as loaded or saved last (none for a new document).
+    platform::FileStamp knownStamp() const { return stampPath_ == fileName ? stamp_ : platform::FileStamp{}; }
 
     // The editor's change event.
-    void markChanged() { DocumentChanged = true; }
+    void markChanged() { modified = true; }
     QString displayName() const;
     // Line breaks a save writes: those of the last file loaded.
     bool crlf() const { return crlf_; }
@@ -88,8 +88,8 @@ public:
     // page cannot hold asks at the save whether to become UTF-8.
     platform::CodePage codePage() const;
 
-    QString CurrentFileName;
-    bool DocumentChanged = false;
+    QString fileName;
+    bool modified = false;
 
 private:
     void load(const QString& longName);
@@ -109,8 +109,8 @@ private:
     DocumentEditor& editor_;
     core::Prompter& prompter_;
     platform::SettingsStore& store_;
-    const core::MessageTexts& texts_;
-    std::function<const core::LanguageTexts&()> notices_;
+    const DocumentTexts& texts() const { return documentTexts(language_.current()); }
+    const core::InterfaceLanguage& language_;
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = true;

@@ -3,20 +3,22 @@
 
 #include "ExecuteDocument.h"
 #include "ExecuteSettings.h"
-#include "ExecuteTexts.h"
+#include "ExecuteSettingsOpener.h"
 #include "OutputPane.h"
 #include "Placeholders.h"
-#include "ExecuteSettingsOpener.h"
+#include "core/InterfaceLanguage.h"
 #include "core/Launcher.h"
 #include "core/Paths.h"
-#include "core/Texts.h"
 #include "platform/strings/AsciiCase.h"
 #include "platform/textfile/CodePage.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cstring>
 
 namespace execute {
 
@@ -37,38 +39,44 @@ QString escaped(const QString& text) { return text.toHtmlEscaped(); }
 
 ExecuteCommands::ExecuteCommands(const ExecuteServices& services, QObject* parent)
     : QObject(parent), services_(services) {
-    DosCommand1_.setMaxTimeAfterBeginning(kCollectSeconds);
-    connect(&DosCommand1_, &ConsoleRunner::NewLine, this, &ExecuteCommands::DosCommand1NewLine);
-    connect(&DosCommand1_, &ConsoleRunner::Ended, this, &ExecuteCommands::DosCommand1Ended);
+    runner_.setMaxTimeAfterBeginning(kCollectSeconds);
+    connect(&runner_, &ConsoleRunner::NewLine, this, &ExecuteCommands::lineArrived);
+    connect(&runner_, &ConsoleRunner::Ended, this, &ExecuteCommands::runEnded);
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(kRenderIntervalMs);
     connect(&renderTimer_, &QTimer::timeout, this, [this] {
         if (renderPending_) render();
     });
+    if (services_.language) {
+        connect(services_.language, &core::InterfaceLanguage::changed, this, &ExecuteCommands::languageChanged);
+        services_.pane->setStopCaption(texts().stopCommand);
+    }
 }
 
 ExecuteCommands::~ExecuteCommands() = default;
 
-void ExecuteCommands::applyTexts(const core::LanguageTexts& texts) {
-    settingsTitle_ = texts.messages.ExecuteSettingsTitle;
-    languageCode_ = texts.code;
-    services_.pane->setStopCaption(executeTexts(languageCode_).stopCommand);
-    if (!Memo2_.lines().empty() || cutByTimeLimit_ || stoppedByUser_) Memo2Change();
+const ExecuteTexts& ExecuteCommands::texts() const {
+    return executeTexts(services_.language ? services_.language->current() : core::Language::German);
 }
 
-bool ExecuteCommands::Extras1Click() const { return !services_.document->highlighterCode().isEmpty(); }
+void ExecuteCommands::languageChanged() {
+    services_.pane->setStopCaption(texts().stopCommand);
+    if (!output_.lines().empty() || cutByTimeLimit_ || stoppedByUser_ || !started_) outputChanged();
+}
+
+bool ExecuteCommands::extrasMenuOpening() const { return !services_.document->highlighterCode().isEmpty(); }
 
 QString ExecuteCommands::settingsCaption(const QString& code) const {
-    return settingsTitle_ + QStringLiteral(" \"") + platform::asciiUpper(code) + QLatin1Char('"');
+    return texts().settingsTitle + QStringLiteral(" \"") + platform::asciiUpper(code) + QLatin1Char('"');
 }
 
-void ExecuteCommands::EinstellungenfrAusfhren1Click() {
+void ExecuteCommands::editRunSettings() {
     const QString code = services_.document->highlighterCode();
     if (code.isEmpty()) return;
     services_.dialog->showModal(settingsCaption(code), services_.iniPath, code);
 }
 
-void ExecuteCommands::Aussfhren1Click() {
+void ExecuteCommands::run() {
     ExecuteDocument& document = *services_.document;
     const QString code = document.highlighterCode();
     if (code.isEmpty()) return;
@@ -88,14 +96,18 @@ void ExecuteCommands::Aussfhren1Click() {
         return;
     }
     openPane();
-    DosCommand1_.Stop();
-    Memo2_.clear();
+    runner_.Stop();
+    output_.clear();
     cutByTimeLimit_ = false;
     stoppedByUser_ = false;
+    started_ = {};
     render();
-    DosCommand1_.setArguments(arguments);
-    DosCommand1_.setWorkingDirectory(runFolder());
-    DosCommand1_.Execute();
+    startedProgram_ = arguments.value(0);
+    startedFolder_ = runFolder();
+    runner_.setArguments(arguments);
+    runner_.setWorkingDirectory(startedFolder_);
+    started_ = runner_.Execute();
+    if (!started_) outputChanged();
 }
 
 QString ExecuteCommands::runFolder() const {
@@ -105,13 +117,13 @@ QString ExecuteCommands::runFolder() const {
     return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
 }
 
-void ExecuteCommands::Programmbeenden1Click() {
-    if (!DosCommand1_.Stop()) return;
+void ExecuteCommands::stopProgram() {
+    if (!runner_.Stop()) return;
     stoppedByUser_ = true;
-    Memo2Change();
+    outputChanged();
 }
 
-void ExecuteCommands::FormClose() { DosCommand1_.Stop(); }
+void ExecuteCommands::closing() { runner_.Stop(); }
 
 void ExecuteCommands::openPane() {
     // Folding first makes an open pane keep its height and a folded one come
@@ -122,26 +134,26 @@ void ExecuteCommands::openPane() {
     services_.pane->processEvents();
 }
 
-void ExecuteCommands::DosCommand1NewLine(const QByteArray& line, ConsoleRunner::OutputType type) {
+void ExecuteCommands::lineArrived(const QByteArray& line, ConsoleRunner::OutputType type) {
     QString text = decodeLine(line);
     if (type == ConsoleRunner::OutputType::Partial) {
-        Memo2_.setPartial(text);
+        output_.setPartial(text);
     } else {
         // A line that brings its own break marker is kept as it is.
         if (!text.contains(QLatin1String("<br>")) && !text.contains(QLatin1String("<\\br>")))
             text += QLatin1String("<br>");
-        Memo2_.append(text);
+        output_.append(text);
     }
-    Memo2Change();
+    outputChanged();
 }
 
-void ExecuteCommands::DosCommand1Ended(ConsoleRunner::EndReason reason) {
+void ExecuteCommands::runEnded(ConsoleRunner::EndReason reason) {
     if (reason != ConsoleRunner::EndReason::TimeLimit) return;
     cutByTimeLimit_ = true;
-    Memo2Change();
+    outputChanged();
 }
 
-void ExecuteCommands::Memo2Change() {
+void ExecuteCommands::outputChanged() {
     renderPending_ = true;
     if (!renderTimer_.isActive()) render();
 }
@@ -153,14 +165,15 @@ void ExecuteCommands::render() {
 }
 
 QString ExecuteCommands::pageHtml() const {
-    const ExecuteTexts& texts = executeTexts(languageCode_);
+    const ExecuteTexts& texts = this->texts();
     QStringList notes;
-    if (Memo2_.droppedLines() > 0)
-        notes << texts.droppedLines.arg(qsizetype(Memo2_.lines().size())).arg(Memo2_.droppedLines());
+    if (output_.droppedLines() > 0)
+        notes << texts.droppedLines.arg(qsizetype(output_.lines().size())).arg(output_.droppedLines());
     if (cutByTimeLimit_)
         notes << (stoppedByUser_ ? texts.timeLimitStopped : texts.timeLimitCut).arg(kCollectSeconds);
     else if (stoppedByUser_)
         notes << texts.stopped;
+    if (!started_) notes << startFailureNote();
     // Line breaks of the text break lines (see OutputBuffer::html); preformatted
     // text in the pane's fixed font, as the pane was designed.
     QString page = QStringLiteral(
@@ -174,13 +187,29 @@ QString ExecuteCommands::pageHtml() const {
         for (qsizetype i = 0; i < notes.size(); ++i) page += (i ? QStringLiteral("<br>") : QString()) + escaped(notes[i]);
         page += QStringLiteral("</font></td></tr></table>");
     }
-    page += Memo2_.html();
+    page += output_.html();
     return page;
 }
 
-void ExecuteCommands::Quelltextanzeigen1Click() {
+QString ExecuteCommands::startFailureNote() const {
+    using Failure = platform::ConsoleRunner::StartFailure;
+    const ExecuteTexts& texts = this->texts();
+    const QString program = platform::readableFileName(startedProgram_);
+    switch (started_.failure) {
+    case Failure::None: return QString();
+    case Failure::NoProgram: return texts.noProgram;
+    case Failure::NotFound: return texts.programNotFound.arg(program);
+    case Failure::NotExecutable: return texts.programNotExecutable.arg(program);
+    case Failure::FolderUnusable:
+        return texts.folderUnusable.arg(program, platform::readableFileName(startedFolder_));
+    case Failure::Other: break;
+    }
+    return texts.startFailed.arg(program, QString::fromLocal8Bit(std::strerror(started_.systemError)));
+}
+
+void ExecuteCommands::showOutputSource() {
     const QString path = services_.sourceTmpPath;
-    const QByteArray bytes = Memo2_.sourceBytes();
+    const QByteArray bytes = output_.sourceBytes();
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -188,8 +217,8 @@ void ExecuteCommands::Quelltextanzeigen1Click() {
     services_.launcher->startDetached(services_.programFile, {core::ShortPathOf(path)}, QDir::currentPath());
 }
 
-void ExecuteCommands::SplitterMinimize() { services_.pane->setMinimized(true); }
+void ExecuteCommands::paneFolded() { services_.pane->setMinimized(true); }
 
-void ExecuteCommands::SplitterMaximize() { services_.pane->setMinimized(false); }
+void ExecuteCommands::paneOpened() { services_.pane->setMinimized(false); }
 
 }  // namespace execute

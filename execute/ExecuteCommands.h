@@ -1,6 +1,7 @@
 // The run command, the execute settings entries and the output pane's commands.
 #pragma once
 
+#include "ExecuteTexts.h"
 #include "OutputBuffer.h"
 #include "platform/runner/ConsoleRunner.h"
 
@@ -9,8 +10,8 @@
 #include <QTimer>
 
 namespace core {
+class InterfaceLanguage;
 class Launcher;
-class LanguageTexts;
 }
 
 namespace execute {
@@ -27,6 +28,8 @@ struct ExecuteServices {
     QString iniPath;        // execute.ini
     QString sourceTmpPath;  // sourcetmp.html
     QString programFile;    // our own executable, started for show source
+    // The settings caption and the pane's notes speak it.
+    const core::InterfaceLanguage* language = nullptr;
 };
 
 // The window delegates its Extras entries, the pane's context menu and the
@@ -45,44 +48,48 @@ public:
     explicit ExecuteCommands(const ExecuteServices& services, QObject* parent = nullptr);
     ~ExecuteCommands() override;
 
-    // ExecuteSettingsTitle and the language of the pane's notes.
-    void applyTexts(const core::LanguageTexts& texts);
 
     // Whether the Extras menu, opening, enables Aussfhren1 and
     // EinstellungenfrAusfhren1: only with a highlighter code.
-    bool Extras1Click() const;
-    void EinstellungenfrAusfhren1Click();
-    void Aussfhren1Click();
-    void Quelltextanzeigen1Click();
+    bool extrasMenuOpening() const;
+    void editRunSettings();
+    void run();
+    void showOutputSource();
     // Stops the program of the last captured run with its process group:
     // the pane's context menu, and the window when it closes.
-    void Programmbeenden1Click();
-    void FormClose();
-    void SplitterMinimize();
-    void SplitterMaximize();
+    void stopProgram();
+    void closing();
+    void paneFolded();
+    void paneOpened();
 
-    const OutputBuffer& Memo2() const { return Memo2_; }
-    platform::ConsoleRunner& DosCommand1() { return DosCommand1_; }
+    const OutputBuffer& output() const { return output_; }
+    platform::ConsoleRunner& runner() { return runner_; }
 
 private:
+    const ExecuteTexts& texts() const;
+    // The pane's stop item and notes follow the interface language.
+    void languageChanged();
     QString settingsCaption(const QString& code) const;
     void openPane();
-    void DosCommand1NewLine(const QByteArray& line, platform::ConsoleRunner::OutputType type);
-    void DosCommand1Ended(platform::ConsoleRunner::EndReason reason);
+    void lineArrived(const QByteArray& line, platform::ConsoleRunner::OutputType type);
+    void runEnded(platform::ConsoleRunner::EndReason reason);
     QString runFolder() const;
-    void Memo2Change();
+    void outputChanged();
     void render();
     QString pageHtml() const;
+    QString startFailureNote() const;
 
     ExecuteServices services_;
-    QString settingsTitle_;
-    QString languageCode_;
-    OutputBuffer Memo2_;
+    OutputBuffer output_;
     bool cutByTimeLimit_ = false;
     bool stoppedByUser_ = false;
+    // Why the last captured run started nothing, with the program and folder it named.
+    platform::ConsoleRunner::StartResult started_;
+    QString startedProgram_;
+    QString startedFolder_;
     bool renderPending_ = false;
     QTimer renderTimer_;
-    platform::ConsoleRunner DosCommand1_;
+    platform::ConsoleRunner runner_;
 };
 
 }  // namespace execute

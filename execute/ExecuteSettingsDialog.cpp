@@ -6,7 +6,8 @@
 #include "ExecuteSettings.h"
 #include "ExecuteTexts.h"
 #include "core/Prompter.h"
-#include "core/Texts.h"
+#include "core/Format.h"
+#include "core/InterfaceLanguage.h"
 #include "platform/ini/IniFile.h"
 
 #include <QFontDatabase>
@@ -83,45 +84,53 @@ ExecuteSettingsDialog::ExecuteSettingsDialog(core::Prompter* prompter, QWidget* 
     // 510 x 398 outside, with the frame the window manager adds.
     setFixedSize(502, 371);
 
-    Label2 = named(new QLabel(QStringLiteral("Konstanten:"), this), "Label2", 18, 17);
-    Memo1 = named(new QPlainTextEdit(this), "Memo1", 17, 39, 456, 131);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QPalette face = Memo1->palette();
+    constantsLabel = named(new QLabel(QStringLiteral("Konstanten:"), this), "Label2", 18, 17);
+    placeholderHelp = named(new QPlainTextEdit(this), "Memo1", 17, 39, 456, 131);
+    placeholderHelp->setFrameShape(QFrame::NoFrame);
+    placeholderHelp->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QPalette face = placeholderHelp->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
-    Memo1->setPalette(face);
+    placeholderHelp->setPalette(face);
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setFamilies({QStringLiteral("Courier New"), fixed.family()});
     fixed.setPixelSize(11);
-    Memo1->setFont(fixed);
-    Memo1->setPlainText(helpText());
-    Bevel1 = bevel(this, "Bevel1", 11, 186);
-    Label1 = named(new QLabel(QStringLiteral("Befehl:"), this), "Label1", 16, 207);
-    Edit1 = named(new QLineEdit(this), "Edit1", 16, 228, 476, 19);
-    Bevel2 = bevel(this, "Bevel2", 12, 272);
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Vor dem Ausführen Datei speichern"), this), "CheckBox1", 18, 288,
+    placeholderHelp->setFont(fixed);
+    placeholderHelp->setPlainText(helpText());
+    upperRule = bevel(this, "Bevel1", 11, 186);
+    commandLabel = named(new QLabel(QStringLiteral("Befehl:"), this), "Label1", 16, 207);
+    commandEdit = named(new QLineEdit(this), "Edit1", 16, 228, 476, 19);
+    lowerRule = bevel(this, "Bevel2", 12, 272);
+    saveFirstBox = named(new QCheckBox(QStringLiteral("Vor dem Ausführen Datei speichern"), this), "CheckBox1", 18, 288,
                       214, 17);
-    CheckBox2 = named(new QCheckBox(QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"), this), "CheckBox2", 231,
+    showOutputBox = named(new QCheckBox(QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"), this), "CheckBox2", 231,
                       287, 251, 17);
     // The designed width was made for a narrower font; its caption must not be cut off.
-    CheckBox2->resize(std::clamp(CheckBox2->sizeHint().width(), 251, width() - 231 - 4), 17);
-    BitBtn1 = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
+    showOutputBox->resize(std::clamp(showOutputBox->sizeHint().width(), 251, width() - 231 - 4), 17);
+    okButton = named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
                     "BitBtn1", 200, 331, 73, 25);
-    BitBtn1->setDefault(true);
-    connect(BitBtn1, &QPushButton::clicked, this, &ExecuteSettingsDialog::BitBtn1Click);
-    setTabOrder(CheckBox1, CheckBox2);
-    setTabOrder(CheckBox2, BitBtn1);
-    setTabOrder(BitBtn1, Memo1);
-    setTabOrder(Memo1, Edit1);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &ExecuteSettingsDialog::storeAndClose);
+    setTabOrder(saveFirstBox, showOutputBox);
+    setTabOrder(showOutputBox, okButton);
+    setTabOrder(okButton, placeholderHelp);
+    setTabOrder(placeholderHelp, commandEdit);
 }
 
-void ExecuteSettingsDialog::applyTexts(const core::LanguageTexts& texts) {
-    languageCode_ = texts.code;
-    Label1->setText(texts.commandLabel);
-    Label1->adjustSize();
-    Label2->setText(texts.constantsLabel);
-    Label2->adjustSize();
-    CheckBox1->setText(texts.saveBeforeExecuting);
+void ExecuteSettingsDialog::attach(core::Prompter* prompter, const core::InterfaceLanguage* language) {
+    prompter_ = prompter;
+    if (!language) return;
+    connect(language, &core::InterfaceLanguage::changed, this, &ExecuteSettingsDialog::applyLanguage);
+    applyLanguage(language->current());
+}
+
+void ExecuteSettingsDialog::applyLanguage(core::Language language) {
+    language_ = language;
+    const ExecuteTexts& texts = executeTexts(language);
+    commandLabel->setText(texts.commandLabel);
+    commandLabel->adjustSize();
+    constantsLabel->setText(texts.constantsLabel);
+    constantsLabel->adjustSize();
+    saveFirstBox->setText(texts.saveBeforeExecuting);
     platform::fitCaptions(this);
 }
 
@@ -137,22 +146,22 @@ void ExecuteSettingsDialog::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    FormShow();
-    CheckBox1->setFocus();
+    loadSection();
+    saveFirstBox->setFocus();
 }
 
-void ExecuteSettingsDialog::FormShow() {
+void ExecuteSettingsDialog::loadSection() {
     const ExecuteSettings ini(iniPath_);
-    Edit1->setText(ini.command(code_));
-    CheckBox1->setChecked(ini.flag(code_, QStringLiteral("save"), true));
-    CheckBox2->setChecked(ini.flag(code_, QStringLiteral("dos"), true));
+    commandEdit->setText(ini.command(code_));
+    saveFirstBox->setChecked(ini.flag(code_, QStringLiteral("save"), true));
+    showOutputBox->setChecked(ini.flag(code_, QStringLiteral("dos"), true));
 }
 
-void ExecuteSettingsDialog::BitBtn1Click() {
+void ExecuteSettingsDialog::storeAndClose() {
     try {
-        ExecuteSettings(iniPath_).store(code_, Edit1->text(), CheckBox1->isChecked(), CheckBox2->isChecked());
+        ExecuteSettings(iniPath_).store(code_, commandEdit->text(), saveFirstBox->isChecked(), showOutputBox->isChecked());
     } catch (const platform::IniWriteError& e) {
-        if (prompter_) prompter_->showError(core::formatS(executeTexts(languageCode_).writeError, e.path()));
+        if (prompter_) prompter_->showError(core::formatS(executeTexts(language_).writeError, e.path()));
         return;
     }
     accept();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ExecuteSettingsOpener.h"
+#include "core/Language.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -13,7 +14,7 @@
 
 namespace core {
 class Prompter;
-class LanguageTexts;
+class InterfaceLanguage;
 }
 
 namespace execute {
@@ -28,37 +29,38 @@ public:
     // prompter shows the error when execute.ini cannot be written.
     ExecuteSettingsDialog(core::Prompter* prompter, QWidget* parent);
 
-    void setPrompter(core::Prompter* prompter) { prompter_ = prompter; }
-    // The three captions of the language, and its texts for the write error.
-    void applyTexts(const core::LanguageTexts& texts);
+    // prompter shows the write error; the captions follow language.
+    void attach(core::Prompter* prompter, const core::InterfaceLanguage* language);
+    // The three captions of the language.
+    void applyLanguage(core::Language language);
 
     void showModal(const QString& caption, const QString& iniPath, const QString& code) override;
 
     // Loads the section into the controls (on every show).
-    void FormShow();
+    void loadSection();
     // Stores the controls into the section and closes; on a write error the
     // error is shown and the dialog stays open.
-    void BitBtn1Click();
+    void storeAndClose();
 
     // The help text: the eight placeholders with an example each.
     static QString helpText();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QPlainTextEdit* Memo1;
-    QFrame* Bevel1;
-    QFrame* Bevel2;
-    QLineEdit* Edit1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QPushButton* BitBtn1;
+    QLabel* commandLabel;
+    QLabel* constantsLabel;
+    QPlainTextEdit* placeholderHelp;
+    QFrame* upperRule;
+    QFrame* lowerRule;
+    QLineEdit* commandEdit;
+    QCheckBox* saveFirstBox;
+    QCheckBox* showOutputBox;
+    QPushButton* okButton;
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     core::Prompter* prompter_;
-    QString languageCode_;
+    core::Language language_ = core::Language::German;
     QString iniPath_;
     QString code_;
 };

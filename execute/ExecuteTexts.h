@@ -1,6 +1,8 @@
 // Texts only the execute commands and their dialog show, by language.
 #pragma once
 
+#include "core/Language.h"
+
 #include <QString>
 
 namespace execute {
@@ -12,10 +14,19 @@ struct ExecuteTexts {
     QString timeLimitStopped;  // %1: seconds of collection; the user stopped the program later
     QString stopped;        // the user stopped the program while its output was collected
     QString stopCommand;    // the pane's context-menu item that stops the program
+    // Why a captured run started nothing; %1: the program as the command names it.
+    QString noProgram;
+    QString programNotFound;
+    QString programNotExecutable;
+    QString folderUnusable;  // %2: the folder it was to run in
+    QString startFailed;     // %2: the system's text for the error
+    // The settings dialog: its caption before the highlighter code, its labels.
+    QString settingsTitle;
+    QString commandLabel;
+    QString constantsLabel;
+    QString saveBeforeExecuting;
 };
 
-// The table of "DE" or "US"; any other code gets the German one, the
-// language of the form designs.
-const ExecuteTexts& executeTexts(const QString& languageCode);
+const ExecuteTexts& executeTexts(core::Language language);
 
 }  // namespace execute

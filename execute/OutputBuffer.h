@@ -1,4 +1,4 @@
-// The collected output of a captured run (Memo2).
+// The collected output of a captured run (output).
 #pragma once
 
 #include <QByteArray>

@@ -10,39 +10,39 @@
 namespace execute {
 
 QtOutputPane::QtOutputPane(preview::HtmlView* viewer, platform::Splitter* splitter, QObject* parent)
-    : QObject(parent), Viewer2(viewer), Splitter(splitter) {
-    QPalette page = Viewer2->palette();
+    : QObject(parent), view_(viewer), splitter_(splitter) {
+    QPalette page = view_->palette();
     page.setColor(QPalette::Base, Qt::white);
     page.setColor(QPalette::Text, Qt::black);
-    Viewer2->setPalette(page);
+    view_->setPalette(page);
     QFont serif(QStringLiteral("Times New Roman"));
     serif.setStyleHint(QFont::Serif);
     serif.setPointSize(12);
-    Viewer2->setFont(serif);
-    Viewer2->document()->setDefaultFont(serif);
-    Viewer2->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    view_->setFont(serif);
+    view_->document()->setDefaultFont(serif);
+    view_->setTextInteractionFlags(Qt::TextBrowserInteraction);
 
-    PopupMenu1 = new QMenu(Viewer2);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Quelltextanzeigen1 = PopupMenu1->addAction(QStringLiteral("Quelltext anzeigen"));
-    Quelltextanzeigen1->setObjectName(QStringLiteral("Quelltextanzeigen1"));
-    Programmbeenden1 = PopupMenu1->addAction(QStringLiteral("Programm beenden"));
-    Programmbeenden1->setObjectName(QStringLiteral("Programmbeenden1"));
-    Viewer2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Viewer2, &QWidget::customContextMenuRequested, PopupMenu1,
-            [this](const QPoint& at) { PopupMenu1->popup(Viewer2->viewport()->mapToGlobal(at)); });
+    contextMenu = new QMenu(view_);
+    contextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    showSourceAction = contextMenu->addAction(QStringLiteral("Quelltext anzeigen"));
+    showSourceAction->setObjectName(QStringLiteral("Quelltextanzeigen1"));
+    stopProgramAction = contextMenu->addAction(QStringLiteral("Programm beenden"));
+    stopProgramAction->setObjectName(QStringLiteral("Programmbeenden1"));
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, contextMenu,
+            [this](const QPoint& at) { contextMenu->popup(view_->viewport()->mapToGlobal(at)); });
 }
 
 void QtOutputPane::setMinimized(bool minimized) {
-    if (minimized == Splitter->isMinimized()) return;
-    if (minimized) Splitter->minimize();
-    else Splitter->restore();
+    if (minimized == splitter_->isMinimized()) return;
+    if (minimized) splitter_->minimize();
+    else splitter_->restore();
 }
 
 void QtOutputPane::processEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-void QtOutputPane::showPage(const QString& html) { Viewer2->showPage(html); }
+void QtOutputPane::showPage(const QString& html) { view_->showPage(html); }
 
-void QtOutputPane::setStopCaption(const QString& caption) { Programmbeenden1->setText(caption); }
+void QtOutputPane::setStopCaption(const QString& caption) { stopProgramAction->setText(caption); }
 
 }  // namespace execute

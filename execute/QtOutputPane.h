@@ -1,4 +1,4 @@
-// The output pane as widgets: Viewer2 under the Splitter, with its context menu.
+// The output pane as widgets: outputView under the Splitter, with its context menu.
 #pragma once
 
 #include "OutputPane.h"
@@ -17,8 +17,8 @@ class Splitter;
 
 namespace execute {
 
-// Gives Viewer2 the pane's look (white page, serif text) and the context menu
-// PopupMenu1 with its items Quelltextanzeigen1 and Programmbeenden1, which the
+// Gives outputView the pane's look (white page, serif text) and the context menu
+// contextMenu with its items showSourceAction and stopProgramAction, which the
 // window connects to the show-source and stop commands.
 class QtOutputPane : public QObject, public OutputPane {
     Q_OBJECT
@@ -30,13 +30,13 @@ public:
     void showPage(const QString& html) override;
     void setStopCaption(const QString& caption) override;
 
-    QMenu* PopupMenu1;
-    QAction* Quelltextanzeigen1;
-    QAction* Programmbeenden1;
+    QMenu* contextMenu;
+    QAction* showSourceAction;
+    QAction* stopProgramAction;
 
 private:
-    preview::HtmlView* Viewer2;
-    platform::Splitter* Splitter;
+    preview::HtmlView* view_;
+    platform::Splitter* splitter_;
 };
 
 }  // namespace execute

@@ -59,9 +59,9 @@ void ExportCommands::exportToFile(Exporter& exporter, const QString& extension) 
     exporter.WriteToFile(exportFileName_);
 }
 
-void ExportCommands::ExportierennachRTF1Click() { exportToFile(SynExporterRTF1, QStringLiteral(".RTF")); }
+void ExportCommands::exportRtf() { exportToFile(rtfExporter, QStringLiteral(".RTF")); }
 
-void ExportCommands::ExportierennachHTML1Click() { exportToFile(SynExporterHTML1, QStringLiteral(".HTML")); }
+void ExportCommands::exportHtml() { exportToFile(htmlExporter, QStringLiteral(".HTML")); }
 
 void ExportCommands::copyToClipboard(Exporter& exporter, bool html) {
     const std::string_view text = services_.document->text();
@@ -92,8 +92,8 @@ void ExportCommands::copyToClipboard(Exporter& exporter, bool html) {
     services_.clipboard->setContent(content);
 }
 
-void ExportCommands::AlsHTMLindieZwischenablagekopieren1Click() { copyToClipboard(SynExporterHTML1, true); }
+void ExportCommands::copyHtml() { copyToClipboard(htmlExporter, true); }
 
-void ExportCommands::AlsRTFindieZwischenablagekopieren1Click() { copyToClipboard(SynExporterRTF1, false); }
+void ExportCommands::copyRtf() { copyToClipboard(rtfExporter, false); }
 
 }  // namespace exporter

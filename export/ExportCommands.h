@@ -23,13 +23,13 @@ public:
     ExportCommands(const ExportCommands&) = delete;
     ExportCommands& operator=(const ExportCommands&) = delete;
 
-    void ExportierennachRTF1Click();
-    void ExportierennachHTML1Click();
-    void AlsHTMLindieZwischenablagekopieren1Click();
-    void AlsRTFindieZwischenablagekopieren1Click();
+    void exportRtf();
+    void exportHtml();
+    void copyHtml();
+    void copyRtf();
 
-    HtmlExporter SynExporterHTML1;
-    RtfExporter SynExporterRTF1;
+    HtmlExporter htmlExporter;
+    RtfExporter rtfExporter;
     // The name SaveDialog2 proposes: the last one chosen, with its extension.
     const QString& exportFileName() const { return exportFileName_; }
 

@@ -21,66 +21,66 @@ void cns(H& h) {
 }  // namespace
 
 HighlighterCatalogue::HighlighterCatalogue()
-    : SynJScriptSyn1(javaScriptLanguage()),
-      SynVBScriptSyn1(vbScriptLanguage()),
-      SynPHPSyn1(phpLanguage()),
-      SynPerlSyn1(perlLanguage()),
-      SynSQLSyn1(sqlSybaseLanguage()),
-      SynCppSyn1(cppLanguage()),
-      SynPasSyn1(pascalLanguage()),
-      SynVBSyn1(visualBasicLanguage()),
-      SynJavaSyn1(javaLanguage()),
-      SynBatSyn1(batchLanguage()),
-      SynAsmSyn1(asmLanguage()),
-      SynMultiSyn1(QStringLiteral("PHP"), &SynHTMLSyn1),
-      SynMultiSyn2(QStringLiteral("HTML"), &SynHTMLSyn1) {
-    SynXMLSyn1.WantBracesParsed = false;
-    cns(SynJScriptSyn1);
-    cns(SynVBScriptSyn1);
-    cns(SynPHPSyn1);
-    cns(SynPerlSyn1);
-    cns(SynSQLSyn1);
-    cns(SynCppSyn1);
-    SynCppSyn1.DirecAttri->Foreground = platform::clGreen;
-    cns(SynPasSyn1);
-    cns(SynVBSyn1);
-    cns(SynJavaSyn1);
-    cns(SynIniSyn1);
-    cns(SynAsmSyn1);
+    : javaScript(javaScriptLanguage()),
+      vbScript(vbScriptLanguage()),
+      php(phpLanguage()),
+      perl(perlLanguage()),
+      sql(sqlSybaseLanguage()),
+      cpp(cppLanguage()),
+      pascal(pascalLanguage()),
+      visualBasic(visualBasicLanguage()),
+      java(javaLanguage()),
+      batch(batchLanguage()),
+      assembler(asmLanguage()),
+      phpInHtml(QStringLiteral("PHP"), &html),
+      htmlWithScripts(QStringLiteral("HTML"), &html) {
+    xml.WantBracesParsed = false;
+    cns(javaScript);
+    cns(vbScript);
+    cns(php);
+    cns(perl);
+    cns(sql);
+    cns(cpp);
+    cpp.DirecAttri->Foreground = platform::clGreen;
+    cns(pascal);
+    cns(visualBasic);
+    cns(java);
+    cns(ini);
+    cns(assembler);
 
-    SynMultiSyn1.addScheme(QString(), QStringLiteral("<\\?php"), QStringLiteral("\\?>"), false, &SynPHPSyn1, platform::clNone,
+    phpInHtml.addScheme(QString(), QStringLiteral("<\\?php"), QStringLiteral("\\?>"), false, &php, platform::clNone,
                            fsBold);
-    SynMultiSyn1.addScheme(QString(), QStringLiteral("<\\?"), QStringLiteral("\\?>"), true, &SynPHPSyn1, platform::clNone, 0);
+    phpInHtml.addScheme(QString(), QStringLiteral("<\\?"), QStringLiteral("\\?>"), true, &php, platform::clNone, 0);
 
-    SynMultiSyn2.addScheme(QStringLiteral("CSS Full"), QStringLiteral("<style type=\"text/css\">"),
-                           QStringLiteral("</style>"), false, &SynCssSyn1, platform::clPurple, fsBold);
-    SynMultiSyn2.addScheme(QStringLiteral("CSS Style"), QStringLiteral("<style>"), QStringLiteral("</style>"), false,
-                           &SynCssSyn1, platform::clFuchsia, fsBold);
-    SynMultiSyn2.addScheme(QStringLiteral("JS Full"),
+    htmlWithScripts.addScheme(QStringLiteral("CSS Full"), QStringLiteral("<style type=\"text/css\">"),
+                           QStringLiteral("</style>"), false, &css, platform::clPurple, fsBold);
+    htmlWithScripts.addScheme(QStringLiteral("CSS Style"), QStringLiteral("<style>"), QStringLiteral("</style>"), false,
+                           &css, platform::clFuchsia, fsBold);
+    htmlWithScripts.addScheme(QStringLiteral("JS Full"),
                            QStringLiteral("<script language=\"JavaScript\" type=\"text/javascript\">"),
-                           QStringLiteral("</script>"), false, &SynJScriptSyn1, platform::clMaroon, fsBold);
-    SynMultiSyn2.addScheme(QStringLiteral("JS Script"), QStringLiteral("<script>"), QStringLiteral("</script>"), false,
-                           &SynJScriptSyn1, platform::clRed, fsBold);
-    SynMultiSyn2.addScheme(QStringLiteral("Java Script"), QStringLiteral("<SCRIPT Language=JavaScript>"),
-                           QStringLiteral("</script>"), false, &SynJScriptSyn1, platform::clNone, 0);
+                           QStringLiteral("</script>"), false, &javaScript, platform::clMaroon, fsBold);
+    htmlWithScripts.addScheme(QStringLiteral("JS Script"), QStringLiteral("<script>"), QStringLiteral("</script>"), false,
+                           &javaScript, platform::clRed, fsBold);
+    htmlWithScripts.addScheme(QStringLiteral("Java Script"), QStringLiteral("<SCRIPT Language=JavaScript>"),
+                           QStringLiteral("</script>"), false, &javaScript, platform::clNone, 0);
 
     auto exts = [](const char* list) { return QString::fromLatin1(list).split(QLatin1Char(' ')); };
     rows_ = {
-        {"HTML", "HTML1", "HTML", &SynMultiSyn2, exts(".HTM .HTML")},
-        {"XML", "XML1", "XML", &SynXMLSyn1, exts(".XML .XSD .XSL .XSLT")},
-        {"CSS", "CSS1", "CSS", &SynCssSyn1, exts(".CSS")},
-        {"JS", "JavaScript1", "Java Script", &SynJScriptSyn1, exts(".JS")},
-        {"VBS", "VBScript1", "VB Script", &SynVBScriptSyn1, exts(".VBS")},
-        {"PHP", "PHP1", "PHP", &SynMultiSyn1, exts(".PHP .PHP3 .PHTML")},
-        {"PERL", "Perl1", "Perl", &SynPerlSyn1, exts(".PL .PM .CGI")},
-        {"SQL", "SQL1", "SQL", &SynSQLSyn1, exts(".SQL")},
-        {"C", "CC1", "C/C++", &SynCppSyn1, exts(".C .CPP .H .HPP")},
-        {"PAS", "PascalDelphi1", "Pascal/Delphi", &SynPasSyn1, exts(".PAS .DPR .DPK .INC")},
-        {"VB", "VisualBasic1", "Visual Basic", &SynVBSyn1, exts(".BAS")},
-        {"JAVA", "Java1", "Java", &SynJavaSyn1, exts(".JAVA")},
-        {"BAT", "MSDosBAT1", "MSDos BAT", &SynBatSyn1, exts(".BAT")},
-        {"INI", "INI1", "INI", &SynIniSyn1, exts(".INI")},
-        {"ASM", "Assembler1", "Assembler", &SynAsmSyn1, exts(".ASM")},
+        {"HTML", "HTML1", "HTML", &htmlWithScripts, exts(".HTM .HTML"), true},
+        {"XML", "XML1", "XML", &xml, exts(".XML .XSD .XSL .XSLT")},
+        {"CSS", "CSS1", "CSS", &css, exts(".CSS")},
+        {"JS", "JavaScript1", "Java Script", &javaScript, exts(".JS"), true},
+        {"VBS", "VBScript1", "VB Script", &vbScript, exts(".VBS")},
+        {"PHP", "PHP1", "PHP", &phpInHtml, exts(".PHP .PHP3 .PHTML"), true},
+        {"PERL", "Perl1", "Perl", &perl, exts(".PL .PM .CGI")},
+        {"SQL", "SQL1", "SQL", &sql, exts(".SQL")},
+        {"C", "CC1", "C/C++", &cpp, exts(".C .CPP .H .HPP"), true},
+        {"PAS", "PascalDelphi1", "Pascal/Delphi", &pascal, exts(".PAS .DPR .DPK .INC")},
+        {"VB", "VisualBasic1", "Visual Basic", &visualBasic, exts(".BAS")},
+        {"JAVA", "Java1", "Java", &java, exts(".JAVA")},
+        {"BAT", "MSDosBAT1", "MSDos BAT", &batch, exts(".BAT"), true},
+        {"INI", "INI1", "INI", &ini, exts(".INI")},
+        {"ASM", "Assembler1", "Assembler", &assembler, exts(".ASM")},
     };
 }
 

@@ -1,4 +1,4 @@
-// The catalogue of highlighters the editor and quillmark-export offer.
+// The catalogue of highlighters the editor and quillmark-export offer, with their menu items and groups.
 #pragma once
 
 #include "CssHighlighter.h"
@@ -24,6 +24,8 @@ public:
         QString caption;       // the item's caption
         highlight::Highlighter* highlighter;
         QStringList extensions;  // upper-case, with the dot
+        // The "Typ" submenu puts a separator before the row.
+        bool startsGroup = false;
     };
 
     HighlighterCatalogue();
@@ -43,23 +45,23 @@ public:
     static QString extensionOf(const QString& path);
 
     // The components, under the names of the main form's design.
-    highlight::MarkupHighlighter SynHTMLSyn1{false};
-    highlight::MarkupHighlighter SynXMLSyn1{true};
-    highlight::CssHighlighter SynCssSyn1;
-    highlight::SourceHighlighter SynJScriptSyn1;
-    highlight::SourceHighlighter SynVBScriptSyn1;
-    highlight::SourceHighlighter SynPHPSyn1;
-    highlight::SourceHighlighter SynPerlSyn1;
-    highlight::SourceHighlighter SynSQLSyn1;
-    highlight::SourceHighlighter SynCppSyn1;
-    highlight::SourceHighlighter SynPasSyn1;
-    highlight::SourceHighlighter SynVBSyn1;
-    highlight::SourceHighlighter SynJavaSyn1;
-    highlight::SourceHighlighter SynBatSyn1;
-    highlight::IniHighlighter SynIniSyn1;
-    highlight::SourceHighlighter SynAsmSyn1;
-    highlight::MultiHighlighter SynMultiSyn1;  // PHP in HTML
-    highlight::MultiHighlighter SynMultiSyn2;  // HTML with CSS and JavaScript
+    highlight::MarkupHighlighter html{false};
+    highlight::MarkupHighlighter xml{true};
+    highlight::CssHighlighter css;
+    highlight::SourceHighlighter javaScript;
+    highlight::SourceHighlighter vbScript;
+    highlight::SourceHighlighter php;
+    highlight::SourceHighlighter perl;
+    highlight::SourceHighlighter sql;
+    highlight::SourceHighlighter cpp;
+    highlight::SourceHighlighter pascal;
+    highlight::SourceHighlighter visualBasic;
+    highlight::SourceHighlighter java;
+    highlight::SourceHighlighter batch;
+    highlight::IniHighlighter ini;
+    highlight::SourceHighlighter assembler;
+    highlight::MultiHighlighter phpInHtml;  // PHP in HTML
+    highlight::MultiHighlighter htmlWithScripts;  // HTML with CSS and JavaScript
 
 private:
     std::vector<Row> rows_;

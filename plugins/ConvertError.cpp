@@ -1,4 +1,4 @@
-// The plug-in conversion error, with the German text as its what().
+// The plug-in conversion error: typed where it happens, worded in the interface language where it is shown.
 #include "ConvertError.h"
 
 #include "PluginTexts.h"
@@ -6,8 +6,10 @@
 namespace plugins {
 
 ConvertError::ConvertError(Kind kind, QString text)
-    : std::runtime_error(convertErrorText(kind, text, QStringLiteral("DE")).toStdString()),
+    : core::TranslatableError("plug-in value not convertible: " + text.toStdString()),
       kind_(kind),
       text_(std::move(text)) {}
+
+QString ConvertError::message(core::Language language) const { return convertErrorText(kind_, text_, language); }
 
 }  // namespace plugins

@@ -1,13 +1,13 @@
 // The error a plug-in file's bad number or size raises; it ends the building of the strip at that button.
 #pragma once
 
-#include <QString>
+#include "core/TranslatableError.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace plugins {
 
-class ConvertError : public std::runtime_error {
+class ConvertError : public core::TranslatableError {
 public:
     enum class Kind {
         NotAnInteger,  // text: the number text as written
@@ -19,8 +19,9 @@ public:
         TooManyGlyphPixels,
     };
 
-    // what() gives the German text; PluginTexts gives it in another language.
     ConvertError(Kind kind, QString text);
+
+    QString message(core::Language language) const override;
 
     Kind kind() const { return kind_; }
     const QString& text() const { return text_; }

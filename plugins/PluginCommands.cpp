@@ -17,11 +17,21 @@ namespace plugins {
 
 PluginCommands::PluginCommands(PluginServices services) : s_(std::move(services)) {}
 
+PluginProblems::PluginProblems(std::vector<UnreadablePlugin> unreadable, std::optional<ConvertError> error)
+    : core::TranslatableError("plug-ins could not be built"), unreadable_(std::move(unreadable)), error_(std::move(error)) {}
+
+QString PluginProblems::message(core::Language language) const {
+    QStringList lines;
+    for (const UnreadablePlugin& file : unreadable_) lines << unreadablePluginText(file, language);
+    if (error_) lines << error_->message(language);
+    return lines.join(QLatin1Char('\n'));
+}
+
 PluginCommands::~PluginCommands() = default;
 
-void PluginCommands::LoadPlugins() {
+void PluginCommands::loadPlugins() {
     // A second build replaces the first instead of stacking a second strip.
-    KillPlugins();
+    removePlugins();
     const QStringList paths = registeredPlugins(*s_.store, s_.settingsKey());
     if (paths.isEmpty()) return;
 
@@ -34,25 +44,21 @@ void PluginCommands::LoadPlugins() {
             for (const PluginButton& b : tab.buttons) snippets_ << b.text;
         for (QToolButton* button : strip_->buttons())
             QObject::connect(button, &QToolButton::clicked, strip_, [this, button] {
-                if (s_.klick) s_.klick(button);
-                else Klick(button);
+                if (s_.buttonClicked) s_.buttonClicked(button);
+                else pluginButtonClicked(button);
             });
     }
 
     // One message for everything that went wrong, a line each.
-    const QString language = s_.languageCode ? s_.languageCode() : QString();
-    QStringList problems;
-    for (const UnreadablePlugin& file : build.unreadable) problems << unreadablePluginText(file, language);
-    if (build.error) problems << convertErrorText(build.error->kind(), build.error->text(), language);
-    if (!problems.isEmpty()) throw std::runtime_error(problems.join(QLatin1Char('\n')).toStdString());
+    if (!build.unreadable.empty() || build.error) throw PluginProblems(build.unreadable, build.error);
 }
 
-void PluginCommands::KillPlugins() {
+void PluginCommands::removePlugins() {
     delete strip_;
     snippets_.clear();
 }
 
-void PluginCommands::Klick(QObject* Sender) {
+void PluginCommands::pluginButtonClicked(QObject* Sender) {
     if (!Sender) return;
     bool ok = false;
     const qsizetype k = Sender->objectName().mid(6).toLongLong(&ok);

@@ -1,12 +1,16 @@
 // The window's plug-in commands: building and tearing down the strip, and a button's click.
 #pragma once
 
+#include "ConvertError.h"
+#include "PluginBuild.h"
 #include "PluginStrip.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -25,13 +29,23 @@ struct PluginServices {
     platform::CodeEditor* editor = nullptr;
     // The document's line breaks: CR LF when true, else LF.
     std::function<bool()> crlf;
-    // The interface language of error texts ("DE", "US").
-    std::function<QString()> languageCode;
     // The main window, which owns the strip; placeStrip puts it at the top.
     QWidget* host = nullptr;
     std::function<void(QWidget* strip)> placeStrip;
-    // The buttons' click handler (the window's Klick); none: Klick itself.
-    std::function<void(QObject* button)> klick;
+    // The buttons' click handler (the window's pluginButtonClicked); none: pluginButtonClicked itself.
+    std::function<void(QObject* button)> buttonClicked;
+};
+
+// Files that gave no tab and the error that ended the build, worded in the
+// interface language where they are shown (a line each).
+class PluginProblems : public core::TranslatableError {
+public:
+    PluginProblems(std::vector<UnreadablePlugin> unreadable, std::optional<ConvertError> error);
+    QString message(core::Language language) const override;
+
+private:
+    std::vector<UnreadablePlugin> unreadable_;
+    std::optional<ConvertError> error_;
 };
 
 class PluginCommands {
@@ -41,15 +55,14 @@ public:
 
     // Builds the strip and the snippet list from the registered files. No
     // readable files: no strip. Files that cannot be read, and a bad number
-    // or a limit in a file, throw one text in the interface language (a line
-    // each) after placing what was built.
-    void LoadPlugins();
+    // or a limit in a file, throw PluginProblems after placing what was built.
+    void loadPlugins();
     // Removes the strip and the snippet list; without a strip nothing happens.
-    void KillPlugins();
+    void removePlugins();
     // Puts the snippet of button "plugin" k in place of the editor's
     // selection as typed text (one undo step, caret after it), "|" as the
     // document's own line break.
-    void Klick(QObject* Sender);
+    void pluginButtonClicked(QObject* Sender);
 
     PluginStrip* strip() const { return strip_; }
     const QStringList& snippets() const { return snippets_; }

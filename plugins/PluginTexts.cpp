@@ -2,85 +2,82 @@
 #include "PluginTexts.h"
 
 #include "GlyphText.h"
-#include "PluginBuild.h"
 
 namespace plugins {
 
-QString convertErrorText(ConvertError::Kind kind, const QString& text, const QString& code) {
-    const bool english = code == QLatin1String("US");
-    QString format;
-    switch (kind) {
-    case ConvertError::Kind::NotAnInteger:
-        format = english ? QStringLiteral("'%1' is not a valid integer value")
-                         : QStringLiteral("'%1' ist kein gültiger Integerwert");
-        break;
-    case ConvertError::Kind::PictureSize:
-        format = english ? QStringLiteral("'%1' is not a valid picture size: Width§Height$ with 1 to %2 pixels each")
-                         : QStringLiteral("'%1' ist keine gültige Bildgröße: Breite§Höhe$ mit je 1 bis %2 Pixeln");
-        format = format.arg(QStringLiteral("%1"), QString::number(kMaxGlyphSide));
-        break;
-    case ConvertError::Kind::ButtonWidth:
-        format = english ? QStringLiteral("'%1' is not a valid button width: 1 to %2 pixels")
-                         : QStringLiteral("'%1' ist keine gültige Knopfbreite: 1 bis %2 Pixel");
-        format = format.arg(QStringLiteral("%1"), QString::number(kMaxButtonWidth));
-        break;
-    case ConvertError::Kind::TooManyButtons:
-        format = english ? QStringLiteral("'%1' has more than %2 buttons")
-                         : QStringLiteral("'%1' hat mehr als %2 Knöpfe");
-        format = format.arg(QStringLiteral("%1"), QString::number(kMaxButtonsPerFile));
-        break;
-    case ConvertError::Kind::TooManyButtonsInAll:
-        format = english ? QStringLiteral("'%1': all plug-ins together have more than %2 buttons")
-                         : QStringLiteral("'%1': alle Plug-ins zusammen haben mehr als %2 Knöpfe");
-        format = format.arg(QStringLiteral("%1"), QString::number(kMaxButtonsInAll));
-        break;
-    case ConvertError::Kind::TooManyGlyphPixels:
-        format = english ? QStringLiteral("'%1': the glyphs of all plug-ins together have more than %2 pixels")
-                         : QStringLiteral("'%1': die Bilder aller Plug-ins zusammen haben mehr als %2 Pixel");
-        format = format.arg(QStringLiteral("%1"), QString::number(kMaxGlyphPixelsInAll));
-        break;
-    }
-    // Not arg(): a "%1" in the offending text must stay as it is.
-    return format.replace(QLatin1String("%1"), text);
+const PluginTexts& pluginTexts(core::Language language) {
+    static const core::PerLanguage<PluginTexts> table{{
+        {
+            QStringLiteral("'%1' ist kein gültiger Integerwert"),
+            QStringLiteral("'%1' ist keine gültige Bildgröße: Breite§Höhe$ mit je 1 bis %2 Pixeln"),
+            QStringLiteral("'%1' ist keine gültige Knopfbreite: 1 bis %2 Pixel"),
+            QStringLiteral("'%1' hat mehr als %2 Knöpfe"),
+            QStringLiteral("'%1': alle Plug-ins zusammen haben mehr als %2 Knöpfe"),
+            QStringLiteral("'%1': die Bilder aller Plug-ins zusammen haben mehr als %2 Pixel"),
+            QStringLiteral("Die Plug-in-Datei '%1' kann nicht gelesen werden: %2"),
+            QStringLiteral("Die Plug-in-Datei '%1' gibt es nicht."),
+            QStringLiteral("Die Plug-in-Datei '%1' ist ein Ordner."),
+            QStringLiteral("Die Plug-in-Datei '%1' ist keine gewöhnliche Datei (FIFO, Gerät oder Socket) und wird "
+                           "nicht gelesen."),
+            QStringLiteral("Die Plug-in-Datei '%1' ist größer als %2 MiB und wird nicht gelesen."),
+            QStringLiteral("Die Plug-in-Datei '%1' ist keine Textdatei (sie enthält Null-Bytes) und wird nicht "
+                           "gelesen."),
+        },
+        {
+            QStringLiteral("'%1' is not a valid integer value"),
+            QStringLiteral("'%1' is not a valid picture size: Width§Height$ with 1 to %2 pixels each"),
+            QStringLiteral("'%1' is not a valid button width: 1 to %2 pixels"),
+            QStringLiteral("'%1' has more than %2 buttons"),
+            QStringLiteral("'%1': all plug-ins together have more than %2 buttons"),
+            QStringLiteral("'%1': the glyphs of all plug-ins together have more than %2 pixels"),
+            QStringLiteral("The plug-in file '%1' cannot be read: %2"),
+            QStringLiteral("The plug-in file '%1' does not exist."),
+            QStringLiteral("The plug-in file '%1' is a folder."),
+            QStringLiteral("The plug-in file '%1' is not a regular file (a FIFO, device or socket) and is not read."),
+            QStringLiteral("The plug-in file '%1' is larger than %2 MiB and is not read."),
+            QStringLiteral("The plug-in file '%1' is not a text file (it holds NUL bytes) and is not read."),
+        },
+    }};
+    return core::textsIn(table, language);
 }
 
-QString unreadablePluginText(const UnreadablePlugin& file, const QString& code) {
-    const bool english = code == QLatin1String("US");
-    QString format;
+namespace {
+
+// Not arg(): a "%1" or "%" in the inserted text must stay as it is.
+QString filled(QString format, const QString& first, const QString& second = QString()) {
+    return format.replace(QLatin1String("%2"), second).replace(QLatin1String("%1"), first);
+}
+
+}  // namespace
+
+QString convertErrorText(ConvertError::Kind kind, const QString& text, core::Language language) {
+    const PluginTexts& t = pluginTexts(language);
+    switch (kind) {
+    case ConvertError::Kind::NotAnInteger: return filled(t.notAnInteger, text);
+    case ConvertError::Kind::PictureSize: return filled(t.pictureSize, text, QString::number(kMaxGlyphSide));
+    case ConvertError::Kind::ButtonWidth: return filled(t.buttonWidth, text, QString::number(kMaxButtonWidth));
+    case ConvertError::Kind::TooManyButtons: return filled(t.tooManyButtons, text, QString::number(kMaxButtonsPerFile));
+    case ConvertError::Kind::TooManyButtonsInAll:
+        return filled(t.tooManyButtonsInAll, text, QString::number(kMaxButtonsInAll));
+    case ConvertError::Kind::TooManyGlyphPixels:
+        return filled(t.tooManyGlyphPixels, text, QString::number(kMaxGlyphPixelsInAll));
+    }
+    return text;
+}
+
+QString unreadablePluginText(const UnreadablePlugin& file, core::Language language) {
+    const PluginTexts& t = pluginTexts(language);
     switch (file.problem) {
     case FileProblem::None:
-    case FileProblem::Unreadable:
-        format = english ? QStringLiteral("The plug-in file '%1' cannot be read: %2")
-                         : QStringLiteral("Die Plug-in-Datei '%1' kann nicht gelesen werden: %2");
-        break;
-    case FileProblem::Missing:
-        format = english ? QStringLiteral("The plug-in file '%1' does not exist.")
-                         : QStringLiteral("Die Plug-in-Datei '%1' gibt es nicht.");
-        break;
-    case FileProblem::Folder:
-        format = english ? QStringLiteral("The plug-in file '%1' is a folder.")
-                         : QStringLiteral("Die Plug-in-Datei '%1' ist ein Ordner.");
-        break;
-    case FileProblem::NotRegular:
-        format = english ? QStringLiteral("The plug-in file '%1' is not a regular file (a FIFO, device or socket) "
-                                          "and is not read.")
-                         : QStringLiteral("Die Plug-in-Datei '%1' ist keine gewöhnliche Datei (FIFO, Gerät oder "
-                                          "Socket) und wird nicht gelesen.");
-        break;
+    case FileProblem::Unreadable: return filled(t.unreadable, file.path, file.reason);
+    case FileProblem::Missing: return filled(t.missing, file.path);
+    case FileProblem::Folder: return filled(t.folder, file.path);
+    case FileProblem::NotRegular: return filled(t.notRegular, file.path);
     case FileProblem::TooLarge:
-        format = english ? QStringLiteral("The plug-in file '%1' is larger than %2 MiB and is not read.")
-                         : QStringLiteral("Die Plug-in-Datei '%1' ist größer als %2 MiB und wird nicht gelesen.");
-        format = format.arg(QStringLiteral("%1"), QString::number(PluginFile::kMaxFileSize / (1024 * 1024)));
-        break;
-    case FileProblem::Binary:
-        format = english ? QStringLiteral("The plug-in file '%1' is not a text file (it holds NUL bytes) and is not "
-                                          "read.")
-                         : QStringLiteral("Die Plug-in-Datei '%1' ist keine Textdatei (sie enthält Null-Bytes) und "
-                                          "wird nicht gelesen.");
-        break;
+        return filled(t.tooLarge, file.path, QString::number(PluginFile::kMaxFileSize / (1024 * 1024)));
+    case FileProblem::Binary: return filled(t.binary, file.path);
     }
-    // Not arg(): a "%" in the path must stay as it is.
-    return format.replace(QLatin1String("%2"), file.reason).replace(QLatin1String("%1"), file.path);
+    return file.path;
 }
 
 }  // namespace plugins

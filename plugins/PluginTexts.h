@@ -3,16 +3,24 @@
 
 #include "ConvertError.h"
 #include "PluginBuild.h"
+#include "core/Language.h"
 
 #include <QString>
 
 namespace plugins {
 
-// The message for a conversion error in the language of code ("DE", "US";
-// any other code: German, as the platform's own texts are).
-QString convertErrorText(ConvertError::Kind kind, const QString& text, const QString& code);
+// Each with %1 the offending text or file; %2 a limit or the system's reason.
+struct PluginTexts {
+    QString notAnInteger, pictureSize, buttonWidth, tooManyButtons, tooManyButtonsInAll, tooManyGlyphPixels;
+    QString unreadable, missing, folder, notRegular, tooLarge, binary;
+};
 
-// Which registered file gave no tab, and why, in the language of code.
-QString unreadablePluginText(const UnreadablePlugin& file, const QString& code);
+const PluginTexts& pluginTexts(core::Language language);
+
+// The message for a conversion error.
+QString convertErrorText(ConvertError::Kind kind, const QString& text, core::Language language);
+
+// Which registered file gave no tab, and why.
+QString unreadablePluginText(const UnreadablePlugin& file, core::Language language);
 
 }  // namespace plugins

@@ -2,6 +2,7 @@
 #include "RecoveryCommands.h"
 
 #include "RecoveryTexts.h"
+#include "core/InterfaceLanguage.h"
 #include "platform/textfile/FileName.h"
 
 #include <QDateTime>
@@ -24,7 +25,7 @@ RecoveryCommands::RecoveryCommands(RecoveryServices services, QObject* parent)
 RecoveryCommands::~RecoveryCommands() = default;
 
 const RecoveryTexts& RecoveryCommands::texts() const {
-    return recoveryTexts(services_.language ? services_.language() : QString());
+    return recoveryTexts(services_.language ? services_.language->current() : core::Language::German);
 }
 
 QString RecoveryCommands::question(const Orphan& o) const {

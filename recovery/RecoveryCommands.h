@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+namespace core {
+class InterfaceLanguage;
+}
+
 namespace recovery {
 
 // The argument that starts an instance on one recovered record, without
@@ -21,7 +25,7 @@ struct RecoveryServices {
     RecoveryAnswerer* answerer = nullptr;
     TextSource* source = nullptr;
     std::function<DocumentMeta()> meta;
-    std::function<QString()> language;
+    const core::InterfaceLanguage* language = nullptr;
     // Shows a recovered text in this window, marked as changed.
     std::function<void(const Record&)> restoreHere;
     // Starts another instance on a record.

@@ -41,8 +41,9 @@ const RecoveryTexts kEnglish{
 
 }  // namespace
 
-const RecoveryTexts& recoveryTexts(const QString& languageCode) {
-    return languageCode == QLatin1String("US") ? kEnglish : kGerman;
+const RecoveryTexts& recoveryTexts(core::Language language) {
+    static const core::PerLanguage<RecoveryTexts> table{{kGerman, kEnglish}};
+    return core::textsIn(table, language);
 }
 
 }  // namespace recovery

@@ -1,6 +1,8 @@
 // The German and English texts of recovery: the question at start, its confirmation and the notices.
 #pragma once
 
+#include "core/Language.h"
+
 #include <QString>
 
 namespace recovery {
@@ -23,7 +25,6 @@ struct RecoveryTexts {
     QString bytes;  // %1 the number
 };
 
-// The texts of a language code ("DE", "US"); German for any other.
-const RecoveryTexts& recoveryTexts(const QString& languageCode);
+const RecoveryTexts& recoveryTexts(core::Language language);
 
 }  // namespace recovery

@@ -4,7 +4,7 @@
 #include "platform/widgets/FitCaptions.h"
 
 #include "SearchTexts.h"
-#include "core/Texts.h"
+#include "core/Format.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,9 +22,9 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
     const ConfirmTexts& t = designConfirmTexts();
     setWindowTitle(t.title);
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(16, 12, 32, 32);
+    questionIcon = new QLabel(this);
+    questionIcon->setObjectName(QStringLiteral("Image1"));
+    questionIcon->setGeometry(16, 12, 32, 32);
     lblConfirmation = new QLabel(this);
     lblConfirmation->setObjectName(QStringLiteral("lblConfirmation"));
     lblConfirmation->setGeometry(60, 12, 261, 44);
@@ -53,24 +53,23 @@ ConfirmReplaceDialog::ConfirmReplaceDialog(QWidget* owner) : QDialog(owner) {
     }
     btnReplace->setDefault(true);
     btnReplace->setFocus();
-    FormCreate();
+    applyLanguage();
 }
 
-void ConfirmReplaceDialog::FormCreate() {
-    Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
+void ConfirmReplaceDialog::applyLanguage() {
+    questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 }
 
 void ConfirmReplaceDialog::PrepareConfirmation(const ScreenRect& bounds, int x, int y1, int y2,
-                                                const QString& searchText, const QString& languageCode) {
-    if (const ConfirmTexts* t = confirmTexts(languageCode)) {
-        setWindowTitle(t->title);
-        btnReplace->setText(t->yes);
-        btnSkip->setText(t->no);
-        btnCancel->setText(t->cancel);
-        btnReplaceAll->setText(t->yesToAll);
-        questionFormat_ = t->questionFormat;
-        platform::fitCaptions(this);
-    }
+                                                const QString& searchText, core::Language language) {
+    const ConfirmTexts& t = confirmTexts(language);
+    setWindowTitle(t.title);
+    btnReplace->setText(t.yes);
+    btnSkip->setText(t.no);
+    btnCancel->setText(t.cancel);
+    btnReplaceAll->setText(t.yesToAll);
+    questionFormat_ = t.questionFormat;
+    platform::fitCaptions(this);
     lblConfirmation->setText(core::formatS(questionFormat_, searchText));
     // Before its first showing the window has no frame yet: the active
     // window's frame stands in for it.

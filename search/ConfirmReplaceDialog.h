@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ConfirmPlacement.h"
+#include "core/Language.h"
 
 #include <QDialog>
 
@@ -20,16 +21,16 @@ public:
 
     explicit ConfirmReplaceDialog(QWidget* owner = nullptr);
 
-    // Captions and question in languageCode, then the window is moved next
+    // Captions and question in the language, then the window is moved next
     // to the found text (confirmDialogPosition).
     void PrepareConfirmation(const ScreenRect& bounds, int x, int y1, int y2, const QString& searchText,
-                             const QString& languageCode);
+                             core::Language language);
 
 private:
-    void FormCreate();
+    void applyLanguage();
 
     QLabel* lblConfirmation;
-    QLabel* Image1;
+    QLabel* questionIcon;
     QPushButton* btnReplace;
     QPushButton* btnSkip;
     QPushButton* btnCancel;

@@ -13,24 +13,24 @@ namespace {
 constexpr int kExtraHeight = 30;
 }
 
-ReplaceDialog::ReplaceDialog(QWidget* owner, const QString& languageCode)
-    : SearchDialog(owner, QString(), kExtraHeight) {
+ReplaceDialog::ReplaceDialog(QWidget* owner, core::Language language)
+    : SearchDialog(owner, language, kExtraHeight) {
     setObjectName(QStringLiteral("TextReplaceDialog"));
     setWindowTitle(designSearchDialogTexts().replaceTitle);
-    Label2 = new QLabel(designSearchDialogTexts().label2, this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(8, 40, 86, 17);
+    replaceLabel = new QLabel(designSearchDialogTexts().label2, this);
+    replaceLabel->setObjectName(QStringLiteral("Label2"));
+    replaceLabel->setGeometry(8, 40, 86, 17);
     cbReplaceText = makeHistoryBox(this, "cbReplaceText");
     cbReplaceText->setGeometry(96, 38, 228, 21);
-    Label2->setBuddy(cbReplaceText);
+    replaceLabel->setBuddy(cbReplaceText);
     setTabOrder(cbSearchText, cbReplaceText);
     setTabOrder(cbReplaceText, cbSearchCaseSensitive);
     // The captions are set once every control is there, as at creation.
-    FormCreate(languageCode);
+    applyLanguage(language);
 }
 
-void ReplaceDialog::FormCloseQuery(int result, bool& CanClose) {
-    SearchDialog::FormCloseQuery(result, CanClose);
+void ReplaceDialog::mayClose(int result, bool& CanClose) {
+    SearchDialog::mayClose(result, CanClose);
     if (result == QDialog::Accepted) keepInHistory(cbReplaceText, ReplaceText());
 }
 

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "SearchDialog.h"
+#include "core/Language.h"
 
 namespace search {
 
 class ReplaceDialog : public SearchDialog {
     Q_OBJECT
 public:
-    ReplaceDialog(QWidget* owner, const QString& languageCode);
+    ReplaceDialog(QWidget* owner, core::Language language);
 
     QString ReplaceText() const;
     void setReplaceText(const QString& value);
@@ -16,10 +17,10 @@ public:
     void setReplaceTextHistory(const QString& value);
 
 protected:
-    void FormCloseQuery(int result, bool& CanClose) override;
+    void mayClose(int result, bool& CanClose) override;
 
 private:
-    QLabel* Label2;
+    QLabel* replaceLabel;
     QComboBox* cbReplaceText;
 };
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ConfirmPlacement.h"
+#include "core/Language.h"
 
 #include <QString>
 
@@ -17,7 +18,7 @@ struct ConfirmRequest {
     int x = 0;          // screen x of the found text's first character
     int y1 = 0, y2 = 0; // screen y of the top and bottom of its line
     QString searchText;
-    QString languageCode;
+    core::Language language = core::Language::German;
 };
 
 enum class ConfirmAnswer { Yes, No, Cancel, YesToAll };

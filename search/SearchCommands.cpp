@@ -4,7 +4,7 @@
 #include "SearchAnswerer.h"
 #include "SearchTexts.h"
 #include "ReplaceDialog.h"
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "EditorSearch.h"
 
 #include <QWidget>
@@ -17,20 +17,20 @@ using search::SearchOptionSet;
 using search::ReplaceAction;
 
 SearchCommands::SearchCommands(const Context& context, QObject* parent) : QObject(parent), c_(context) {
-    connect(c_.editor, &search::EditorSearch::ReplaceText, this, &SearchCommands::Memo1ReplaceText);
+    connect(c_.editor, &search::EditorSearch::ReplaceText, this, &SearchCommands::confirmReplace);
     connect(c_.editor, &search::EditorSearch::Progress, this, [this](qint64 done, qint64 total, bool& cancel) {
-        const ProgressTexts& t = progressTexts(*c_.languageCode);
-        cancel = !c_.answerer->progress(t.label, t.cancel, done, total);
+        const RunTexts& t = runTexts(c_.language->current());
+        cancel = !c_.answerer->progress(t.progressLabel, t.cancel, done, total);
     });
 }
 
 void SearchCommands::OpenSearchDialog(bool replacing) {
-    const QString& lang = *c_.languageCode;
+    const core::Language lang = c_.language->current();
     std::unique_ptr<SearchDialog> dialog;
     ReplaceDialog* replaceDialog = nullptr;
     if (replacing) dialog.reset(replaceDialog = new ReplaceDialog(c_.window, lang));
     else dialog.reset(new SearchDialog(c_.window, lang));
-    if (const SearchDialogTexts* t = searchDialogTexts(lang)) dialog->setWindowTitle(replacing ? t->replaceTitle : t->searchTitle);
+    dialog->setWindowTitle(replacing ? searchDialogTexts(lang).replaceTitle : searchDialogTexts(lang).searchTitle);
 
     SearchSettings& s = Settings;
     dialog->setSearchBackwards(s.backwards);
@@ -83,14 +83,14 @@ void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
     search::EditorSearch& editor = *c_.editor;
     if (editor.SearchReplace(Settings.searchText, Settings.replaceText, options) == 0) {
         c_.answerer->beep();
-        c_.answerer->showNotFound(c_.texts->NotFoundText);
+        c_.answerer->showNotFound(runTexts(c_.language->current()).notFound);
         const qsizetype at = backwards ? editor.selectionBegin() : editor.selectionEnd();
         editor.setSelection(at, at);
         editor.setCaretPos(at);
     }
 }
 
-void SearchCommands::Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
+void SearchCommands::confirmReplace(const QString& ASearch, const QString& AReplace, int Line, int Column,
                                       ReplaceAction& Action) {
     if (ASearch == AReplace) {
         Action = ReplaceAction::raSkip;
@@ -102,7 +102,7 @@ void SearchCommands::Memo1ReplaceText(const QString& ASearch, const QString& ARe
     const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
     const QPoint bottomRight = w->mapToGlobal(QPoint(w->width(), w->height()));
     const ConfirmRequest request{{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()},
-                                 at.x(), at.y(), at.y() + editor.LineHeight(), ASearch, *c_.languageCode};
+                                 at.x(), at.y(), at.y() + editor.LineHeight(), ASearch, c_.language->current()};
     switch (c_.answerer->confirmReplace(request)) {
     case ConfirmAnswer::Yes: Action = ReplaceAction::raReplace; break;
     case ConfirmAnswer::No: Action = ReplaceAction::raSkip; break;

@@ -9,7 +9,7 @@
 class QWidget;
 
 namespace core {
-class MessageTexts;
+class InterfaceLanguage;
 }
 namespace search {
 class EditorSearch;
@@ -21,8 +21,8 @@ class SearchAnswerer;
 
 // Holds the search state of the run (SearchSettings, ContinueFromCaret),
 // shows the dialogs through the answerer and drives the editor's
-// search-and-replace. The window's menu handlers call Suchen,
-// Ersetzen1Click and Weitersuchen1Click.
+// search-and-replace. The window's menu handlers call find,
+// replace and findAgain.
 class SearchCommands : public QObject {
     Q_OBJECT
 public:
@@ -31,21 +31,20 @@ public:
         QWidget* window = nullptr;  // owns the dialogs; its client area bounds the confirmation
         search::EditorSearch* editor = nullptr;
         SearchAnswerer* answerer = nullptr;
-        const QString* languageCode = nullptr;
-        const core::MessageTexts* texts = nullptr;
+        const core::InterfaceLanguage* language = nullptr;
     };
 
     explicit SearchCommands(const Context& context, QObject* parent = nullptr);
 
-    void Suchen() { OpenSearchDialog(false); }
-    void Ersetzen1Click() { OpenSearchDialog(true); }
+    void find() { OpenSearchDialog(false); }
+    void replace() { OpenSearchDialog(true); }
     // Search again: forward, never replacing, with the stored options.
-    void Weitersuchen1Click() { ExecuteSearch(false, false); }
+    void findAgain() { ExecuteSearch(false, false); }
 
     void OpenSearchDialog(bool replacing);
     void ExecuteSearch(bool replacing, bool backwards);
     // The editor's prompt for one occurrence of a replace run.
-    void Memo1ReplaceText(const QString& ASearch, const QString& AReplace, int Line, int Column,
+    void confirmReplace(const QString& ASearch, const QString& AReplace, int Line, int Column,
                           search::ReplaceAction& Action);
 
     SearchSettings Settings;

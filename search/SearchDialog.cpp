@@ -27,21 +27,21 @@ W* named(W* w, const char* name) {
 }
 }  // namespace
 
-SearchDialog::SearchDialog(QWidget* owner, const QString& languageCode)
-    : SearchDialog(owner, languageCode, 0) {}
+SearchDialog::SearchDialog(QWidget* owner, core::Language language)
+    : SearchDialog(owner, language, 0) {}
 
-SearchDialog::SearchDialog(QWidget* owner, const QString& languageCode, int extraHeight) : QDialog(owner) {
+SearchDialog::SearchDialog(QWidget* owner, core::Language language, int extraHeight) : QDialog(owner) {
     setObjectName(QStringLiteral("TextSearchDialog"));
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(kClientWidth, kClientHeight + extraHeight);
     const SearchDialogTexts& t = designSearchDialogTexts();
     setWindowTitle(t.searchTitle);
 
-    Label1 = named(new QLabel(t.label1, this), "Label1");
-    Label1->setGeometry(8, 10, 86, 17);
+    searchLabel = named(new QLabel(t.label1, this), "Label1");
+    searchLabel->setGeometry(8, 10, 86, 17);
     cbSearchText = makeHistoryBox(this, "cbSearchText");
     cbSearchText->setGeometry(96, 8, 228, 21);
-    Label1->setBuddy(cbSearchText);
+    searchLabel->setBuddy(cbSearchText);
 
     const int y = 40 + extraHeight;
     gbSearchOptions = named(new QGroupBox(t.options, this), "gbSearchOptions");
@@ -81,7 +81,7 @@ SearchDialog::SearchDialog(QWidget* owner, const QString& languageCode, int extr
     setTabOrder(btnOK, btnCancel);
     cbSearchText->setFocus();
 
-    FormCreate(languageCode);
+    applyLanguage(language);
 }
 
 QComboBox* SearchDialog::makeHistoryBox(QWidget* parent, const char* name) {
@@ -95,10 +95,9 @@ QComboBox* SearchDialog::makeHistoryBox(QWidget* parent, const char* name) {
     return box;
 }
 
-void SearchDialog::FormCreate(const QString& languageCode) {
-    const SearchDialogTexts* t = searchDialogTexts(languageCode);
-    if (!t) return;
-    Label1->setText(t->label1);
+void SearchDialog::applyLanguage(core::Language language) {
+    const SearchDialogTexts* t = &searchDialogTexts(language);
+    searchLabel->setText(t->label1);
     // Only the replace dialog has a second label.
     if (auto* label2 = findChild<QLabel*>(QStringLiteral("Label2"))) label2->setText(t->label2);
     gbSearchOptions->setTitle(t->options);
@@ -116,11 +115,11 @@ void SearchDialog::FormCreate(const QString& languageCode) {
 
 void SearchDialog::done(int result) {
     bool canClose = true;
-    FormCloseQuery(result, canClose);
+    mayClose(result, canClose);
     if (canClose) QDialog::done(result);
 }
 
-void SearchDialog::FormCloseQuery(int result, bool&) {
+void SearchDialog::mayClose(int result, bool&) {
     if (result == QDialog::Accepted) keepInHistory(cbSearchText, SearchText());
 }
 

@@ -1,6 +1,8 @@
 // The search dialog: the text to find, its history and the search options.
 #pragma once
 
+#include "core/Language.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -13,12 +15,12 @@ class QRadioButton;
 namespace search {
 
 // Created for one use, loaded by the command, shown modally, read back.
-// Closing with OK keeps the texts used in the histories (FormCloseQuery).
+// Closing with OK keeps the texts used in the histories (mayClose).
 class SearchDialog : public QDialog {
     Q_OBJECT
 public:
-    // Captions follow languageCode ("DE", "US"; others keep the design's).
-    SearchDialog(QWidget* owner, const QString& languageCode);
+    // Captions in the language.
+    SearchDialog(QWidget* owner, core::Language language);
 
     bool SearchBackwards() const;
     void setSearchBackwards(bool value);
@@ -41,9 +43,9 @@ public:
 
 protected:
     // The replace dialog's constructor: one more row before the options.
-    SearchDialog(QWidget* owner, const QString& languageCode, int extraHeight);
-    void FormCreate(const QString& languageCode);
-    virtual void FormCloseQuery(int result, bool& CanClose);
+    SearchDialog(QWidget* owner, core::Language language, int extraHeight);
+    void applyLanguage(core::Language language);
+    virtual void mayClose(int result, bool& CanClose);
 
     static QString historyOf(const QComboBox* box);
     static void setHistoryOf(QComboBox* box, const QString& text);
@@ -51,7 +53,7 @@ protected:
     static void keepInHistory(QComboBox* box, const QString& text);
     static QComboBox* makeHistoryBox(QWidget* parent, const char* name);
 
-    QLabel* Label1;
+    QLabel* searchLabel;
     QComboBox* cbSearchText;
     QGroupBox* gbSearchOptions;
     QCheckBox* cbSearchCaseSensitive;

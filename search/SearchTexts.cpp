@@ -1,4 +1,4 @@
-// German and English texts of the search dialogs; a further language is one more table here.
+// The designed, German and English texts of the search dialogs and replace runs.
 #include "SearchTexts.h"
 
 namespace search {
@@ -28,28 +28,26 @@ const ConfirmTexts kConfirmGerman{QString::fromUtf8("Ersetzen bestätigen"), "&J
 const ConfirmTexts kConfirmEnglish{"Confirm replace", "&Yes", "&No", "&Cancel", "Yes to &all",
                                    "Replace this occurence of \"%s\"?"};
 
-const ProgressTexts kProgressGerman{QString::fromUtf8("Ersetze …"), "Abbrechen"};
-const ProgressTexts kProgressEnglish{QString::fromUtf8("Replacing …"), "Cancel"};
+const core::PerLanguage<RunTexts> kRunTexts{{
+    {QString::fromUtf8("Ersetze …"), "Abbrechen", "Text nicht gefunden"},
+    {QString::fromUtf8("Replacing …"), "Cancel", "Text not found"},
+}};
 
 }  // namespace
 
 const SearchDialogTexts& designSearchDialogTexts() { return kDesign; }
 const ConfirmTexts& designConfirmTexts() { return kConfirmDesign; }
 
-const SearchDialogTexts* searchDialogTexts(const QString& languageCode) {
-    if (languageCode == QLatin1String("DE")) return &kGerman;
-    if (languageCode == QLatin1String("US")) return &kEnglish;
-    return nullptr;
+const SearchDialogTexts& searchDialogTexts(core::Language language) {
+    static const core::PerLanguage<SearchDialogTexts> table{{kGerman, kEnglish}};
+    return core::textsIn(table, language);
 }
 
-const ConfirmTexts* confirmTexts(const QString& languageCode) {
-    if (languageCode == QLatin1String("DE")) return &kConfirmGerman;
-    if (languageCode == QLatin1String("US")) return &kConfirmEnglish;
-    return nullptr;
+const ConfirmTexts& confirmTexts(core::Language language) {
+    static const core::PerLanguage<ConfirmTexts> table{{kConfirmGerman, kConfirmEnglish}};
+    return core::textsIn(table, language);
 }
 
-const ProgressTexts& progressTexts(const QString& languageCode) {
-    return languageCode == QLatin1String("DE") ? kProgressGerman : kProgressEnglish;
-}
+const RunTexts& runTexts(core::Language language) { return core::textsIn(kRunTexts, language); }
 
 }  // namespace search

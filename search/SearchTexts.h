@@ -1,6 +1,8 @@
 // The texts the search, replace and confirmation dialogs show, per interface language.
 #pragma once
 
+#include "core/Language.h"
+
 #include <QString>
 
 namespace search {
@@ -17,19 +19,17 @@ struct ConfirmTexts {
     QString questionFormat;
 };
 
-// Shown while a long replace run works.
-struct ProgressTexts {
-    QString label, cancel;
+// Shown while a long replace run works, and when nothing was found.
+struct RunTexts {
+    QString progressLabel, cancel, notFound;
 };
 
-// The design's texts, kept for a language code without a table.
+// The dialogs' designed captions, shown until a language is applied.
 const SearchDialogTexts& designSearchDialogTexts();
 const ConfirmTexts& designConfirmTexts();
 
-// The table of "DE" or "US" (compared exactly), or nullptr.
-const SearchDialogTexts* searchDialogTexts(const QString& languageCode);
-const ConfirmTexts* confirmTexts(const QString& languageCode);
-// English for any code but "DE".
-const ProgressTexts& progressTexts(const QString& languageCode);
+const SearchDialogTexts& searchDialogTexts(core::Language language);
+const ConfirmTexts& confirmTexts(core::Language language);
+const RunTexts& runTexts(core::Language language);
 
 }  // namespace search

@@ -75,7 +75,7 @@ T SettingsAccess::readOr(const std::function<T()>& read, T fallback) {
     }
 }
 
-std::optional<WindowPlacement> SettingsAccess::ReadWindowPos(const WindowPlacement& current) {
+std::optional<WindowPlacement> SettingsAccess::readWindowPlacement(const WindowPlacement& current) {
     platform::Registry reg(store_);
     if (!reg.openKey(key_, false) || !reg.valueExists(QStringLiteral("Window_Maximized"))) return std::nullopt;
     const auto integer = [&](const char* name, int fallback) {
@@ -96,7 +96,7 @@ std::optional<WindowPlacement> SettingsAccess::ReadWindowPos(const WindowPlaceme
     return p;
 }
 
-void SettingsAccess::WriteWindowPos(const WindowPlacement& p) {
+void SettingsAccess::writeWindowPlacement(const WindowPlacement& p) {
     platform::Registry reg(store_);
     reg.openKey(key_, true);
     reg.writeInteger(QStringLiteral("Window_Height"), p.height);
@@ -107,7 +107,7 @@ void SettingsAccess::WriteWindowPos(const WindowPlacement& p) {
     reg.writeBool(QStringLiteral("Window_Maximized"), p.maximized);
 }
 
-GeneralSettings SettingsAccess::ReadReg(printing::PrintOptionHolder& holder, const QString& programFile,
+GeneralSettings SettingsAccess::readSettings(printing::PrintOptionHolder& holder, const QString& programFile,
                                         shell::ShellIntegration* shell) {
     GeneralSettings out;
     platform::Registry reg(store_);
@@ -133,7 +133,7 @@ GeneralSettings SettingsAccess::ReadReg(printing::PrintOptionHolder& holder, con
     for (const char* name : kPrintValues) allPrintValues = allPrintValues && reg.valueExists(QLatin1String(name));
     if (!allPrintValues) {
         out.languageCode = QStringLiteral("DE");
-        WriteReg(options);
+        writeSettings(options);
         return out;
     }
     const auto flag = [&](const char* name, bool current) {
@@ -156,7 +156,7 @@ GeneralSettings SettingsAccess::ReadReg(printing::PrintOptionHolder& holder, con
     return out;
 }
 
-void SettingsAccess::WriteReg(const printing::PrintOptions& o) {
+void SettingsAccess::writeSettings(const printing::PrintOptions& o) {
     platform::Registry reg(store_);
     reg.openKey(key_, true);
     reg.writeString(QStringLiteral("print_header"), printing::joinLines(o.header));
@@ -165,6 +165,18 @@ void SettingsAccess::WriteReg(const printing::PrintOptions& o) {
     reg.writeBool(QStringLiteral("Print_Use_Highlighter"), o.useHighlighter);
     reg.writeBool(QStringLiteral("Print_Print_Linenumbers"), o.lineNumbers);
     reg.writeBool(QStringLiteral("Print_Wordwrap"), o.wordWrap);
+}
+
+void SettingsAccess::writeLanguage(const QString& code) {
+    platform::Registry reg(store_);
+    reg.openKey(key_, true);
+    reg.writeString(QStringLiteral("Language"), code);
+}
+
+void SettingsAccess::writeShowGutter(bool shown) {
+    platform::Registry reg(store_);
+    reg.openKey(key_, true);
+    reg.writeBool(QStringLiteral("ShowGutter"), shown);
 }
 
 }  // namespace settings

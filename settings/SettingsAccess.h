@@ -53,14 +53,17 @@ public:
 
     // The stored placement; none on a first run or without "Window_Maximized".
     // Values missing beside it are taken from current.
-    std::optional<WindowPlacement> ReadWindowPos(const WindowPlacement& current);
-    void WriteWindowPos(const WindowPlacement& placement);
+    std::optional<WindowPlacement> readWindowPlacement(const WindowPlacement& current);
+    void writeWindowPlacement(const WindowPlacement& placement);
 
     // Gutter, registration check, print options into holder, language. Writes
     // the defaults that are missing; registers the file-manager entries when
     // no "Version" is stored or "Path" names another program file.
-    GeneralSettings ReadReg(printing::PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
-    void WriteReg(const printing::PrintOptions& options);
+    GeneralSettings readSettings(printing::PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
+    void writeSettings(const printing::PrintOptions& options);
+    // The choices of the Extras menu, stored the moment they are made.
+    void writeLanguage(const QString& code);
+    void writeShowGutter(bool shown);
 
 private:
     template <typename T>

@@ -1,10 +1,10 @@
 // The settings dialog's controls, their texts and the print options they hold.
 #include "SettingsDialog.h"
 
-#include "core/ErrorTexts.h"
+#include "SettingsTexts.h"
+#include "core/ErrorBoundary.h"
 #include "core/Paths.h"
 #include "core/Prompter.h"
-#include "core/Texts.h"
 #include "platform/widgets/FitCaptions.h"
 #include "plugins/PluginRegistry.h"
 
@@ -19,21 +19,6 @@
 namespace settings {
 
 namespace {
-
-// The texts only this dialog shows.
-struct DialogTexts {
-    QString selectPluginFirst;
-    QString allFiles;
-    QString pluginFiles;
-};
-
-const DialogTexts& dialogTexts(const QString& code) {
-    static const DialogTexts german{QStringLiteral("Bitte zuerst ein Plugin in der Liste auswählen."),
-                                    QStringLiteral("Alle Dateien"), QStringLiteral("Plugins")};
-    static const DialogTexts english{QStringLiteral("Please select a plugin in the list first."),
-                                     QStringLiteral("All files"), QStringLiteral("Plugins")};
-    return code == QLatin1String("US") ? english : german;
-}
 
 template <typename W>
 W* place(W* w, const char* name, int x, int y, int width = -1, int height = -1) {
@@ -61,57 +46,65 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Einstellungen"));
     setFixedSize(473, 382);
 
-    FlatTabControl1 = place(new QTabBar(this), "FlatTabControl1", 9, 11, 445, 24);
-    FlatTabControl1->addTab(QStringLiteral("Drucken"));
-    FlatTabControl1->addTab(QStringLiteral("Plugins"));
+    tabs = place(new QTabBar(this), "FlatTabControl1", 9, 11, 445, 24);
+    tabs->addTab(QStringLiteral("Drucken"));
+    tabs->addTab(QStringLiteral("Plugins"));
 
-    Panel1 = place(new QWidget(this), "Panel1", 21, 41, 421, 274);
-    Label2 = place(new QLabel(Panel1), "Label2", 4, 16);
-    memoHeader = place(new QPlainTextEdit(Panel1), "memoHeader", 55, 15, 353, 73);
-    Label3 = place(new QLabel(Panel1), "Label3", 4, 100);
-    memoFooter = place(new QPlainTextEdit(Panel1), "memoFooter", 55, 99, 352, 73);
-    cbPrintBlackAndWhite = place(new QCheckBox(Panel1), "cbPrintBlackAndWhite", 57, 180, 172, 17);
-    cbPrintLineNumbers = place(new QCheckBox(Panel1), "cbPrintLineNumbers", 57, 197, 121, 17);
-    cbUseHighlighter = place(new QCheckBox(Panel1), "cbUseHighlighter", 261, 181, 160, 17);
-    cbWordWrap = place(new QCheckBox(Panel1), "cbWordWrap", 262, 198, 121, 17);
-    btnHeaderFooterFont = place(new QPushButton(Panel1), "btnHeaderFooterFont", 59, 232, 175, 25);
+    printPage = place(new QWidget(this), "Panel1", 21, 41, 421, 274);
+    headerLabel = place(new QLabel(printPage), "Label2", 4, 16);
+    memoHeader = place(new QPlainTextEdit(printPage), "memoHeader", 55, 15, 353, 73);
+    footerLabel = place(new QLabel(printPage), "Label3", 4, 100);
+    memoFooter = place(new QPlainTextEdit(printPage), "memoFooter", 55, 99, 352, 73);
+    cbPrintBlackAndWhite = place(new QCheckBox(printPage), "cbPrintBlackAndWhite", 57, 180, 172, 17);
+    cbPrintLineNumbers = place(new QCheckBox(printPage), "cbPrintLineNumbers", 57, 197, 121, 17);
+    cbUseHighlighter = place(new QCheckBox(printPage), "cbUseHighlighter", 261, 181, 160, 17);
+    cbWordWrap = place(new QCheckBox(printPage), "cbWordWrap", 262, 198, 121, 17);
+    btnHeaderFooterFont = place(new QPushButton(printPage), "btnHeaderFooterFont", 59, 232, 175, 25);
     btnHeaderFooterFont->setEnabled(false);
 
-    Panel2 = place(new QWidget(this), "Panel2", 17, 40, 422, 276);
-    Panel2->hide();
-    ListBox1 = place(new QListWidget(Panel2), "ListBox1", 14, 21, 264, 233);
-    BitBtn3 = place(new QPushButton(Panel2), "BitBtn3", 286, 22, 116, 25);
-    BitBtn4 = place(new QPushButton(Panel2), "BitBtn4", 287, 58, 116, 25);
+    pluginPage = place(new QWidget(this), "Panel2", 17, 40, 422, 276);
+    pluginPage->hide();
+    pluginList = place(new QListWidget(pluginPage), "ListBox1", 14, 21, 264, 233);
+    removePluginButton = place(new QPushButton(pluginPage), "BitBtn3", 286, 22, 116, 25);
+    addPluginButton = place(new QPushButton(pluginPage), "BitBtn4", 287, 58, 116, 25);
 
-    BitBtn2 = place(new QPushButton(this), "BitBtn2", 242, 340, 92, 25);
-    BitBtn1 = place(new QPushButton(QStringLiteral("OK"), this), "BitBtn1", 342, 340, 92, 25);
-    connect(BitBtn1, &QPushButton::clicked, this, &SettingsDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &SettingsDialog::BitBtn2Click);
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn3Click(); }); });
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { guarded([this] { BitBtn4Click(); }); });
-    connect(FlatTabControl1, &QTabBar::currentChanged, this, &SettingsDialog::FlatTabControl1TabChanged);
+    cancelButton = place(new QPushButton(this), "BitBtn2", 242, 340, 92, 25);
+    okButton = place(new QPushButton(QStringLiteral("OK"), this), "BitBtn1", 342, 340, 92, 25);
+    connect(okButton, &QPushButton::clicked, this, &SettingsDialog::confirm);
+    connect(cancelButton, &QPushButton::clicked, this, &SettingsDialog::cancel);
+    connect(removePluginButton, &QPushButton::clicked, this, [this] { guarded([this] { removePlugin(); }); });
+    connect(addPluginButton, &QPushButton::clicked, this, [this] { guarded([this] { addPlugin(); }); });
+    connect(tabs, &QTabBar::currentChanged, this, &SettingsDialog::tabChanged);
 
     // The designed print options, in force until the settings hold all six.
     setPrintOptions(printing::PrintOptions{});
 }
 
-void SettingsDialog::attach(SettingsDialogHost host) { host_ = std::move(host); }
+SettingsDialog::~SettingsDialog() = default;
 
-void SettingsDialog::applyTexts(const core::LanguageTexts& t) {
-    languageCode_ = t.code;
-    FlatTabControl1->setTabText(0, t.printTab);
-    FlatTabControl1->setTabText(1, t.pluginTab);
-    BitBtn2->setText(t.cancelButton);
-    BitBtn1->setText(t.okButton);
-    Label2->setText(t.headerLabel);
-    Label3->setText(t.footerLabel);
+void SettingsDialog::attach(SettingsDialogHost host) {
+    host_ = std::move(host);
+    boundary_ = std::make_unique<core::ErrorBoundary>(*host_.prompter, *host_.language,
+                                                      core::ErrorBoundary::SettingsFailures::Always);
+    connect(host_.language, &core::InterfaceLanguage::changed, this, &SettingsDialog::applyLanguage);
+    applyLanguage(host_.language->current());
+}
+
+void SettingsDialog::applyLanguage(core::Language language) {
+    const SettingsTexts& t = settingsTexts(language);
+    tabs->setTabText(0, t.printTab);
+    tabs->setTabText(1, t.pluginTab);
+    cancelButton->setText(t.cancelButton);
+    okButton->setText(t.okButton);
+    headerLabel->setText(t.headerLabel);
+    footerLabel->setText(t.footerLabel);
     cbPrintBlackAndWhite->setText(t.blackAndWhite);
     cbUseHighlighter->setText(t.useHighlighter);
     cbPrintLineNumbers->setText(t.printLineNumbers);
     cbWordWrap->setText(t.wordWrap);
     btnHeaderFooterFont->setText(t.headerFooterFont);
-    BitBtn3->setText(t.removePlugin);
-    BitBtn4->setText(t.addPlugin);
+    removePluginButton->setText(t.removePlugin);
+    addPluginButton->setText(t.addPlugin);
     platform::fitCaptions(this);
 }
 
@@ -144,94 +137,81 @@ void SettingsDialog::setFooterLines(const QStringList& lines) { memoFooter->setP
 
 void SettingsDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    FlatTabControl1->setFocus();
-    guarded([this] { FormShow(); });
+    tabs->setFocus();
+    guarded([this] { aboutToShow(); });
 }
 
-void SettingsDialog::FormShow() { GetPlugins(); }
+void SettingsDialog::aboutToShow() { refillPluginList(); }
 
-void SettingsDialog::GetPlugins() {
-    ListBox1->clear();
+void SettingsDialog::refillPluginList() {
+    pluginList->clear();
     // Opening creates the key when it is missing.
-    ListBox1->addItems(plugins::registeredPlugins(*host_.store, host_.settingsKey));
+    pluginList->addItems(plugins::registeredPlugins(*host_.store, host_.settingsKey));
 }
 
 void SettingsDialog::done(int result) {
-    FormClose();
+    closing();
     QDialog::done(result);
 }
 
-void SettingsDialog::FormClose() {}
+void SettingsDialog::closing() {}
 
-void SettingsDialog::FlatTabControl1TabChanged() {
-    const bool print = FlatTabControl1->currentIndex() == 0;
-    Panel1->setVisible(print);
-    Panel2->setVisible(!print);
+void SettingsDialog::tabChanged() {
+    const bool print = tabs->currentIndex() == 0;
+    printPage->setVisible(print);
+    pluginPage->setVisible(!print);
 }
 
 // ---- the plug-in list ------------------------------------------------------------
 
-void SettingsDialog::BitBtn4Click() {
+void SettingsDialog::addPlugin() {
     if (openFolder_.isEmpty())
-        openFolder_ = ListBox1->count() > 0 ? core::folderOf(ListBox1->item(ListBox1->count() - 1)->text())
+        openFolder_ = pluginList->count() > 0 ? core::folderOf(pluginList->item(pluginList->count() - 1)->text())
                                             : QDir::homePath();
-    const DialogTexts& t = dialogTexts(languageCode_);
+    const SettingsTexts& t = settingsTexts(host_.language->current());
     const std::optional<QString> picked = host_.prompter->chooseOpenFile(
         openFolder_, {{t.allFiles, {QStringLiteral("*.*")}}, {t.pluginFiles, {QStringLiteral("*.ini")}}});
     if (picked) {
         const QString path = core::LongPathOf(*picked);
         // Counted on from the list's length, past names that are taken
         // (values named by hand), so no registration is overwritten.
-        plugins::addPlugin(*host_.store, host_.settingsKey, path, ListBox1->count());
+        plugins::addPlugin(*host_.store, host_.settingsKey, path, pluginList->count());
         openFolder_ = core::folderOf(path);
     }
-    GetPlugins();
+    refillPluginList();
 }
 
-void SettingsDialog::BitBtn3Click() {
-    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+void SettingsDialog::removePlugin() {
+    const QList<QListWidgetItem*> selected = pluginList->selectedItems();
     if (selected.isEmpty()) {
-        host_.prompter->showPlain(dialogTexts(languageCode_).selectPluginFirst);
+        host_.prompter->showPlain(settingsTexts(host_.language->current()).selectPluginFirst);
         return;
     }
-    const int removed = ListBox1->row(selected.first());
+    const int removed = pluginList->row(selected.first());
     QStringList remaining;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        if (i != removed) remaining << ListBox1->item(i)->text();
+    for (int i = 0; i < pluginList->count(); ++i)
+        if (i != removed) remaining << pluginList->item(i)->text();
     plugins::rewritePlugins(*host_.store, host_.settingsKey, remaining);
-    GetPlugins();
+    refillPluginList();
 }
 
 // ---- OK and Cancel -----------------------------------------------------------------
 
-void SettingsDialog::BitBtn1Click() {
+void SettingsDialog::confirm() {
     try {
-        host_.WriteReg();
-        host_.KillPlugins();
-        host_.LoadPlugins();
+        host_.writeSettings();
+        host_.removePlugins();
+        host_.loadPlugins();
     } catch (const std::exception& e) {
         // The print options are stored, the strip holds what was built.
-        showError(e);
+        boundary_->show(e);
         return;
     }
     accept();
 }
 
-void SettingsDialog::BitBtn2Click() { reject(); }
+void SettingsDialog::cancel() { reject(); }
 
-// ---- errors --------------------------------------------------------------------------
-
-void SettingsDialog::showError(const std::exception& e) {
-    const core::LanguageTexts* t = core::languageTexts(languageCode_);
-    host_.prompter->showError(core::errorText(e, t ? *t : *core::languageTexts(QStringLiteral("DE"))));
-}
-
-void SettingsDialog::guarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        showError(e);
-    }
-}
+void SettingsDialog::guarded(const std::function<void()>& handler) { boundary_->run(handler); }
 
 }  // namespace settings

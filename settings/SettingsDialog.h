@@ -1,12 +1,14 @@
 // The settings dialog: print options and the list of plug-in files.
 #pragma once
 
+#include "core/InterfaceLanguage.h"
 #include "print/PrintOptions.h"
 
 #include <QDialog>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -17,8 +19,8 @@ class QTabBar;
 class QWidget;
 
 namespace core {
+class ErrorBoundary;
 class Prompter;
-class LanguageTexts;
 }
 namespace platform {
 class SettingsStore;
@@ -32,10 +34,12 @@ namespace settings {
 struct SettingsDialogHost {
     platform::SettingsStore* store = nullptr;
     core::Prompter* prompter = nullptr;
+    // The captions and messages speak it.
+    const core::InterfaceLanguage* language = nullptr;
     QString settingsKey;  // "Software\" + the registry name
-    std::function<void()> WriteReg;
-    std::function<void()> KillPlugins;
-    std::function<void()> LoadPlugins;
+    std::function<void()> writeSettings;
+    std::function<void()> removePlugins;
+    std::function<void()> loadPlugins;
 };
 
 // The settings dialog (print options and plug-ins); created at start-up and
@@ -44,32 +48,33 @@ class SettingsDialog : public QDialog, public printing::PrintOptionHolder {
     Q_OBJECT
 public:
     explicit SettingsDialog(QWidget* parent = nullptr);
+    ~SettingsDialog() override;
 
     // Before the dialog is first shown.
     void attach(SettingsDialogHost host);
 
-    // The captions of the interface language.
-    void applyTexts(const core::LanguageTexts& t);
+    // The captions of the language.
+    void applyLanguage(core::Language language);
 
     // Showing: opens (creating) the plug-ins key and fills the list.
-    void FormShow();
-    // Refills ListBox1 with the registered paths, in the store's order.
-    void GetPlugins();
+    void aboutToShow();
+    // Refills pluginList with the registered paths, in the store's order.
+    void refillPluginList();
     // Add: the open dialog, then the picked file under the next free name "Plugin" n.
-    void BitBtn4Click();
+    void addPlugin();
     // Remove: the selected entry goes, the rest are renumbered Plugin0, Plugin1, ...
     // With nothing selected the user is told and nothing changes.
-    void BitBtn3Click();
+    void removePlugin();
     // OK: stores the print options, rebuilds the strip, closes; an error is
     // shown and keeps the dialog open.
-    void BitBtn1Click();
+    void confirm();
     // Cancel: closes; nothing is written or undone.
-    void BitBtn2Click();
+    void cancel();
     // Every way of closing. The settings store keeps nothing open between
     // operations, so there is no key to let go.
-    void FormClose();
+    void closing();
     // Tab 0 shows the print page, any other the plug-in page.
-    void FlatTabControl1TabChanged();
+    void tabChanged();
 
     // The controls hold the print options for the run.
     printing::PrintOptions printOptions() const override;
@@ -81,23 +86,23 @@ public:
     void setHeaderLines(const QStringList& lines);
     void setFooterLines(const QStringList& lines);
 
-    QTabBar* FlatTabControl1;
-    QWidget* Panel1;
-    QLabel* Label2;
+    QTabBar* tabs;
+    QWidget* printPage;
+    QLabel* headerLabel;
     QPlainTextEdit* memoHeader;
-    QLabel* Label3;
+    QLabel* footerLabel;
     QPlainTextEdit* memoFooter;
     QCheckBox* cbPrintBlackAndWhite;
     QCheckBox* cbPrintLineNumbers;
     QCheckBox* cbUseHighlighter;
     QCheckBox* cbWordWrap;
     QPushButton* btnHeaderFooterFont;
-    QWidget* Panel2;
-    QListWidget* ListBox1;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn1;
+    QWidget* pluginPage;
+    QListWidget* pluginList;
+    QPushButton* removePluginButton;
+    QPushButton* addPluginButton;
+    QPushButton* cancelButton;
+    QPushButton* okButton;
 
     // Every way of closing passes here.
     void done(int result) override;
@@ -106,12 +111,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    // Runs a handler; an error is shown in the interface language.
+    // Runs a handler; an error is shown and the dialog stays.
     void guarded(const std::function<void()>& handler);
-    void showError(const std::exception& e);
 
     SettingsDialogHost host_;
-    QString languageCode_ = QStringLiteral("DE");
+    std::unique_ptr<core::ErrorBoundary> boundary_;
     // Where the open dialog starts: the folder of the file added last.
     QString openFolder_;
 };

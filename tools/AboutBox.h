@@ -22,23 +22,23 @@ public:
     explicit AboutBox(core::Launcher* launcher, QWidget* parent = nullptr);
     void setLauncher(core::Launcher* launcher) { launcher_ = launcher; }
 
-    void FormShow();
-    void Label5MouseMove();
-    void Label7MouseMove();
-    void Image2MouseMove();
-    void Label5Click();
-    void Label7Click();
-    void FlatButton5Click();
-    void Image2Click();
+    void aboutToShow();
+    void hoverSite();
+    void hoverMail();
+    void hoverPicture();
+    void openSite();
+    void writeMail();
+    void closeBox();
+    void pictureClicked();
 
-    QLabel* Image2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QPushButton* FlatButton5 = nullptr;
+    QLabel* picture = nullptr;
+    QLabel* versionLabel = nullptr;
+    QLabel* makersLabel = nullptr;
+    QLabel* siteCaption = nullptr;
+    QLabel* siteLink = nullptr;
+    QLabel* mailCaption = nullptr;
+    QLabel* mailLink = nullptr;
+    QPushButton* closeButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

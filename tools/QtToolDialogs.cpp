@@ -15,7 +15,7 @@ std::optional<TColor> QtToolDialogs::chooseColor(TColor current) {
 }
 
 void QtToolDialogs::showAboutBox() {
-    if (info_) info_->exec();
+    if (aboutBox_) aboutBox_->exec();
 }
 
 }  // namespace tools

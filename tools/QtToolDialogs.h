@@ -11,13 +11,13 @@ class AboutBox;
 
 class QtToolDialogs : public ToolDialogs {
 public:
-    QtToolDialogs(QWidget* parent, AboutBox* info) : parent_(parent), info_(info) {}
+    QtToolDialogs(QWidget* parent, AboutBox* info) : parent_(parent), aboutBox_(info) {}
     std::optional<TColor> chooseColor(TColor current) override;
     void showAboutBox() override;
 
 private:
     QWidget* parent_;
-    AboutBox* info_;
+    AboutBox* aboutBox_;
 };
 
 }  // namespace tools

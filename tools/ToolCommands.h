@@ -10,6 +10,7 @@
 #include <functional>
 
 namespace core {
+class InterfaceLanguage;
 class Prompter;
 }
 namespace platform {
@@ -38,6 +39,9 @@ struct ToolServices {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Regional settings for the time and date; empty: the user's.
     QByteArray localeName;
+    const core::InterfaceLanguage* language = nullptr;
+    // The settings key the removal deletes (e.g. "Software\\Quillmark").
+    QString settingsKey;
 };
 
 class ToolCommands {
@@ -45,16 +49,14 @@ public:
     explicit ToolCommands(ToolServices services);
 
     // Colour dialog, then the colour's HTML notation in place of the selection.
-    void HTMLFarbwerteinfgen1Click();
+    void insertHtmlColor();
     // F5: time, blank, date in place of the selection.
-    void UhrzeitDatumeinfgen1Click();
-    void Hife1Click();
-    // Asks uninstallPrompt; on Yes asks to save a modified document, removes
-    // the file-manager entries and the settings key (e.g. "Software\\Quillmark"),
-    // says so in the language of languageCode and ends the program. Errors
-    // throw and leave the program running.
-    void Menueintrgedeinstallieren1Click(const QString& uninstallPrompt, const QString& languageCode,
-                                         const QString& settingsKey);
+    void insertTimeDate();
+    void showAbout();
+    // Asks whether to remove; on Yes asks to save a modified document, removes
+    // the file-manager entries and the settings key, says so and ends the
+    // program. Errors throw and leave the program running.
+    void removeMenuEntries();
 
     // The colour dialog's colour: black at first, then the last one chosen.
     TColor currentColor() const { return color_; }

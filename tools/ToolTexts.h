@@ -1,12 +1,19 @@
-// Texts only the tool commands show, by interface language.
+// The texts only the tool commands show, per interface language.
 #pragma once
+
+#include "core/Language.h"
 
 #include <QString>
 
 namespace tools {
 
-// The notice after the settings and file-manager entries were removed:
-// English for "US", German for any other code.
-QString removalDoneText(const QString& languageCode);
+struct ToolTexts {
+    // The question before the settings and file-manager entries are removed.
+    QString removalPrompt;
+    // The notice after they were removed.
+    QString removalDone;
+};
+
+const ToolTexts& toolTexts(core::Language language);
 
 }  // namespace tools

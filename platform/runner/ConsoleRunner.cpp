@@ -26,6 +26,7 @@
 #include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,27 @@ bool waitEnded(int pidfd, int ms) {
 
 // Whether any process of the group is left (one of another user's counts too).
 bool groupExists(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
+
+using StartResult = ConsoleRunner::StartResult;
+using StartFailure = ConsoleRunner::StartFailure;
+
+// Why posix_spawnp failed with error. The child enters the folder before it
+// looks for the program and both report through the same errno, so the
+// folder is looked at again to tell them apart.
+StartResult whyNotStarted(int error, const QByteArray& folder) {
+    if (!folder.isEmpty()) {
+        struct stat st {};
+        if (::stat(folder.constData(), &st) != 0) return {StartFailure::FolderUnusable, errno};
+        if (!S_ISDIR(st.st_mode)) return {StartFailure::FolderUnusable, ENOTDIR};
+        if (::access(folder.constData(), X_OK) != 0) return {StartFailure::FolderUnusable, errno};
+    }
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return {StartFailure::NotFound, error};
+    case EACCES: return {StartFailure::NotExecutable, error};
+    default: return {StartFailure::Other, error};
+    }
+}
 
 }  // namespace
 
@@ -257,9 +279,9 @@ bool ConsoleRunner::hasProgramLeft() const { return current_ || (lingering_ && !
 
 void ConsoleRunner::setCommandLine(const QString& commandLine) { arguments_ = splitCommandLine(commandLine); }
 
-bool ConsoleRunner::Execute() {
+ConsoleRunner::StartResult ConsoleRunner::Execute() {
     Stop();
-    if (arguments_.isEmpty() || arguments_.first().isEmpty()) return false;
+    if (arguments_.isEmpty() || arguments_.first().isEmpty()) return {StartFailure::NoProgram};
 
     std::vector<QByteArray> encoded;
     // A document's name stays the bytes it is on disk, also when it is not UTF-8.
@@ -270,11 +292,12 @@ bool ConsoleRunner::Execute() {
 
     int outPipe[2];
     int inPipe[2];
-    if (::pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    if (::pipe2(outPipe, O_CLOEXEC) != 0) return {StartFailure::Other, errno};
     if (::pipe2(inPipe, O_CLOEXEC) != 0) {
+        const int error = errno;
         ::close(outPipe[0]);
         ::close(outPipe[1]);
-        return false;
+        return {StartFailure::Other, error};
     }
 
     posix_spawn_file_actions_t actions;
@@ -310,7 +333,7 @@ bool ConsoleRunner::Execute() {
     ::close(outPipe[1]);
     if (failed) {
         ::close(outPipe[0]);
-        return false;
+        return whyNotStarted(failed, folder);
     }
 
     auto run = std::make_shared<Run>();
@@ -319,17 +342,19 @@ bool ConsoleRunner::Execute() {
     run->out = outPipe[0];
     ::fcntl(run->out, F_SETFL, ::fcntl(run->out, F_GETFL) | O_NONBLOCK);
     run->pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
+    const int pidfdError = errno;
     run->wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (run->pidfd < 0 || run->wake < 0) {
+        const int error = run->pidfd < 0 ? pidfdError : errno;
         ::kill(-pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        return false;
+        return {StartFailure::Other, error};
     }
     run->limited = maxSeconds_ > 0;
     run->deadline = Clock::now() + std::chrono::seconds(maxSeconds_);
     current_ = run;
     run->thread = std::thread([run] { run->read(run); });
-    return true;
+    return {};
 }
 
 bool ConsoleRunner::Stop() {

@@ -35,8 +35,20 @@ public:
     // whole line follows later as a Line.
     enum class OutputType { Line, Partial };
     enum class EndReason { Exited, TimeLimit, Stopped };
+    // Why Execute started nothing. NotFound: no such file (on PATH for a bare
+    // name); NotExecutable: it exists but may not be run (no execute
+    // permission, a folder, a file system that runs nothing); FolderUnusable:
+    // the working folder cannot be entered; Other: what systemError says.
+    enum class StartFailure { None, NoProgram, NotFound, NotExecutable, FolderUnusable, Other };
     Q_ENUM(OutputType)
     Q_ENUM(EndReason)
+    Q_ENUM(StartFailure)
+
+    struct StartResult {
+        StartFailure failure = StartFailure::None;
+        int systemError = 0;  // the errno behind the failure; 0 for NoProgram
+        explicit operator bool() const { return failure == StartFailure::None; }
+    };
 
     explicit ConsoleRunner(QObject* parent = nullptr);
     // Stops what is left of the last run (its process group), waiting at most
@@ -52,10 +64,10 @@ public:
     // Seconds of collection after the start; 0 for no limit.
     void setMaxTimeAfterBeginning(int seconds) { maxSeconds_ = seconds; }
 
-    // Stops the last run, then starts the command. False when there is
-    // nothing to start or the program cannot be started (also in a folder
-    // that cannot be entered): then nothing is delivered.
-    bool Execute();
+    // Stops the last run, then starts the command. When there is nothing to
+    // start or the program cannot be started, the result says why and
+    // nothing is delivered.
+    StartResult Execute();
     // Terminates the process group of the last run (first asked to end,
     // then killed after a short grace) and waits for its program. While the
     // run still collects, the lines read until then are delivered before Stop

@@ -4,12 +4,16 @@
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "app/MainWindow.h"
+#include "document/Document.h"
 #include "execute/ExecuteSettingsDialog.h"
 #include "settings/SettingsDialog.h"
 #include "shell/ShellIntegration.h"
 #include "tools/AboutBox.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
+#include "platform/widgets/Splitter.h"
+#include "platform/widgets/StatusPanels.h"
+#include "preview/HtmlView.h"
 
 #include <QApplication>
 #include <QTest>
@@ -33,8 +37,8 @@ struct WindowFixture : ::testing::Test {
     recovery::RecoveryAnswerer* recoveryAnswerer = nullptr;
     QString recoveryFolder;
     std::unique_ptr<app::MainWindow> form;
-    settings::SettingsDialog* form2 = nullptr;
-    execute::ExecuteSettingsDialog* form4 = nullptr;
+    settings::SettingsDialog* settingsDialog = nullptr;
+    execute::ExecuteSettingsDialog* executeSettingsDialog = nullptr;
 
     void start(const QStringList& args = {}) {
         app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
@@ -42,18 +46,18 @@ struct WindowFixture : ::testing::Test {
         services.recoveryFolder = recoveryFolder;
         form = std::make_unique<app::MainWindow>(services, args);
         // As at start-up: the dialogs come after the window, before it is shown.
-        form2 = new settings::SettingsDialog(form.get());
-        form4 = new execute::ExecuteSettingsDialog(form.get());
-        form->attachDialogs(form2, form4, new tools::AboutBox(form.get()));
+        settingsDialog = new settings::SettingsDialog(form.get());
+        executeSettingsDialog = new execute::ExecuteSettingsDialog(form.get());
+        form->attachDialogs(settingsDialog, executeSettingsDialog, new tools::AboutBox(form.get()));
         form->show();
         QApplication::processEvents();
     }
     void type(const QString& text) {
-        for (QChar c : text) QTest::keyClick(form->Memo1, c.toLatin1());
+        for (QChar c : text) QTest::keyClick(form->editor(), c.toLatin1());
         QApplication::processEvents();
     }
     QByteArray editorText() const {
-        return QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength());
+        return QByteArray(form->editor()->characterPointer(), form->editor()->textLength());
     }
     // True when the window closed.
     bool closeWindow() {
@@ -73,8 +77,8 @@ struct WindowFixture : ::testing::Test {
     void TearDown() override {
         EXPECT_TRUE(prompter.done()) << "scripted answers left over";
         if (form) {
-            form->Memo1->flushPendingChange();
-            form->document().DocumentChanged = false;  // no questions while tearing down
+            form->editor()->flushPendingChange();
+            form->document().modified = false;  // no questions while tearing down
             form->close();
         }
     }

@@ -20,7 +20,7 @@ const char* const kHighRow = "€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u00
 struct CodePageWindow : WindowFixture {
     void typeText(const QString& text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
-        QApplication::sendEvent(form->Memo1, &press);
+        QApplication::sendEvent(form->editor(), &press);
         QApplication::processEvents();
     }
 };
@@ -35,15 +35,15 @@ TEST_F(CodePageWindow, EveryByteRoundTripsThroughLoadEditAndSave) {
     start({file});
     EXPECT_EQ(form->document().codePage(), CodePage::Windows1252);
     // Typed and taken back again, then saved: the same bytes.
-    form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
+    form->editor()->executeCommand(platform::EditorCommand::ecEditorBottom);
     typeText(QString::fromUtf8("€x"));
-    form->Memo1->executeCommand(platform::EditorCommand::ecDeleteLastChar);
-    form->Memo1->executeCommand(platform::EditorCommand::ecDeleteLastChar);
-    form->Save1Click();
+    form->editor()->executeCommand(platform::EditorCommand::ecDeleteLastChar);
+    form->editor()->executeCommand(platform::EditorCommand::ecDeleteLastChar);
+    form->save();
     EXPECT_EQ(dir.read("all.txt"), all);
     // Typed characters of the high row are saved as their bytes.
     typeText(QString::fromUtf8(kHighRow));
-    form->Save1Click();
+    form->save();
     QByteArray high;
     for (int b = 0x80; b < 0xA0; ++b) high.append(char(b));
     EXPECT_EQ(dir.read("all.txt"), all + high + "\r\n");
@@ -59,15 +59,15 @@ TEST_F(CodePageWindow, HighRowShowsAsItsCharactersInEditorStatusBarAndPreview) {
     // The editor holds the characters, so it draws them as such.
     EXPECT_EQ(QString::fromUtf8(editorText()),
               QStringLiteral("<html><body><p>") + QString::fromUtf8(kHighRow) + QStringLiteral("</p></body></html>\r\n"));
-    ASSERT_TRUE(form->viewer->waitForPage());
-    EXPECT_TRUE(form->viewer->toPlainText().contains(QString::fromUtf8(kHighRow)))
-        << form->viewer->toPlainText().toStdString();
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().contains(QString::fromUtf8(kHighRow)))
+        << form->findChild<preview::HtmlView*>("viewer")->toPlainText().toStdString();
     // The status bar shows the caret's column by characters.
-    form->Memo1->setCaret(1, 16 + 32);
+    form->editor()->setCaret(1, 16 + 32);
     QApplication::processEvents();
-    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("     1: 48"));
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(0), QStringLiteral("     1: 48"));
     // Exports and prints get the Windows-1252 bytes, as before.
-    highlight::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
+    highlight::CodeEditorDocument doc(*form->editor(), [] { return QString(); });
     EXPECT_EQ(doc.codePage(), CodePage::Windows1252);
     EXPECT_EQ(QByteArray(doc.text().data(), qsizetype(doc.text().size())), page);
 }
@@ -77,14 +77,14 @@ TEST_F(CodePageWindow, CharacterTheCodePageCannotHoldAsksToBecomeUtf8) {
     start({file});
     typeText(QString::fromUtf8("ł"));  // Polish l with stroke: not in Windows-1252
     // Exports hand over the UTF-8 it is rather than a "?".
-    highlight::CodeEditorDocument doc(*form->Memo1, [] { return QString(); });
+    highlight::CodeEditorDocument doc(*form->editor(), [] { return QString(); });
     EXPECT_EQ(doc.codePage(), CodePage::Utf8);
 
     // No: nothing is written, the document stays changed and Windows-1252.
     prompter.answers = {core::Prompter::Answer::No};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read("latin.txt"), QByteArray("caf\xe9\r\n"));
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
     EXPECT_EQ(form->document().codePage(), CodePage::Windows1252);
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_TRUE(prompter.shown.back().text.contains(QString::fromUtf8("ł"))) << "the question names the character";
@@ -92,12 +92,12 @@ TEST_F(CodePageWindow, CharacterTheCodePageCannotHoldAsksToBecomeUtf8) {
 
     // Yes: saved as UTF-8, and the document is UTF-8 from then on.
     prompter.answers = {core::Prompter::Answer::Yes};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read("latin.txt"), QByteArray("\xc5\x82" "caf\xc3\xa9\r\n"));
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
     EXPECT_EQ(form->document().codePage(), CodePage::Utf8);
     typeText("x");
-    form->Save1Click();  // no second question
+    form->save();  // no second question
     EXPECT_EQ(dir.read("latin.txt"), QByteArray("\xc5\x82x" "caf\xc3\xa9\r\n"));
 }
 

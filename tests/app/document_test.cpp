@@ -40,9 +40,9 @@ TEST(Document, TextGrowingBeyondTheEditorIsRefused) {
     platform::RegFileStore store(dir.path("cfg/registry.reg"));
     ScriptedPrompter prompter;
     SmallEditor editor;
-    core::MessageTexts texts;
-    document::Document document(editor, prompter, store, texts,
-                           []() -> const core::LanguageTexts& { return *core::languageTexts("US"); }, {});
+    core::InterfaceLanguage english;
+    english.set(core::Language::English);
+    document::Document document(editor, prompter, store, english, {});
     document.setSettingsKey("Software\\Quillmark");
     const QString file = dir.write("latin1.txt", QByteArray(60, '\xe9'));
     editor.limit = 100;
@@ -53,12 +53,12 @@ TEST(Document, TextGrowingBeyondTheEditorIsRefused) {
         EXPECT_EQ(e.limit(), 100u);
     }
     EXPECT_EQ(editor.text, QByteArray("before"));
-    EXPECT_TRUE(document.CurrentFileName.isEmpty());
+    EXPECT_TRUE(document.fileName.isEmpty());
 
     editor.limit = 120;
     document.openPath(file);
     EXPECT_EQ(editor.text, QString(60, QChar(0xe9)).toUtf8());
-    EXPECT_EQ(document.CurrentFileName, file);
+    EXPECT_EQ(document.fileName, file);
 
     editor.limit = 59;
     EXPECT_THROW(document.openPath(file), platform::FileTooLarge) << "refused by its size";

@@ -17,7 +17,7 @@ struct HighlightingFixture : WindowFixture {
     QStringList marked(bool bold) {
         QStringList out;
         QStringList names{"Kein1"};
-        for (const auto& row : form->Highlighters.rows()) names << row.menuItem;
+        for (const auto& row : form->highlighters().rows()) names << row.menuItem;
         for (const QString& n : names) {
             QAction* a = form->findChild<QAction*>(n);
             if (bold ? a->font().bold() : a->isChecked()) out << n;
@@ -30,8 +30,8 @@ struct HighlightingFixture : WindowFixture {
         return reg.valueExists(name) ? reg.readString(name) : QStringLiteral("<none>");
     }
     void open(const QString& path) {
-        form->document().CurrentFileName = path;
-        form->openfile();
+        form->document().fileName = path;
+        form->document().openCurrentFile();
     }
     void choose(const char* item) {
         form->findChild<QAction*>(QLatin1String(item))->trigger();
@@ -40,15 +40,15 @@ struct HighlightingFixture : WindowFixture {
 
 TEST_F(HighlightingFixture, HtmlFileGetsTheMultiHighlighterAndThePreview) {
     start({dir.write("Index.HTML", "<b>hi</b>\n")});
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("HTML"));
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynMultiSyn2);
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("HTML"));
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), &form->highlighters().htmlWithScripts);
     EXPECT_EQ(marked(false), QStringList{"HTML1"});
     EXPECT_EQ(marked(true), QStringList{"HTML1"});
-    EXPECT_TRUE(form->viewer->isVisible());
-    EXPECT_TRUE(form->Panel2->isVisible());
-    EXPECT_TRUE(form->dfsSplitter1->isVisible());
-    ASSERT_TRUE(form->viewer->waitForPage());
-    EXPECT_TRUE(form->viewer->toPlainText().contains("hi")) << "the preview is filled when it is shown";
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->isVisible());
+    EXPECT_TRUE(form->findChild<QWidget*>("Panel2")->isVisible());
+    EXPECT_TRUE(form->findChild<platform::Splitter*>("dfsSplitter1")->isVisible());
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().contains("hi")) << "the preview is filled when it is shown";
     EXPECT_EQ(ext("EXT_.HTML"), QStringLiteral("<none>"));
 }
 
@@ -61,23 +61,23 @@ TEST_F(HighlightingFixture, BuiltInExtensionsPickTheirRow) {
     for (const Case& c : {Case{"project.dpk", "PAS"}, Case{"main.inc", "PAS"}, Case{"lib.h", "C"},
                           Case{"q.SQL", "SQL"}, Case{"p.phtml", "PHP"}}) {
         open(dir.write(c.name, "x\n"));
-        EXPECT_EQ(form->HighlighterCode, QString::fromLatin1(c.code)) << c.name;
-        EXPECT_EQ(highlight::highlighterOf(*form->Memo1), form->Highlighters.rowForCode(c.code)->highlighter);
-        EXPECT_FALSE(form->RememberHighlighter);
-        EXPECT_FALSE(form->viewer->isVisible());
+        EXPECT_EQ(form->highlighterCode(), QString::fromLatin1(c.code)) << c.name;
+        EXPECT_EQ(highlight::highlighterOf(*form->editor()), form->highlighters().rowForCode(c.code)->highlighter);
+        EXPECT_FALSE(form->remembersHighlighter());
+        EXPECT_FALSE(form->findChild<preview::HtmlView*>("viewer")->isVisible());
     }
 }
 
 TEST_F(HighlightingFixture, ChoicesForOtherExtensionsAreRemembered) {
     start({dir.write("notes.txt", "a=1\n")});
-    EXPECT_EQ(form->HighlighterCode, QString());
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), nullptr);
+    EXPECT_EQ(form->highlighterCode(), QString());
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), nullptr);
     EXPECT_EQ(ext("EXT_.TXT"), QString()) << "created empty";
 
     choose("INI1");
     EXPECT_EQ(ext("EXT_.TXT"), QStringLiteral("INI"));
     open(dir.write("other.TXT", "b=2\n"));
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynIniSyn1);
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), &form->highlighters().ini);
     EXPECT_EQ(marked(false), QStringList{"INI1"});
 
     choose("Kein1");
@@ -88,40 +88,40 @@ TEST_F(HighlightingFixture, ChoicesForOtherExtensionsAreRemembered) {
 TEST_F(HighlightingFixture, ManualChoiceForABuiltInExtensionLastsUntilTheNextAutofilter) {
     setSetting("EXT_.PHP", "INI");
     start({dir.write("page.php", "<?php echo 1; ?>\n")});
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP")) << "EXT_ values never override a built-in row";
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("PHP")) << "EXT_ values never override a built-in row";
 
     choose("HTML1");
-    EXPECT_TRUE(form->viewer->isVisible());
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->isVisible());
     EXPECT_EQ(ext("EXT_.PHP"), QStringLiteral("INI")) << "nothing is written";
-    form->Save1Click();
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP"));
-    EXPECT_FALSE(form->viewer->isVisible());
+    form->save();
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("PHP"));
+    EXPECT_FALSE(form->findChild<preview::HtmlView*>("viewer")->isVisible());
 
     choose("Kein1");
-    EXPECT_EQ(form->HighlighterCode, QString());
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), nullptr);
+    EXPECT_EQ(form->highlighterCode(), QString());
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), nullptr);
     EXPECT_EQ(marked(false), QStringList{"Kein1"});
-    form->SetLanguage("DE");  // a change of language re-chooses
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("PHP"));
+    form->setLanguage(core::Language::German);  // a change of language re-chooses
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("PHP"));
 }
 
 TEST_F(HighlightingFixture, FilesWithoutExtensionShareTheBareValue) {
     setSetting("EXT_", "c");
     QDir().mkpath(dir.path("my.folder"));
     start({dir.write("my.folder/makefile", "all:\n")});
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("c")) << "the stored text is kept as it is";
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynCppSyn1);
-    form->New1Click();
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("c"));
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("c")) << "the stored text is kept as it is";
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), &form->highlighters().cpp);
+    form->newDocument();
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("c"));
 }
 
 TEST_F(HighlightingFixture, UnknownStoredCodesChangeNothingButThePreview) {
     setSetting("EXT_.LOG", "FOO");
     start({dir.write("a.htm", "<p>x</p>\n")});
     open(dir.write("b.log", "text\n"));
-    EXPECT_EQ(form->HighlighterCode, QStringLiteral("FOO"));
-    EXPECT_FALSE(form->viewer->isVisible());
-    EXPECT_EQ(highlight::highlighterOf(*form->Memo1), &form->Highlighters.SynMultiSyn2) << "the old highlighter stays";
+    EXPECT_EQ(form->highlighterCode(), QStringLiteral("FOO"));
+    EXPECT_FALSE(form->findChild<preview::HtmlView*>("viewer")->isVisible());
+    EXPECT_EQ(highlight::highlighterOf(*form->editor()), &form->highlighters().htmlWithScripts) << "the old highlighter stays";
     EXPECT_EQ(marked(false), QStringList{"HTML1"});
 }
 
@@ -129,16 +129,16 @@ TEST_F(HighlightingFixture, PreviewFollowsTypingAndKeepsItsPlace) {
     QByteArray page;
     for (int i = 0; i < 300; ++i) page += "<p>line " + QByteArray::number(i) + "</p>\n";
     start({dir.write("long.html", page)});
-    form->Memo1->executeCommand(platform::EditorCommand::ecEditorBottom);
-    ASSERT_TRUE(form->viewer->waitForPage());
-    QScrollBar* bar = form->viewer->verticalScrollBar();
+    form->editor()->executeCommand(platform::EditorCommand::ecEditorBottom);
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    QScrollBar* bar = form->findChild<preview::HtmlView*>("viewer")->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
     bar->setValue(bar->maximum() / 2);
     const int place = bar->value();
     type("<b>x</b>");
-    EXPECT_TRUE(form->viewer->pagePending()) << "the keystroke does not wait for the page";
-    ASSERT_TRUE(form->viewer->waitForPage());
-    EXPECT_TRUE(form->viewer->toHtml().contains("font-weight:700")) << "the bold x shows as soon as it is parsed";
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->pagePending()) << "the keystroke does not wait for the page";
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toHtml().contains("font-weight:700")) << "the bold x shows as soon as it is parsed";
     EXPECT_EQ(bar->value(), place);
 }
 
@@ -147,28 +147,28 @@ TEST_F(HighlightingFixture, TablesNestedThousandsDeepInAnOpenedOrPastedPageShowW
     const QByteArray deep = "<p>before</p>" + QByteArray("<table><tr><td>").repeated(3000) + "deep" +
                             QByteArray("</td></tr></table>").repeated(3000) + "<p>after</p>\n";
     start({dir.write("deep.html", deep)});
-    ASSERT_TRUE(form->viewer->waitForPage());
-    form->viewer->grab();  // laid out and painted
-    EXPECT_TRUE(form->viewer->toPlainText().contains("deep"));
-    EXPECT_TRUE(form->viewer->toPlainText().contains("after"));
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    form->findChild<preview::HtmlView*>("viewer")->grab();  // laid out and painted
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().contains("deep"));
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().contains("after"));
 
     // Pasted into a page: the text is kept, and the preview shows it.
-    form->Memo1->selectAll();
+    form->editor()->selectAll();
     QApplication::clipboard()->setText("<p>start</p>" + QString::fromLatin1(deep));
-    form->Memo1->paste();
+    form->editor()->paste();
     QApplication::processEvents();
-    ASSERT_TRUE(form->viewer->waitForPage());
-    form->viewer->grab();
+    ASSERT_TRUE(form->findChild<preview::HtmlView*>("viewer")->waitForPage());
+    form->findChild<preview::HtmlView*>("viewer")->grab();
     EXPECT_TRUE(editorText().startsWith("<p>start</p><p>before</p><table>"));
-    EXPECT_TRUE(form->viewer->toPlainText().startsWith("start"));
-    EXPECT_TRUE(form->viewer->toPlainText().contains("deep"));
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().startsWith("start"));
+    EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->toPlainText().contains("deep"));
 }
 
 TEST_F(HighlightingFixture, PreviewFetchesNothing) {
     start({dir.write("img.html", "<img src=\"http://example.invalid/x.png\"><img src=\"secret.png\">\n")});
     dir.write("secret.png", "not an image");
     for (const char* url : {"http://example.invalid/x.png", "file:///etc/passwd", "secret.png"})
-        EXPECT_TRUE(form->viewer->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(url))).isNull())
+        EXPECT_TRUE(form->findChild<preview::HtmlView*>("viewer")->loadResource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(url))).isNull())
             << url;
 }
 
@@ -178,12 +178,12 @@ TEST_F(HighlightingFixture, EditsRelexOnlyFromTheEditedLine) {
     for (int i = 0; i < 50000; ++i) text += "int v" + QByteArray::number(i) + " = 1; /* c */\n";
     start({dir.write("big.c", text)});
     QApplication::processEvents();
-    highlight::HighlighterLexer* lexer = highlight::highlighterLexerOf(*form->Memo1);
+    highlight::HighlighterLexer* lexer = highlight::highlighterLexerOf(*form->editor());
     ASSERT_NE(lexer, nullptr);
     EXPECT_LT(lexer->linesLexed, 500) << "opening styles the first screen only";
     lexer->linesLexed = 0;
     type("x");
-    form->Memo1->repaint();
+    form->editor()->repaint();
     QApplication::processEvents();
     EXPECT_LT(lexer->linesLexed, 500);
     EXPECT_GT(lexer->linesLexed, 0);

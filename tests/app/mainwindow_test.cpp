@@ -43,8 +43,8 @@ TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Unbekannt - Quillmark"));
-    EXPECT_EQ(form->Memo1->textLength(), 0);
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_EQ(form->editor()->textLength(), 0);
+    EXPECT_FALSE(form->document().modified);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_NE(setting("LastWorkDir"), QStringLiteral("<no key>")) << "the first run creates the key";
 
@@ -73,7 +73,7 @@ TEST_F(WindowFixture, UnwritableSettingsLeaveAUsableWindow) {
     EXPECT_FALSE(prompter.kinds().isEmpty());
     for (const auto& shown : prompter.shown) EXPECT_EQ(shown.text, QStringLiteral("Konnte Daten für 'x' nicht setzen"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
-    form->document().DocumentChanged = false;
+    form->document().modified = false;
     prompter.shown.clear();
     form.reset();
 }
@@ -90,10 +90,10 @@ TEST_F(WindowFixture, StartWithAFileLoadsItUnderItsLongName) {
     QDir::setCurrent(dir.path("docs"));
     start({"./../docs/readme.txt"});
     QDir::setCurrent(old);
-    EXPECT_EQ(form->document().CurrentFileName, dir.path("docs/readme.txt"));
+    EXPECT_EQ(form->document().fileName, dir.path("docs/readme.txt"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("readme.txt - Quillmark"));
     EXPECT_EQ(editorText(), QByteArray("hello\r\nworld"));
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
     EXPECT_EQ(setting("LastWorkDir"), dir.path("docs"));
 }
 
@@ -103,11 +103,11 @@ TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
     EXPECT_EQ(prompter.shown[0].text, "Datei " + missing + " kann nicht geöffnet werden\r\nNo such file or directory");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("new file.txt - Quillmark"));
-    EXPECT_EQ(form->Memo1->textLength(), 0);
+    EXPECT_EQ(form->editor()->textLength(), 0);
     EXPECT_FALSE(QFile::exists(missing));
 
     type("x");
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(missing), QByteArray("x\r\n"));
 }
 
@@ -117,18 +117,18 @@ TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
     ASSERT_EQ(prompter.kinds(), (QStringList{"plain", "plain"}));
     EXPECT_EQ(prompter.shown[0].text, core::programFile() + " second");
     EXPECT_EQ(prompter.shown[1].text, core::programFile() + " third arg");
-    EXPECT_EQ(form->document().CurrentFileName, dir.path("a.txt"));
+    EXPECT_EQ(form->document().fileName, dir.path("a.txt"));
 }
 
 TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
     dir.write("a.txt", "A\n");
     start({dir.path("a.txt")});
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
     type("b");
-    EXPECT_TRUE(form->document().DocumentChanged);
-    form->Rckgngig1Click();
+    EXPECT_TRUE(form->document().modified);
+    form->undo();
     EXPECT_EQ(editorText(), QByteArray("A\n"));
-    EXPECT_TRUE(form->document().DocumentChanged) << "undoing back to the saved text does not clear it";
+    EXPECT_TRUE(form->document().modified) << "undoing back to the saved text does not clear it";
 }
 
 TEST_F(WindowFixture, CloseAsksOnlyForChangesAndFollowsTheAnswer) {
@@ -163,7 +163,7 @@ TEST_F(WindowFixture, CloseOfAnUnnamedDocumentGoesThroughSaveAs) {
     prompter.files = {std::nullopt};
     EXPECT_FALSE(closeWindow()) << "a cancelled Save As keeps the text";
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "save"}));
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
 
     prompter.answers = {Answer::Yes};
     prompter.files = {dir.path("kept.txt")};
@@ -180,7 +180,7 @@ TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
     ASSERT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "error"}));
     EXPECT_EQ(prompter.shown[1].text,
               "Datei " + dir.path("gone/a.txt") + " kann nicht erstellt werden\r\nNo such file or directory");
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
 }
 
 TEST_F(WindowFixture, NewFollowsTheAnswer) {
@@ -189,26 +189,26 @@ TEST_F(WindowFixture, NewFollowsTheAnswer) {
     type("x");
 
     prompter.answers = {Answer::Cancel};
-    form->New1Click();
-    EXPECT_EQ(form->document().CurrentFileName, file);
+    form->newDocument();
+    EXPECT_EQ(form->document().fileName, file);
     EXPECT_EQ(editorText(), QByteArray("xold\n"));
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
 
     prompter.answers = {Answer::No};
-    form->New1Click();
-    EXPECT_EQ(form->document().CurrentFileName, QString());
-    EXPECT_EQ(form->Memo1->textLength(), 0);
-    EXPECT_FALSE(form->document().DocumentChanged);
+    form->newDocument();
+    EXPECT_EQ(form->document().fileName, QString());
+    EXPECT_EQ(form->editor()->textLength(), 0);
+    EXPECT_FALSE(form->document().modified);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
 
-    form->New1Click();  // unchanged: no question
+    form->newDocument();  // unchanged: no question
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel"}));
 
     type("y");
     prompter.answers = {Answer::Yes};
     prompter.files = {std::nullopt};
-    form->New1Click();
+    form->newDocument();
     EXPECT_EQ(editorText(), QByteArray("y")) << "Save As cancelled: the command stops";
 }
 
@@ -219,21 +219,21 @@ TEST_F(WindowFixture, OpenStartsInTheLastFolderAndRespectsCancel) {
     start({first});
 
     prompter.files = {std::nullopt};
-    form->open1Click();
+    form->openDocument();
     EXPECT_EQ(prompter.shown.back().text, dir.path("work"));
-    EXPECT_EQ(form->document().CurrentFileName, first);
+    EXPECT_EQ(form->document().fileName, first);
 
     type("changed ");
     prompter.files = {second};
     prompter.answers = {Answer::Cancel};
-    form->open1Click();
+    form->openDocument();
     EXPECT_EQ(prompter.kinds(), (QStringList{"open", "open", "yesnocancel"}));
-    EXPECT_EQ(form->document().CurrentFileName, first) << "the chosen file is not opened";
+    EXPECT_EQ(form->document().fileName, first) << "the chosen file is not opened";
 
     prompter.files = {second};
     prompter.answers = {Answer::No};
-    form->open1Click();
-    EXPECT_EQ(form->document().CurrentFileName, second);
+    form->openDocument();
+    EXPECT_EQ(form->document().fileName, second);
     EXPECT_EQ(editorText(), QByteArray("2\n"));
     EXPECT_EQ(setting("LastWorkDir"), dir.path());
     EXPECT_EQ(dir.read(first), QByteArray("1\n"));
@@ -263,14 +263,14 @@ TEST_F(WindowFixture, AFailedOpenChangesNothing) {
     const std::function<void()> paths[] = {
         [&] {
             prompter.files = {folder};
-            form->open1Click();
+            form->openDocument();
         },
         [&] {
             setSetting("OpenFile1", folder);
-            form->ShowHistory();
-            form->FileHistoryClick(form->findChild<QAction*>("File1"));
+            form->showRecentFiles();
+            form->findChild<QAction*>("File1")->trigger();
         },
-        [&] { form->Memo1DropFiles({}, {folder}); },
+        [&] { form->filesDropped({}, {folder}); },
     };
     for (const auto& target : targets)
     for (const auto& openFolder : paths) {
@@ -281,13 +281,13 @@ TEST_F(WindowFixture, AFailedOpenChangesNothing) {
         openFolder();
         EXPECT_EQ(prompter.kinds().mid(prompter.kinds().size() - 2), (QStringList{"yesnocancel", "error"}));
         EXPECT_EQ(prompter.shown.back().text, "Datei " + folder + " kann nicht geöffnet werden\r\n" + target.reason);
-        EXPECT_EQ(form->document().CurrentFileName, file);
+        EXPECT_EQ(form->document().fileName, file);
         EXPECT_EQ(editorText(), QByteArray("more text\n"));
-        EXPECT_TRUE(form->document().DocumentChanged);
+        EXPECT_TRUE(form->document().modified);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
         EXPECT_EQ(setting("LastWorkDir"), dir.path());
 
-        form->Save1Click();
+        form->save();
         EXPECT_EQ(dir.read(file), QByteArray("more text\n"));
         dir.write("a.txt", "text\n");
         form.reset();
@@ -300,11 +300,11 @@ TEST_F(WindowFixture, OpenDialogRemembersItsFolderWithinARun) {
     start();
     QDir().mkpath(dir.path("sub"));
     prompter.files = {dir.path("sub/missing.txt")};
-    form->open1Click();
+    form->openDocument();
     EXPECT_EQ(prompter.shown[0].text, QString()) << "nothing known yet: the dialog's own start";
     EXPECT_EQ(prompter.kinds(), (QStringList{"open", "error"}));
     prompter.files = {std::nullopt};
-    form->open1Click();
+    form->openDocument();
     EXPECT_EQ(prompter.shown.back().text, dir.path("sub"));
 }
 
@@ -315,18 +315,18 @@ TEST_F(WindowFixture, SaveAsAsksBeforeOverwriting) {
 
     prompter.files = {other};
     prompter.answers = {Answer::No};
-    form->SaveAs1Click();
+    form->saveAs();
     EXPECT_EQ(prompter.shown[0].text, dir.path());
     EXPECT_EQ(prompter.shown[0].preset, QStringLiteral("page.htm"));
     EXPECT_EQ(prompter.shown[1].text, "Datei \"" + other + "\" existiert schon !\r\n\r\nDatei überschreiben ?");
     EXPECT_EQ(dir.read(other), QByteArray("other\n"));
-    EXPECT_EQ(form->document().CurrentFileName, file);
+    EXPECT_EQ(form->document().fileName, file);
 
     prompter.files = {other};
     prompter.answers = {Answer::Yes};
-    form->SaveAs1Click();
+    form->saveAs();
     EXPECT_EQ(dir.read(other), QByteArray("<p>\n"));
-    EXPECT_EQ(form->document().CurrentFileName, other);
+    EXPECT_EQ(form->document().fileName, other);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("other.txt - Quillmark"));
     EXPECT_EQ(dir.read(file), QByteArray("<p>\n")) << "the old file stays as it was";
 }
@@ -336,12 +336,12 @@ TEST_F(WindowFixture, SaveAsOfAnUnnamedDocumentStartsInTheLastFolder) {
     start();
     type("abc");
     prompter.files = {dir.path("new.txt")};
-    form->Save1Click();
+    form->save();
     ASSERT_EQ(prompter.kinds(), QStringList{"save"});
     EXPECT_EQ(prompter.shown[0].text, dir.path());
     EXPECT_EQ(prompter.shown[0].preset, QString());
     EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\r\n"));
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
 }
 
 TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
@@ -349,14 +349,14 @@ TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
     start({file});
     type("x");
     prompter.files = {dir.path("missing/b.txt")};
-    form->SaveAs1Click();
+    form->saveAs();
     EXPECT_EQ(prompter.kinds(), (QStringList{"save", "error"}));
-    EXPECT_EQ(form->document().CurrentFileName, file) << "the name the caption shows";
+    EXPECT_EQ(form->document().fileName, file) << "the name the caption shows";
     EXPECT_EQ(form->windowTitle(), QStringLiteral("a.txt - Quillmark"));
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
     EXPECT_EQ(dir.read(file), QByteArray("old\n"));
     EXPECT_EQ(setting("LastWorkDir"), dir.path()) << "the settings follow only a file written";
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(file), QByteArray("xold\n")) << "the next Save goes to the file the caption names";
 }
 
@@ -364,15 +364,15 @@ TEST_F(WindowFixture, FailedSaveAsKeepsTheOldNameInTheCaption) {
 TEST_F(WindowFixture, TrailingBlanksAreTrimmedBySavingNotByMovingTheCaret) {
     const QString file = dir.write("a.txt", "one\ntwo\n");
     start({file});
-    QTest::keyClick(form->Memo1, Qt::Key_End);
+    QTest::keyClick(form->editor(), Qt::Key_End);
     type("  ");
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(file), QByteArray("one\ntwo\n"));
-    EXPECT_EQ(form->Memo1->caretColumn(), 6) << "the caret stays where it was";
-    QTest::keyClick(form->Memo1, Qt::Key_Down);
+    EXPECT_EQ(form->editor()->caretColumn(), 6) << "the caret stays where it was";
+    QTest::keyClick(form->editor(), Qt::Key_Down);
     QApplication::processEvents();
-    EXPECT_FALSE(form->document().DocumentChanged);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
+    EXPECT_FALSE(form->document().modified);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QString());
     EXPECT_TRUE(closeWindow()) << "nothing to ask";
 }
 
@@ -391,22 +391,22 @@ TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
     start();
     for (const Case& c : cases) {
         const QString file = dir.write("f.txt", c.before);
-        form->document().CurrentFileName = file;
-        form->openfile();
+        form->document().fileName = file;
+        form->document().openCurrentFile();
         if (!c.before.isEmpty()) type("x");
-        form->Save1Click();
+        form->save();
         EXPECT_EQ(dir.read(file), c.after) << c.before.constData();
     }
     // New keeps the style of the last file loaded.
     dir.write("lf.txt", "a\n");
-    form->document().CurrentFileName = dir.path("lf.txt");
-    form->openfile();
-    form->New1Click();
+    form->document().fileName = dir.path("lf.txt");
+    form->document().openCurrentFile();
+    form->newDocument();
     type("z");
-    form->Memo1->executeCommand(platform::EditorCommand::ecLineBreak);
+    form->editor()->executeCommand(platform::EditorCommand::ecLineBreak);
     type("w");
     prompter.files = {dir.path("fresh.txt")};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read("fresh.txt"), QByteArray("z\nw\n"));
 }
 
@@ -416,12 +416,12 @@ TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
     const QString file = dir.write("bin.dat", bytes);
     start({file});
     EXPECT_EQ(form->document().codePage(), platform::CodePage::Windows1252);
-    EXPECT_EQ(form->Memo1->fileCodePage(), platform::CodePage::Windows1252);
+    EXPECT_EQ(form->editor()->fileCodePage(), platform::CodePage::Windows1252);
     // Shown as the characters the bytes are; saved back byte for byte.
     EXPECT_EQ(editorText(), platform::decode1252(bytes).toUtf8());
     type("x");
-    form->Rckgngig1Click();
-    form->Save1Click();
+    form->undo();
+    form->save();
     EXPECT_EQ(dir.read(file), bytes);
 }
 
@@ -431,11 +431,11 @@ TEST_F(WindowFixture, DroppedFilesOpenHereAndInNewInstances) {
     const QString c = dir.write("c.txt", "C\n");
     start();
     bool accept = false;
-    form->Memo1DragOver(accept);
+    form->dragOver(accept);
     EXPECT_TRUE(accept);
 
-    form->Memo1DropFiles({}, {a, b, c});
-    EXPECT_EQ(form->document().CurrentFileName, a);
+    form->filesDropped({}, {a, b, c});
+    EXPECT_EQ(form->document().fileName, a);
     ASSERT_EQ(launcher.started.size(), 2u);
     EXPECT_EQ(launcher.started[0].program, core::programFile());
     EXPECT_EQ(launcher.started[0].args, QStringList{b});
@@ -449,16 +449,16 @@ TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
     start();
     type("unsaved");
     prompter.answers = {Answer::Cancel};
-    form->Memo1DropFiles({}, {a, b});
-    EXPECT_EQ(form->document().CurrentFileName, QString());
+    form->filesDropped({}, {a, b});
+    EXPECT_EQ(form->document().fileName, QString());
     EXPECT_TRUE(launcher.started.empty()) << "nothing opens, not even in new instances";
 
     prompter.answers = {Answer::Yes};
     prompter.files = {dir.path("saved.txt")};
-    form->Memo1DropFiles({}, {a, b});
+    form->filesDropped({}, {a, b});
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel", "save"}));
     EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\r\n"));
-    EXPECT_EQ(form->document().CurrentFileName, a);
+    EXPECT_EQ(form->document().fileName, a);
     EXPECT_EQ(launcher.started.size(), 1u);
 }
 
@@ -466,14 +466,14 @@ TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
     start();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->Memo1->setFocus();
+    form->editor()->setFocus();
     type("abc");
-    form->Memo1->executeCommand(platform::EditorCommand::ecLineBreak);
+    form->editor()->executeCommand(platform::EditorCommand::ecLineBreak);
     type("def");
-    QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(form->editor(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(editorText(), QByteArray("abc\r\n"));
-    QTest::keyClick(form->Memo1, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(form->editor(), Qt::Key_Y, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(editorText(), QByteArray("abc\r\ndef")) << "Ctrl+Y redoes; no line is deleted";
 }
@@ -516,7 +516,7 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
     for (int i = 1; i <= 10; ++i) EXPECT_NE(form->findChild<QAction*>(QStringLiteral("File%1").arg(i)), nullptr);
     for (const char* name : {"Memo1", "Panel1", "Panel2", "viewer", "Viewer2", "dfsSplitter1", "Splitter", "StatusBar1"})
         EXPECT_NE(form->findChild<QWidget*>(QLatin1String(name)), nullptr) << name;
-    EXPECT_FALSE(form->viewer->isVisibleTo(form.get())) << "the preview shows only with the HTML highlighter";
+    EXPECT_FALSE(form->findChild<preview::HtmlView*>("viewer")->isVisibleTo(form.get())) << "the preview shows only with the HTML highlighter";
 }
 
 // Every menu and item can be reached from the keyboard in both languages.
@@ -557,38 +557,38 @@ TEST_F(WindowFixture, ChangesOnDiskAreNoticed) {
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(line);
     };
-    form->FormActivate();
+    form->activated();
     EXPECT_TRUE(prompter.shown.empty()) << "nothing changed yet";
     appendOutside("two\n");
     prompter.answers = {Answer::No};
-    form->FormActivate();
+    form->activated();
     ASSERT_EQ(prompter.kinds(), QStringList{"yesno"});
     EXPECT_EQ(prompter.shown.back().text,
               "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nNeu laden ?");
-    form->FormActivate();
+    form->activated();
     EXPECT_EQ(prompter.shown.size(), 1u) << "declined: asked once";
 
     appendOutside("three\n");
     prompter.answers = {Answer::Yes};
-    form->FormActivate();
+    form->activated();
     EXPECT_EQ(editorText(), QByteArray("one\ntwo\nthree\n")) << "reloaded";
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
 
     appendOutside("four\n");
     type("x");
-    form->FormActivate();
+    form->activated();
     EXPECT_EQ(prompter.shown.size(), 2u) << "a changed document is not offered a reload";
     prompter.answers = {Answer::No};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(prompter.shown.back().text,
               "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?");
     EXPECT_EQ(dir.read(file), QByteArray("one\ntwo\nthree\nfour\n")) << "No writes nothing";
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
     prompter.answers = {Answer::Yes};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(file), QByteArray("xone\ntwo\nthree\n"));
-    EXPECT_FALSE(form->document().DocumentChanged);
-    form->Save1Click();
+    EXPECT_FALSE(form->document().modified);
+    form->save();
     EXPECT_EQ(prompter.shown.size(), 4u) << "our own save is not someone else's change";
 }
 
@@ -617,7 +617,7 @@ TEST_F(WindowFixture, UnwritableSettingsFileGivesOneBox) {
     EXPECT_EQ(prompter.shown[0].text, "Die Einstellungen können nicht in " + dir.path("blocked/Quillmark/registry.reg") +
                                           " gespeichert werden (Not a directory). Quillmark arbeitet weiter, merkt sich "
                                           "aber keine Einstellungen.");
-    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(2), QStringLiteral("Einfügen"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
     EXPECT_EQ(prompter.kinds(), QStringList{"error"}) << "not again in this run";
@@ -643,7 +643,7 @@ TEST_F(WindowFixture, StartWithAFileThatCannotBeOpenedSaysWhy) {
         ASSERT_EQ(prompter.kinds(), QStringList{"error"}) << c.name.toStdString();
         EXPECT_EQ(prompter.shown[0].text, "Datei " + dir.path(c.name) + " kann nicht geöffnet werden\r\n" + c.reason);
         EXPECT_EQ(form->windowTitle(), c.name + " - Quillmark");
-        EXPECT_EQ(form->Memo1->textLength(), 0);
+        EXPECT_EQ(form->editor()->textLength(), 0);
         form.reset();
         prompter.shown.clear();
     }
@@ -666,12 +666,12 @@ TEST_F(WindowFixture, NamesThatAreNotUtf8ReachTheirOwnFile) {
     EXPECT_TRUE(prompter.shown.empty()) << prompter.shown[0].text.toStdString();
     EXPECT_EQ(editorText(), QByteArray("int x;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("café.c - Quillmark"));
-    form->Memo1StatusChange(platform::CodeEditor::scAll);
-    EXPECT_EQ(form->StatusBar1->panelText(3), dir.path("café.c"));
+    form->editorStatusChanged(platform::CodeEditor::scAll);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(3), dir.path("café.c"));
     EXPECT_EQ(form->findChild<QAction*>("File1")->text(), dir.path("café.c"));
 
     type("y");
-    form->Save1Click();
+    form->save();
     EXPECT_TRUE(prompter.shown.empty());
     const auto bytesOf = [](const QByteArray& path) {
         const int fd = ::open(path.constData(), O_RDONLY);
@@ -689,7 +689,7 @@ TEST_F(WindowFixture, NamesThatAreNotUtf8ReachTheirOwnFile) {
     start();
     QAction* recent = form->findChild<QAction*>("File1");
     EXPECT_EQ(recent->data().toString(), name);
-    form->FileHistoryClick(recent);
+    recent->trigger();
     EXPECT_EQ(editorText(), QByteArray("yint x;\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("café.c - Quillmark"));
     EXPECT_TRUE(prompter.shown.empty());
@@ -736,23 +736,23 @@ TEST_F(WindowFixture, UnwritableSettingsNeverBlockAFileCommand) {
     EXPECT_TRUE(prompter.shown[0].text.startsWith("Die Einstellungen können nicht in")) << prompter.shown[0].text.toStdString();
 
     type("x");
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(file), QByteArray("xone\n"));
     type("y");
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read(file), QByteArray("xyone\n")) << "and again";
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
 
     prompter.files = {dir.path("c.txt")};
-    form->SaveAs1Click();
+    form->saveAs();
     EXPECT_EQ(dir.read("c.txt"), QByteArray("xyone\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("c.txt - Quillmark"));
 
-    form->FileHistoryClick(form->findChild<QAction*>("File1"));
+    form->findChild<QAction*>("File1")->trigger();
     QApplication::processEvents();
     EXPECT_EQ(editorText(), QByteArray("two\n"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("b.txt - Quillmark"));
-    EXPECT_EQ(form->StatusBar1->panelText(3), other);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(3), other);
 
     type("z");
     prompter.answers = {Answer::Yes};
@@ -775,13 +775,13 @@ TEST_F(WindowFixture, OutsideRewritesAndDeletionsAreToldAsSuch) {
     const timespec back[2] = {st.st_atim, st.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), back, 0), 0);
     prompter.answers = {Answer::No};
-    form->FormActivate();
+    form->activated();
     ASSERT_EQ(prompter.kinds(), QStringList{"yesno"}) << "same size and time: the change time tells";
 
     type("x");
     dir.write("a.txt", "TWO\n");
     prompter.answers = {Answer::No};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(prompter.shown.back().text,
               "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?");
     EXPECT_TRUE(prompter.shown.back().defaultNo) << "Return keeps the other program's work";
@@ -789,11 +789,11 @@ TEST_F(WindowFixture, OutsideRewritesAndDeletionsAreToldAsSuch) {
 
     QFile::remove(file);
     prompter.answers = {Answer::Yes};
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(prompter.shown.back().text,
               "Die Datei \"" + file + "\" wurde außerhalb von Quillmark gelöscht.\r\n\r\nWieder speichern ?");
     EXPECT_EQ(dir.read(file), QByteArray("xone\n"));
-    EXPECT_FALSE(form->document().DocumentChanged);
+    EXPECT_FALSE(form->document().modified);
 }
 
 // File errors say why on a line of their own, in the interface language
@@ -830,7 +830,7 @@ TEST(ErrorTexts, FileErrorsSayWhyOnALineOfTheirOwn) {
         try {
             c.raise();
         } catch (const std::exception& e) {
-            EXPECT_EQ(core::errorText(e, *core::languageTexts(QLatin1String(c.language))), c.text);
+            EXPECT_EQ(core::errorText(e, core::languageOfCode(QLatin1String(c.language))), c.text);
         }
     }
 }
@@ -841,9 +841,9 @@ TEST_F(WindowFixture, SaveOntoAFullDeviceSaysWhy) {
     type("text");
     prompter.files = {QStringLiteral("/dev/full")};
     prompter.answers = {Answer::Yes};
-    form->SaveAs1Click();
+    form->saveAs();
     EXPECT_EQ(prompter.shown.back().text, "Datei /dev/full kann nicht erstellt werden\r\nNo space left on device");
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_TRUE(form->document().modified);
 }
 
 // F5 and the colour command put their text in place of the selection, one undo step each.
@@ -863,23 +863,23 @@ TEST_F(WindowFixture, TimeDateAndColourAreInsertedAsOneUndoStep) {
     QApplication::processEvents();
 
     type("ab");
-    form->Memo1->selectAll();
-    QTest::keyClick(form->Memo1, Qt::Key_F5);
+    form->editor()->selectAll();
+    QTest::keyClick(form->editor(), Qt::Key_F5);
     QApplication::processEvents();
     EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d{2}:\\d{2} \\S+$").match(QString::fromUtf8(editorText())).hasMatch())
         << editorText().constData();
-    form->Rckgngig1Click();
+    form->undo();
     EXPECT_EQ(editorText(), QByteArray("ab"));
 
     dialogs.chosen = 0x3366FF;  // red in the low byte
-    form->HTMLFarbwerteinfgen1Click();
+    form->insertHtmlColor();
     EXPECT_EQ(editorText(), QByteArray("ab#FF6633"));
     dialogs.chosen.reset();
-    form->HTMLFarbwerteinfgen1Click();
+    form->insertHtmlColor();
     EXPECT_EQ(editorText(), QByteArray("ab#FF6633")) << "cancelled: nothing";
-    form->Hife1Click();
+    form->showAbout();
     EXPECT_EQ(dialogs.about, 1);
-    form->document().DocumentChanged = false;
+    form->document().modified = false;
     form.reset();
 }
 

@@ -2,7 +2,7 @@
 #include "ExecuteFakes.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/QtOutputPane.h"
 #include "execute/ExecuteSettingsDialog.h"
@@ -31,11 +31,11 @@ TEST(ExecuteSettingsDialog, ControlsAndHelpTextAsDesigned) {
         const char* name;
         QRect geometry;  // an empty size: the label sizes itself
     } controls[] = {
-        {form.Label2, "Label2", {18, 17, 0, 0}},        {form.Memo1, "Memo1", {17, 39, 456, 131}},
-        {form.Bevel1, "Bevel1", {11, 186, 479, 1}},     {form.Label1, "Label1", {16, 207, 0, 0}},
-        {form.Edit1, "Edit1", {16, 228, 476, 19}},      {form.Bevel2, "Bevel2", {12, 272, 479, 1}},
-        {form.CheckBox1, "CheckBox1", {18, 288, 214, 17}}, {form.CheckBox2, "CheckBox2", {231, 287, 0, 0}},
-        {form.BitBtn1, "BitBtn1", {200, 331, 73, 25}},
+        {form.constantsLabel, "Label2", {18, 17, 0, 0}},        {form.placeholderHelp, "Memo1", {17, 39, 456, 131}},
+        {form.upperRule, "Bevel1", {11, 186, 479, 1}},     {form.commandLabel, "Label1", {16, 207, 0, 0}},
+        {form.commandEdit, "Edit1", {16, 228, 476, 19}},      {form.lowerRule, "Bevel2", {12, 272, 479, 1}},
+        {form.saveFirstBox, "CheckBox1", {18, 288, 214, 17}}, {form.showOutputBox, "CheckBox2", {231, 287, 0, 0}},
+        {form.okButton, "BitBtn1", {200, 331, 73, 25}},
     };
     EXPECT_EQ(form.objectName(), QStringLiteral("Form4"));
     for (const auto& c : controls) {
@@ -45,12 +45,12 @@ TEST(ExecuteSettingsDialog, ControlsAndHelpTextAsDesigned) {
             EXPECT_EQ(c.control->size(), c.geometry.size()) << c.name;
         }
     }
-    EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    EXPECT_EQ(form.showOutputBox->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
     // At least as wide as designed, wider where the font needs it, within the dialog.
-    EXPECT_GE(form.CheckBox2->width(), 251);
-    EXPECT_LE(form.CheckBox2->geometry().right(), form.width());
+    EXPECT_GE(form.showOutputBox->width(), 251);
+    EXPECT_LE(form.showOutputBox->geometry().right(), form.width());
 
-    const QStringList help = form.Memo1->toPlainText().split('\n');
+    const QStringList help = form.placeholderHelp->toPlainText().split('\n');
     ASSERT_EQ(help.size(), 9);
     EXPECT_EQ(help[0], QStringLiteral("%FULLFILENAME_W%   --> \"/home/ann/My Scripts/Test it.php\""));
     EXPECT_EQ(help[3], QStringLiteral("%FILEPATH_W%       --> \"/home/ann/My Scripts\""));
@@ -62,11 +62,11 @@ TEST(ExecuteSettingsDialog, ControlsAndHelpTextAsDesigned) {
             EXPECT_EQ(line.indexOf("-->"), 19) << line.toStdString();
         }
 
-    form.applyTexts(*core::languageTexts("US"));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Command:"));
-    EXPECT_EQ(form.Label2->text(), QStringLiteral("Constant's:"));
-    EXPECT_EQ(form.CheckBox1->text(), QStringLiteral("Save file before executing"));
-    EXPECT_EQ(form.CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    form.applyLanguage(core::Language::English);
+    EXPECT_EQ(form.commandLabel->text(), QStringLiteral("Command:"));
+    EXPECT_EQ(form.constantsLabel->text(), QStringLiteral("Constant's:"));
+    EXPECT_EQ(form.saveFirstBox->text(), QStringLiteral("Save file before executing"));
+    EXPECT_EQ(form.showOutputBox->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
 }
 
 struct Dialog : ::testing::Test {
@@ -85,23 +85,23 @@ TEST_F(Dialog, LoadsOnShowAndOkWritesTheThreeKeys) {
     dir.write("execute.ini", "[php]\ncommand=php -f \"%FULLFILENAME_W%\"\nsave=false\n");
     open(dir.path("execute.ini"), "PHP", [&] {
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Einstellungen für \"PHP\""));
-        EXPECT_EQ(form.Edit1->text(), QStringLiteral("php -f \"%FULLFILENAME_W%\""));
-        EXPECT_FALSE(form.CheckBox1->isChecked());
-        EXPECT_TRUE(form.CheckBox2->isChecked());  // absent: ticked
-        EXPECT_EQ(form.focusWidget(), form.CheckBox1);
-        form.Edit1->setText(QStringLiteral("  php %FILENAME_W%  "));
-        form.CheckBox2->setChecked(false);
-        form.BitBtn1->click();
+        EXPECT_EQ(form.commandEdit->text(), QStringLiteral("php -f \"%FULLFILENAME_W%\""));
+        EXPECT_FALSE(form.saveFirstBox->isChecked());
+        EXPECT_TRUE(form.showOutputBox->isChecked());  // absent: ticked
+        EXPECT_EQ(form.focusWidget(), form.saveFirstBox);
+        form.commandEdit->setText(QStringLiteral("  php %FILENAME_W%  "));
+        form.showOutputBox->setChecked(false);
+        form.okButton->click();
     });
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(dir.read("execute.ini"), QByteArray("[php]\ncommand=  php %FILENAME_W%  \nsave=false\ndos=false\n"));
 
     // A code with no section: empty command, both ticked; the close box writes nothing.
     open(dir.path("execute.ini"), "PERL", [&] {
-        EXPECT_EQ(form.Edit1->text(), QString());
-        EXPECT_TRUE(form.CheckBox1->isChecked());
-        EXPECT_TRUE(form.CheckBox2->isChecked());
-        form.Edit1->setText("perl");
+        EXPECT_EQ(form.commandEdit->text(), QString());
+        EXPECT_TRUE(form.saveFirstBox->isChecked());
+        EXPECT_TRUE(form.showOutputBox->isChecked());
+        form.commandEdit->setText("perl");
         form.reject();
     });
     EXPECT_FALSE(platform::IniFile(dir.path("execute.ini")).sectionExists("PERL"));
@@ -113,16 +113,16 @@ TEST_F(Dialog, AWriteErrorIsShownWithThePathAndTheDialogStaysOpen) {
     const QString path = dir.path("blocker/execute.ini");
     bool stillOpen = false;
     open(path, "PHP", [&] {
-        form.BitBtn1->click();
+        form.okButton->click();
         stillOpen = form.isVisible();
         form.reject();
     });
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("nach %1 kann nicht geschrieben werden").arg(path));
-    form.applyTexts(*core::languageTexts("US"));
+    form.applyLanguage(core::Language::English);
     open(path, "PHP", [&] {
-        form.BitBtn1->click();
+        form.okButton->click();
         form.reject();
     });
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Unable to write to %1").arg(path));
@@ -158,14 +158,14 @@ TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {
     EXPECT_EQ(panel->height(), 200);
 
     EXPECT_EQ(viewer->palette().color(QPalette::Base), QColor(Qt::white));
-    EXPECT_EQ(pane.PopupMenu1->objectName(), QStringLiteral("PopupMenu1"));
-    EXPECT_EQ(pane.PopupMenu1->actions(), (QList<QAction*>{pane.Quelltextanzeigen1, pane.Programmbeenden1}));
-    EXPECT_EQ(pane.Quelltextanzeigen1->objectName(), QStringLiteral("Quelltextanzeigen1"));
-    EXPECT_EQ(pane.Quelltextanzeigen1->text(), QStringLiteral("Quelltext anzeigen"));
-    EXPECT_EQ(pane.Programmbeenden1->objectName(), QStringLiteral("Programmbeenden1"));
-    EXPECT_EQ(pane.Programmbeenden1->text(), QStringLiteral("Programm beenden"));
+    EXPECT_EQ(pane.contextMenu->objectName(), QStringLiteral("PopupMenu1"));
+    EXPECT_EQ(pane.contextMenu->actions(), (QList<QAction*>{pane.showSourceAction, pane.stopProgramAction}));
+    EXPECT_EQ(pane.showSourceAction->objectName(), QStringLiteral("Quelltextanzeigen1"));
+    EXPECT_EQ(pane.showSourceAction->text(), QStringLiteral("Quelltext anzeigen"));
+    EXPECT_EQ(pane.stopProgramAction->objectName(), QStringLiteral("Programmbeenden1"));
+    EXPECT_EQ(pane.stopProgramAction->text(), QStringLiteral("Programm beenden"));
     pane.setStopCaption(QStringLiteral("Stop program"));
-    EXPECT_EQ(pane.Programmbeenden1->text(), QStringLiteral("Stop program"));
+    EXPECT_EQ(pane.stopProgramAction->text(), QStringLiteral("Stop program"));
 
     pane.showPage(QStringLiteral("<style>pre { font-family: \"Courier New\", monospace; }</style>"
                                  "one<br>\n<b>two<br>\nthree<br>\n<pre>x</pre>"));
@@ -200,14 +200,14 @@ TEST(QtOutputPane, OutputNestingTablesThousandsDeepShowsWithoutACrash) {
     RecordingLauncher launcher;
     platform::IniFile(dir.path("execute.ini")).writeString("PERL", "command", "python3 -c \"print('<table><tr><td>' * 3000 + 'deep' + '</td></tr></table>' * 3000); print('after')\"");
     platform::IniFile(dir.path("execute.ini")).writeString("PERL", "dos", "true");
+    core::InterfaceLanguage language;
     execute::ExecuteCommands commands({&document, &pane, &settingsDialog, &launcher, dir.path("execute.ini"),
-                                       dir.path("sourcetmp.html"), "quillmark"});
-    commands.applyTexts(*core::languageTexts("DE"));
+                                       dir.path("sourcetmp.html"), "quillmark", &language});
     document.code = "PERL";
-    commands.Aussfhren1Click();
+    commands.run();
     QElapsedTimer t;
     t.start();
-    while ((commands.DosCommand1().isRunning() || viewer->pagePending() || !viewer->toPlainText().contains("after")) &&
+    while ((commands.runner().isRunning() || viewer->pagePending() || !viewer->toPlainText().contains("after")) &&
            t.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     viewer->grab();  // laid out and painted

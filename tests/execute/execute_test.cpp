@@ -5,12 +5,13 @@
 #include "TempDir.h"
 #include "core/Launcher.h"
 #include "core/Paths.h"
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/ExecuteSettings.h"
 #include "execute/OutputBuffer.h"
 #include "execute/Placeholders.h"
 #include "platform/ini/IniFile.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
 
 #include <QCoreApplication>
@@ -23,7 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 using execute::ExecuteCommands;
 using execute::ExecuteSettings;
@@ -165,13 +169,13 @@ struct Commands : ::testing::Test {
     RecordingPane pane;
     RecordingSettingsDialog dialog;
     RecordingLauncher launcher;
+    core::InterfaceLanguage language;
     std::unique_ptr<ExecuteCommands> commands;
 
     void SetUp() override {
         commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
             &document, &pane, &dialog, &launcher, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"),
-            "/opt/quillmark/bin/quillmark"});
-        commands->applyTexts(*core::languageTexts("DE"));
+            "/opt/quillmark/bin/quillmark", &language});
     }
     void configure(const QString& code, const QString& command, const char* save, const char* dos) {
         platform::IniFile ini(dir.path("execute.ini"));
@@ -188,7 +192,7 @@ struct Commands : ::testing::Test {
     void waitRun(int ms = 20000) {
         QElapsedTimer t;
         t.start();
-        while ((commands->DosCommand1().isRunning() || t.elapsed() < 2 * ExecuteCommands::kRenderIntervalMs) &&
+        while ((commands->runner().isRunning() || t.elapsed() < 2 * ExecuteCommands::kRenderIntervalMs) &&
                t.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::usleep(500);
@@ -197,35 +201,35 @@ struct Commands : ::testing::Test {
         QThread::msleep(2 * ExecuteCommands::kRenderIntervalMs);
         QCoreApplication::processEvents();
     }
-    QStringList buffer() const { return {commands->Memo2().lines().begin(), commands->Memo2().lines().end()}; }
+    QStringList buffer() const { return {commands->output().lines().begin(), commands->output().lines().end()}; }
 };
 
 TEST_F(Commands, WithoutAHighlighterCodeNothingHappens) {
     configure("", "echo hi", "true", "true");
-    EXPECT_FALSE(commands->Extras1Click());
-    commands->Aussfhren1Click();
-    commands->EinstellungenfrAusfhren1Click();
+    EXPECT_FALSE(commands->extrasMenuOpening());
+    commands->run();
+    commands->editRunSettings();
     EXPECT_TRUE(dialog.openings.empty());
     EXPECT_TRUE(pane.calls.isEmpty());
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(document.saves, 0);
     document.code = "PHP";
-    EXPECT_TRUE(commands->Extras1Click());
+    EXPECT_TRUE(commands->extrasMenuOpening());
 }
 
 TEST_F(Commands, TheSettingsDialogOpensWithItsCaptionAndWithoutACommandInsteadOfARun) {
     document.code = "php";
-    commands->EinstellungenfrAusfhren1Click();
+    commands->editRunSettings();
     configure("PHP", "", "true", "true");
-    commands->Aussfhren1Click();
+    commands->run();
     ASSERT_EQ(dialog.openings.size(), 2u);
     for (const auto& o : dialog.openings) {
         EXPECT_EQ(o.caption, QStringLiteral("Einstellungen für \"PHP\""));
         EXPECT_EQ(o.iniPath, dir.path("execute.ini"));
         EXPECT_EQ(o.code, QStringLiteral("php"));
     }
-    commands->applyTexts(*core::languageTexts("US"));
-    commands->EinstellungenfrAusfhren1Click();
+    language.set(core::Language::English);
+    commands->editRunSettings();
     EXPECT_EQ(dialog.openings.back().caption, QStringLiteral("Config's for \"PHP\""));
     EXPECT_EQ(document.saves, 0);
     EXPECT_TRUE(pane.calls.isEmpty());
@@ -243,7 +247,7 @@ TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
         document.code = "PHP";
         return true;
     };
-    commands->Aussfhren1Click();
+    commands->run();
     EXPECT_EQ(document.saves, 1);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].program, QStringLiteral("editor"));
@@ -255,7 +259,7 @@ TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
     launcher.started.clear();
     document = {};
     document.code = "PERL";
-    commands->Aussfhren1Click();
+    commands->run();
     EXPECT_EQ(document.saves, 1);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].args, (QStringList{"", ""}));
@@ -263,7 +267,7 @@ TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
     // A save that fails ends the command there: nothing starts.
     launcher.started.clear();
     document.onSave = []() -> bool { throw platform::FileError(platform::FileError::Kind::Create, "/w/x.pl"); };
-    EXPECT_THROW(commands->Aussfhren1Click(), platform::FileError);
+    EXPECT_THROW(commands->run(), platform::FileError);
     EXPECT_TRUE(launcher.started.empty());
 }
 
@@ -276,7 +280,7 @@ TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
     configure("PERL", "python3 %FULLFILENAME_W%", nullptr, "true");
     document.code = "PERL";
     document.fileName = py;
-    commands->Aussfhren1Click();
+    commands->run();
     EXPECT_EQ(document.saves, 0);
     EXPECT_EQ(pane.calls.mid(0, 5), (QStringList{"minimize", "events", "restore", "events", "page"}));
     waitRun();
@@ -294,7 +298,7 @@ TEST_F(Commands, ANameWithShellCharactersReachesTheProgramAsData) {
     configure("PERL", "python3 " + echo + " %FULLFILENAME_W% \"%FILENAME_P_W%\" %FILEPATH_D%", nullptr, "true");
     document.code = "PERL";
     document.fileName = name;
-    commands->Aussfhren1Click();
+    commands->run();
     waitRun();
     const auto repr = [](QString s) {
         return "'" + s.replace("\\", "\\\\").replace("'", "\\'").replace("\n", "\\n") + "'<br>";
@@ -302,22 +306,80 @@ TEST_F(Commands, ANameWithShellCharactersReachesTheProgramAsData) {
     EXPECT_EQ(buffer(), (QStringList{repr(name), repr("it's \"a\" *;\nfile"), repr(dir.path("odd $dir; `x`"))}));
 }
 
-TEST_F(Commands, ANewRunReplacesARunStillGoingAndAMissingProgramLeavesThePaneBlank) {
+TEST_F(Commands, ANewRunReplacesARunStillGoingAlsoWhenItsProgramCannotStart) {
     const QString slow = script("slow.sh", "#!/bin/sh\necho old\nexec sleep 60\n");
     configure("BAT", slow, nullptr, "true");
     document.code = "BAT";
-    commands->Aussfhren1Click();
+    commands->run();
     for (int i = 0; i < 400 && buffer().isEmpty(); ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(5);
     }
     ASSERT_EQ(buffer(), QStringList{"old<br>"});
     configure("BAT", dir.path("no such program") + " x", nullptr, "true");
-    commands->Aussfhren1Click();
+    commands->run();
     waitRun();
-    EXPECT_FALSE(commands->DosCommand1().isRunning());
+    EXPECT_FALSE(commands->runner().isRunning());
     EXPECT_TRUE(buffer().isEmpty());
     EXPECT_FALSE(pane.page.contains("old"));
+}
+
+TEST_F(Commands, AProgramThatCannotStartIsNamedInOneLineThatSaysWhyInTheInterfaceLanguage) {
+    QDir().mkpath(dir.path("a folder"));
+    const QString quoted = "'" + dir.path() + "/";  // the scratch folder, in single quotes
+    script("no format", "neither a script nor a program\n");
+    dir.write("plain.sh", "#!/bin/sh\necho hi\n");  // no execute permission
+    // "café" in Latin-1, in a folder that is not there: the document itself is the program.
+    const QString latin1 = platform::fileNameOf(QFile::encodeName(dir.path("gone/caf")) + "\xe9");
+    const QString noFormat = QString::fromLocal8Bit(std::strerror(ENOEXEC));
+    const struct {
+        QString command, document, program;
+        QString german, english;  // after "Das Programm "<program>" kann nicht gestartet werden: ", resp. English
+    } cases[] = {
+        {"quillmark-no-such-program x", "", "quillmark-no-such-program", "Es wurde nicht gefunden.",
+         "it was not found."},
+        {"%FULLFILENAME_W%", latin1, dir.path("gone/café"), "Es wurde nicht gefunden.", "it was not found."},
+        {quoted + "plain.sh'", "", dir.path("plain.sh"), "Es ist nicht ausführbar.", "it is not executable."},
+        {quoted + "a folder' x", "", dir.path("a folder"), "Es ist nicht ausführbar.", "it is not executable."},
+        {quoted + "no format'", "", dir.path("no format"), noFormat, noFormat},
+    };
+    document.code = "BAT";
+    for (const auto& c : cases) {
+        configure("BAT", c.command, nullptr, "true");
+        document.fileName = c.document;
+        language.set(core::Language::German);
+        commands->run();
+        waitRun();
+        EXPECT_TRUE(buffer().isEmpty());
+        const QString german = "Das Programm \"" + c.program + "\" kann nicht gestartet werden: " + c.german;
+        EXPECT_TRUE(pane.page.contains(german.toHtmlEscaped())) << pane.page.toStdString();
+        language.set(core::Language::English);
+        waitRun();
+        const QString english = "The program \"" + c.program + "\" cannot be started: " + c.english;
+        EXPECT_TRUE(pane.page.contains(english.toHtmlEscaped())) << pane.page.toStdString();
+        EXPECT_EQ(pane.page.count("<br>"), 0) << "one line: " << pane.page.toStdString();
+    }
+    // A command that names no program (an unsaved document as the program).
+    configure("BAT", "%FULLFILENAME_W%", nullptr, "true");
+    document.fileName.clear();
+    commands->run();
+    waitRun();
+    EXPECT_TRUE(pane.page.contains("The command names no program.")) << pane.page.toStdString();
+}
+
+TEST_F(Commands, AFolderThatCannotBeEnteredIsNamedInsteadOfTheProgram) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root enters any folder";
+    QDir().mkpath(dir.path("locked"));
+    configure("BAT", "sh -c true", nullptr, "true");
+    document.code = "BAT";
+    document.fileName = dir.path("locked/run.bat");
+    QFile::setPermissions(dir.path("locked"), QFile::ReadOwner | QFile::WriteOwner);
+    commands->run();
+    waitRun();
+    QFile::setPermissions(dir.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString line = "Das Programm \"sh\" kann nicht gestartet werden: Der Ordner \"" + dir.path("locked") +
+                         "\" kann nicht betreten werden.";
+    EXPECT_TRUE(pane.page.contains(line.toHtmlEscaped())) << pane.page.toStdString();
 }
 
 TEST_F(Commands, AFloodIsRenderedInFewPagesAndBoundedWithANoteOutsideTheBuffer) {
@@ -326,16 +388,16 @@ TEST_F(Commands, AFloodIsRenderedInFewPagesAndBoundedWithANoteOutsideTheBuffer) 
                                               "): sys.stdout.write('line %d\\n' % i)\n");
     configure("PERL", "python3 " + py, nullptr, "true");
     document.code = "PERL";
-    commands->Aussfhren1Click();
+    commands->run();
     waitRun();
-    EXPECT_EQ(commands->Memo2().droppedLines(), 2500);
+    EXPECT_EQ(commands->output().droppedLines(), 2500);
     EXPECT_EQ(buffer().last(), QStringLiteral("line %1<br>").arg(total - 1));
     EXPECT_LT(pane.pages, 200) << "renders are coalesced, not one per line";
     EXPECT_TRUE(pane.page.contains("Nur die letzten 10000 Zeilen der Ausgabe werden behalten; 2500 frühere Zeilen"));
     EXPECT_TRUE(pane.page.endsWith(QStringLiteral("line %1\n").arg(total - 1)));
 
     // Show source writes the buffer exactly, without the note, and opens it in a new instance.
-    commands->Quelltextanzeigen1Click();
+    commands->showOutputSource();
     const QByteArray source = dir.read("cache/sourcetmp.html");
     EXPECT_TRUE(source.startsWith("line 2500<br>\r\nline 2501<br>\r\n"));
     EXPECT_TRUE(source.endsWith(QStringLiteral("line %1<br>\r\n").arg(total - 1).toUtf8()));
@@ -347,7 +409,7 @@ TEST_F(Commands, AFloodIsRenderedInFewPagesAndBoundedWithANoteOutsideTheBuffer) 
 
 TEST_F(Commands, ShowSourceThatCannotWriteThrowsAndStartsNothing) {
     dir.write("cache", "a file where the folder should be");
-    EXPECT_THROW(commands->Quelltextanzeigen1Click(), platform::FileError);
+    EXPECT_THROW(commands->showOutputSource(), platform::FileError);
     EXPECT_TRUE(launcher.started.empty());
 }
 
@@ -356,11 +418,11 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
                                                "\nsleep 1001 &\nwhile :; do echo tick; sleep 0.5; done\n");
     configure("BAT", sh, nullptr, "true");
     document.code = "BAT";
-    commands->applyTexts(*core::languageTexts("US"));
+    language.set(core::Language::English);
     EXPECT_EQ(pane.stopCaption, QStringLiteral("Stop program"));
     QElapsedTimer t;
     t.start();
-    commands->Aussfhren1Click();
+    commands->run();
     waitRun();
     EXPECT_GE(t.elapsed(), 4900);
     EXPECT_LT(t.elapsed(), 8000);
@@ -368,18 +430,18 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
     EXPECT_LE(buffer().size(), 12);
     EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program goes on running unseen."))
         << pane.page.toStdString();
-    commands->Quelltextanzeigen1Click();
+    commands->showOutputSource();
     EXPECT_FALSE(dir.read("cache/sourcetmp.html").contains("collected"));
 
     // Unseen, it goes on with its child, until the pane's stop command ends them all.
     const pid_t group = pid_t(dir.read("pid").trimmed().toInt());
     EXPECT_GE(groupMembers(group).size(), 2u);
-    commands->Programmbeenden1Click();
+    commands->stopProgram();
     EXPECT_TRUE(groupGone(group));
     waitRun();
     EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program was stopped afterwards."))
         << pane.page.toStdString();
-    commands->applyTexts(*core::languageTexts("DE"));
+    language.set(core::Language::German);
     EXPECT_EQ(pane.stopCaption, QStringLiteral("Programm beenden"));
     EXPECT_TRUE(pane.page.contains("danach wurde das Programm beendet.")) << pane.page.toStdString();
 }
@@ -394,12 +456,12 @@ TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
         void (ExecuteCommands::*command)();
         const char* note;
     } ways[] = {
-        {"stop command", &ExecuteCommands::Programmbeenden1Click, "Das Programm wurde beendet."},
-        {"window closes", &ExecuteCommands::FormClose, nullptr},
+        {"stop command", &ExecuteCommands::stopProgram, "Das Programm wurde beendet."},
+        {"window closes", &ExecuteCommands::closing, nullptr},
     };
     for (const auto& way : ways) {
         QFile::remove(dir.path("pid"));
-        commands->Aussfhren1Click();
+        commands->run();
         for (int i = 0; i < 400 && buffer().isEmpty(); ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(5);
@@ -412,13 +474,13 @@ TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
         (commands.get()->*way.command)();
         EXPECT_LT(t.elapsed(), 1500) << way.way;
         EXPECT_TRUE(groupGone(group)) << way.way;
-        EXPECT_FALSE(commands->DosCommand1().hasProgramLeft()) << way.way;
+        EXPECT_FALSE(commands->runner().hasProgramLeft()) << way.way;
         waitRun();
         if (way.note) EXPECT_TRUE(pane.page.contains(way.note)) << pane.page.toStdString();
     }
     // With nothing going, the stop command changes nothing.
     const int pages = pane.pages;
-    commands->Programmbeenden1Click();
+    commands->stopProgram();
     waitRun();
     EXPECT_EQ(pane.pages, pages);
 }
@@ -432,16 +494,17 @@ TEST_F(Commands, ADetachedRunStaysIndependentOfTheWindow) {
         void openWithDefaultHandler(const QString&) override {}
     } system;
     commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
-        &document, &pane, &dialog, &system, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"), "quillmark"});
+        &document, &pane, &dialog, &system, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"), "quillmark",
+        &language});
     configure("BAT", "sh -c 'echo $$ > detached.pid; exec sleep 1001'", nullptr, "false");
     document.code = "BAT";
     document.fileName = dir.path("run.bat");
-    commands->Aussfhren1Click();
+    commands->run();
     for (int i = 0; i < 300 && !QFile::exists(dir.path("detached.pid")); ++i) QThread::msleep(10);
     QThread::msleep(50);
     const pid_t pid = pid_t(dir.read("detached.pid").trimmed().toInt());
     ASSERT_GT(pid, 0);
-    commands->FormClose();
+    commands->closing();
     commands.reset();
     QThread::msleep(100);
     const std::vector<pid_t> running = groupMembers(::getpgid(pid));
@@ -457,7 +520,7 @@ TEST_F(Commands, ProgramsRunInTheDocumentsFolderWithTheShellsQuoting) {
               "true");
     document.code = "PERL";
     document.fileName = file;
-    commands->Aussfhren1Click();
+    commands->run();
     waitRun();
     EXPECT_EQ(buffer(), (QStringList{QDir(dir.path("sub dir")).canonicalPath() + "<br>", "contents<br>", "contents<br>"}));
 
@@ -473,15 +536,15 @@ TEST_F(Commands, ProgramsRunInTheDocumentsFolderWithTheShellsQuoting) {
     for (const auto& c : cases) {
         launcher.started.clear();
         document.fileName = c.fileName;
-        commands->Aussfhren1Click();
+        commands->run();
         ASSERT_EQ(launcher.started.size(), 1u);
         EXPECT_EQ(launcher.started[0].workDir, c.folder) << c.fileName.toStdString();
     }
 }
 
 TEST_F(Commands, TheSplitterEventsFoldAndUnfold) {
-    commands->SplitterMinimize();
-    commands->SplitterMaximize();
+    commands->paneFolded();
+    commands->paneOpened();
     EXPECT_EQ(pane.calls, (QStringList{"minimize", "restore"}));
 }
 

@@ -31,8 +31,8 @@ int main(int argc, char** argv) {
     services.answerer = &dialogs;
     services.clipboard = &clipboard;
     exporter::ExportCommands commands(services);
-    if (qstrcmp(argv[2], "html") == 0) commands.AlsHTMLindieZwischenablagekopieren1Click();
-    else commands.AlsRTFindieZwischenablagekopieren1Click();
+    if (qstrcmp(argv[2], "html") == 0) commands.copyHtml();
+    else commands.copyRtf();
     std::printf("ready\n");
     std::fflush(stdout);
     return QApplication::exec();

@@ -28,7 +28,7 @@ class ExportCommandsTest : public ::testing::Test {
 protected:
     ExportCommandsTest() {
         document.bytes = "int main() {\n    return 0; // done\n}\n";
-        document.current = &catalogue.SynCppSyn1;
+        document.current = &catalogue.cpp;
         document.name = QStringLiteral("main.c");
     }
     ExportCommands::Services services() {
@@ -76,7 +76,7 @@ TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
     QDir(dir.path()).mkdir(QStringLiteral("a.b"));
     for (const auto& c : cases) {
         answerer.files.push_back(dir.path(QString::fromUtf8(c.answer)));
-        commands.ExportierennachRTF1Click();
+        commands.exportRtf();
         EXPECT_EQ(dir.read(QString::fromUtf8(c.written)), reference<RtfExporter>()) << c.answer;
     }
     EXPECT_EQ(answerer.filters.first(), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
@@ -84,9 +84,9 @@ TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
 
 TEST_F(ExportCommandsTest, LastNameProposedToBothExports) {
     answerer.files = {dir.path(QStringLiteral("out")), std::nullopt, dir.path(QStringLiteral("page"))};
-    commands.ExportierennachRTF1Click();
-    commands.ExportierennachHTML1Click();  // cancelled: nothing written, the name stays
-    commands.ExportierennachHTML1Click();
+    commands.exportRtf();
+    commands.exportHtml();  // cancelled: nothing written, the name stays
+    commands.exportHtml();
     EXPECT_EQ(answerer.proposals,
               (QStringList{QString(), dir.path(QStringLiteral("out.RTF")), dir.path(QStringLiteral("out.RTF"))}));
     EXPECT_EQ(answerer.filters[1], QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html"));
@@ -99,18 +99,18 @@ TEST_F(ExportCommandsTest, DocumentsCodePageAndHighlighter) {
     document.bytes = "caf\xe9 \x80\n";  // Windows-1252
     document.page = platform::CodePage::Windows1252;
     answerer.files = {dir.path(QStringLiteral("w.html"))};
-    commands.ExportierennachHTML1Click();
+    commands.exportHtml();
     EXPECT_TRUE(dir.read(QStringLiteral("w.html")).contains("caf&eacute; &euro;"));
-    EXPECT_EQ(commands.SynExporterHTML1.highlighter(), &catalogue.SynCppSyn1);
+    EXPECT_EQ(commands.htmlExporter.highlighter(), &catalogue.cpp);
 }
 
 TEST_F(ExportCommandsTest, NothingToExportWritesNothingAndSaysNothing) {
     const QByteArray texts[] = {"", "\n", "x"};
     for (const QByteArray& text : texts) {
         document.bytes = text;
-        document.current = text == "x" ? nullptr : &catalogue.SynCppSyn1;
+        document.current = text == "x" ? nullptr : &catalogue.cpp;
         answerer.files = {dir.path(QStringLiteral("none"))};
-        EXPECT_NO_THROW(commands.ExportierennachHTML1Click());
+        EXPECT_NO_THROW(commands.exportHtml());
         EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("none.HTML"))));
     }
 }
@@ -118,7 +118,7 @@ TEST_F(ExportCommandsTest, NothingToExportWritesNothingAndSaysNothing) {
 TEST_F(ExportCommandsTest, ExistingFileReplacedWithoutAsking) {
     const QString target = dir.write(QStringLiteral("old.rtf"), "old contents");
     answerer.files = {target};
-    commands.ExportierennachRTF1Click();
+    commands.exportRtf();
     EXPECT_EQ(dir.read(target), reference<RtfExporter>());
 }
 
@@ -133,7 +133,7 @@ TEST_F(ExportCommandsTest, FailedWriteKeepsTheOldFile) {
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
     answerer.files = {target};
-    EXPECT_THROW(commands.ExportierennachHTML1Click(), platform::FileError);
+    EXPECT_THROW(commands.exportHtml(), platform::FileError);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(dir.read(target), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.html")});
@@ -150,7 +150,7 @@ TEST_F(ExportCommandsTest, MissingFolderOrNoPermissionNamesTheFile) {
     for (const QString& target : targets) {
         answerer.files = {target};
         try {
-            commands.ExportierennachRTF1Click();
+            commands.exportRtf();
             ADD_FAILURE() << "no error for " << target.toStdString();
         } catch (const platform::FileError& e) {
             EXPECT_EQ(e.kind(), platform::FileError::Kind::Create);
@@ -162,14 +162,14 @@ TEST_F(ExportCommandsTest, MissingFolderOrNoPermissionNamesTheFile) {
 }
 
 TEST_F(ExportCommandsTest, ClipboardGetsTheMarkupAsTextAndItsRichType) {
-    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    commands.copyHtml();
     ASSERT_EQ(clipboard.handedOver.size(), 1u);
     const QByteArray html = reference<HtmlExporter>();
     EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(html));
     EXPECT_EQ(clipboard.format(QStringLiteral("text/html")), html);
     EXPECT_EQ(clipboard.handedOver.back().formats.size(), 1);
 
-    commands.AlsRTFindieZwischenablagekopieren1Click();
+    commands.copyRtf();
     const QByteArray rtf = reference<RtfExporter>();
     EXPECT_EQ(clipboard.handedOver.back().text, QString::fromUtf8(rtf));
     EXPECT_EQ(clipboard.format(QStringLiteral("text/rtf")), rtf);
@@ -179,7 +179,7 @@ TEST_F(ExportCommandsTest, ClipboardGetsTheMarkupAsTextAndItsRichType) {
 TEST_F(ExportCommandsTest, SingleByteHtmlOnTheClipboardDeclaresUtf8) {
     document.bytes = "caf\xe9 \x93q\x94\n";
     document.page = platform::CodePage::Windows1252;
-    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    commands.copyHtml();
     const QString text = clipboard.handedOver.back().text;
     EXPECT_TRUE(text.contains(QStringLiteral("caf&eacute; “q”"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("charset")));  // the markup itself is as exported
@@ -191,13 +191,13 @@ TEST_F(ExportCommandsTest, SingleByteHtmlOnTheClipboardDeclaresUtf8) {
 TEST_F(ExportCommandsTest, AbortedCopyLeavesThePlainText) {
     document.current = nullptr;
     document.bytes = "one\r\ntwo\nthree";
-    commands.AlsHTMLindieZwischenablagekopieren1Click();
+    commands.copyHtml();
     ASSERT_EQ(clipboard.handedOver.size(), 1u);
     EXPECT_EQ(clipboard.handedOver.back().text, QStringLiteral("one\r\ntwo\r\nthree\r\n"));
     EXPECT_TRUE(clipboard.handedOver.back().formats.isEmpty());
-    document.current = &catalogue.SynCppSyn1;
+    document.current = &catalogue.cpp;
     document.bytes = "\n";
-    commands.AlsRTFindieZwischenablagekopieren1Click();
+    commands.copyRtf();
     EXPECT_EQ(clipboard.handedOver.back().text, QStringLiteral("\r\n"));
 }
 
@@ -285,7 +285,7 @@ TEST_F(ExportCommandsTest, PrintWithoutHighlighterOrInBlackAndWhite) {
     settings.blackAndWhite = true;
     settings.wordWrap = false;
     print.print();
-    EXPECT_EQ(print.printout.highlighter, &catalogue.SynCppSyn1);
+    EXPECT_EQ(print.printout.highlighter, &catalogue.cpp);
     EXPECT_TRUE(print.printout.BlackAndWhite);
     EXPECT_FALSE(print.printout.Wrap);
     EXPECT_TRUE(pdf::pages(answerer.pdfFile).first().contains(QStringLiteral("int x; // note")));

@@ -411,7 +411,7 @@ TEST(ExportToSink, GivesTheSameBytesInPieces) {
         HtmlExporter html;
         RtfExporter rtf;
         for (Exporter* e : {static_cast<Exporter*>(&html), static_cast<Exporter*>(&rtf)}) {
-            e->setHighlighter(&catalogue.SynMultiSyn2);
+            e->setHighlighter(&catalogue.htmlWithScripts);
             ASSERT_TRUE(e->ExportText(text));
             const QByteArray whole = e->buffer();
             e->spillFrom = way.spillFrom;
@@ -439,7 +439,7 @@ TEST(ExportToSink, AnErrorInTheSinkEndsTheExport) {
     std::string text;
     while (text.size() < (4u << 20)) text += "int main(void) { return \"<&>\"; } /* comment */\n";
     HtmlExporter html;
-    html.setHighlighter(&catalogue.SynCppSyn1);
+    html.setHighlighter(&catalogue.cpp);
     struct Full {};
     int calls = 0;
     EXPECT_THROW(html.ExportText(text,

@@ -156,30 +156,30 @@ TEST(Languages, TokenKindsProgrammersExpect) {
         std::string expected;
     };
     const Case cases[] = {
-        {&c.SynCppSyn1, "#include <a.h>\nint x = 0x1F; // hi",
+        {&c.cpp, "#include <a.h>\nint x = 0x1F; // hi",
          "#include <a.h>:Preprocessor int:Reserved Word x:Identifier =:Symbol 0x1F:Number ;:Symbol // hi:Comment"},
-        {&c.SynCppSyn1, "a /* x\ny */ \"s\\\"t\"", "a:Identifier /* x:Comment y */:Comment \"s\\\"t\":String"},
-        {&c.SynSQLSyn1, "SELECT [my col], \"q\" FROM t -- c\nWHERE @v = 'it''s'",
+        {&c.cpp, "a /* x\ny */ \"s\\\"t\"", "a:Identifier /* x:Comment y */:Comment \"s\\\"t\":String"},
+        {&c.sql, "SELECT [my col], \"q\" FROM t -- c\nWHERE @v = 'it''s'",
          "SELECT:Reserved Word [my col]:Identifier ,:Symbol \"q\":Identifier FROM:Reserved Word t:Identifier -- "
          "c:Comment WHERE:Reserved Word @v:Variable =:Symbol 'it''s':String"},
-        {&c.SynPasSyn1, "{ c } begin x := $FF; (* d *) end.",
+        {&c.pascal, "{ c } begin x := $FF; (* d *) end.",
          "{ c }:Comment begin:Reserved Word x:Identifier ::Symbol =:Symbol $FF:Number ;:Symbol (* d *):Comment end:Reserved "
          "Word .:Symbol"},
-        {&c.SynPerlSyn1, "my $x = @a; # c\n=pod\ndoc\n=cut\nprint \"ok\";",
+        {&c.perl, "my $x = @a; # c\n=pod\ndoc\n=cut\nprint \"ok\";",
          "my:Reserved Word $x:Variable =:Symbol @a:Variable ;:Symbol # c:Comment =pod:Comment doc:Comment "
          "=cut:Comment print:Secondary \"ok\":String ;:Symbol"},
-        {&c.SynBatSyn1, "@echo off\nrem note\n:loop\nset X=%PATH%;%~dp0bin %%~nxf %1",
+        {&c.batch, "@echo off\nrem note\n:loop\nset X=%PATH%;%~dp0bin %%~nxf %1",
          "@:Symbol echo:Reserved Word off:Reserved Word rem note:Comment :loop:Label set:Reserved Word X:Identifier "
          "=:Symbol %PATH%:Variable ;:Symbol %~dp0:Variable bin:Identifier %%~nxf:Variable %1:Variable"},
-        {&c.SynIniSyn1, "; c\n[Sec]\nkey = 12", "; c:Comment [Sec]:Section key:Key =:Symbol 12:Number"},
-        {&c.SynVBSyn1, "Dim s ' c\nREM r", "Dim:Reserved Word s:Identifier ' c:Comment REM r:Comment"},
-        {&c.SynAsmSyn1, "start: mov eax, 0FFh ; c",
+        {&c.ini, "; c\n[Sec]\nkey = 12", "; c:Comment [Sec]:Section key:Key =:Symbol 12:Number"},
+        {&c.visualBasic, "Dim s ' c\nREM r", "Dim:Reserved Word s:Identifier ' c:Comment REM r:Comment"},
+        {&c.assembler, "start: mov eax, 0FFh ; c",
          "start::Label mov:Reserved Word eax:Secondary ,:Symbol 0FFh:Number ; c:Comment"},
-        {&c.SynJScriptSyn1, "x = /a\"b/g; `t\nu`",
+        {&c.javaScript, "x = /a\"b/g; `t\nu`",
          "x:Identifier =:Symbol /a\"b/g:String ;:Symbol `t:String u`:String"},
-        {&c.SynCssSyn1, "h1.a { color: #fff !important; }",
+        {&c.css, "h1.a { color: #fff !important; }",
          "h1.a:Selector {:Symbol color:Property ::Symbol #fff:Number !important:Important ;:Symbol }:Symbol"},
-        {&c.SynHTMLSyn1, "<a href=\"x\">T&amp;</a><!-- c -->",
+        {&c.html, "<a href=\"x\">T&amp;</a><!-- c -->",
          "<a:Tag href:Attribute Name =:Symbol \"x\":Attribute Value >:Tag T:Text &amp;:Entity </a:Tag >:Tag <!-- "
          "c -->:Comment"},
     };
@@ -199,7 +199,7 @@ void expectConstructs(Highlighter& h, const std::vector<Construct>& cases) {
 
 TEST(Constructs, CommentsOnDirectiveLines) {
     highlight::HighlighterCatalogue c;
-    expectConstructs(c.SynCppSyn1, {
+    expectConstructs(c.cpp, {
         {"#endif /* X */", "#endif :Preprocessor /* X */:Comment"},
         {"#define X 1 // why", "#define X 1 :Preprocessor // why:Comment"},
         {"  #  include <a.h>//c", "#  include <a.h>:Preprocessor //c:Comment"},
@@ -220,7 +220,7 @@ TEST(Constructs, CommentsOnDirectiveLines) {
 
 TEST(Constructs, PerlQuoteLikeOperatorsAndRegexes) {
     highlight::HighlighterCatalogue c;
-    expectConstructs(c.SynPerlSyn1, {
+    expectConstructs(c.perl, {
         {"my @w = qw(a $b c);", "my:Reserved Word @w:Variable =:Symbol qw(a $b c):String ;:Symbol"},
         {"$s =~ s{a{1}}{b}gx;", "$s:Variable =:Symbol ~:Symbol s{a{1}}{b}gx:String ;:Symbol"},
         {"$s =~ s/a\\/b/c/g; tr/a-z/A-Z/; y|a|b|;",
@@ -255,7 +255,7 @@ TEST(Constructs, PerlQuoteLikeOperatorsAndRegexes) {
 
 TEST(Constructs, PerlHeredocsPodDataAndVariables) {
     highlight::HighlighterCatalogue c;
-    expectConstructs(c.SynPerlSyn1, {
+    expectConstructs(c.perl, {
         {"print <<EOT . \"x\";\nbody $x # no comment\nEOT\nmy $y;",
          "print:Secondary <<EOT:String .:Symbol \"x\":String ;:Symbol body $x # no comment:String EOT:String "
          "my:Reserved Word $y:Variable ;:Symbol"},
@@ -284,7 +284,7 @@ TEST(Constructs, PerlHeredocsPodDataAndVariables) {
 
 TEST(Constructs, PascalNumbersAndCharacterCodes) {
     highlight::HighlighterCatalogue c;
-    expectConstructs(c.SynPasSyn1, {
+    expectConstructs(c.pascal, {
         {"a: array [0..19] of char;", "a:Identifier ::Symbol array:Reserved Word [:Symbol 0:Number .:Symbol .:Symbol "
                                       "19:Number ]:Symbol of:Reserved Word char:Secondary ;:Symbol"},
         {"x := $00+$3E+1.5e-3;", "x:Identifier ::Symbol =:Symbol $00:Number +:Symbol $3E:Number +:Symbol 1.5e-3:Number "
@@ -296,7 +296,7 @@ TEST(Constructs, PascalNumbersAndCharacterCodes) {
 
 TEST(Constructs, JavaScriptTemplatesRegexesAndHashBang) {
     highlight::HighlighterCatalogue c;
-    expectConstructs(c.SynJScriptSyn1, {
+    expectConstructs(c.javaScript, {
         {"#!/usr/bin/env node\nlet x;", "#!/usr/bin/env node:Comment let:Reserved Word x:Identifier ;:Symbol"},
         {"`a ${b + 1} c`", "`a :String ${:String b:Identifier +:Symbol 1:Number }:String  c`:String"},
         {"`a ${`b ${c}`} d`", "`a :String ${:String `b :String ${:String c:Identifier }:String `:String }:String  d`:String"},
@@ -324,10 +324,10 @@ TEST(Constructs, JavaScriptTemplatesRegexesAndHashBang) {
 TEST(Constructs, MultiLineConstructsRestartFromStoredStates) {
     highlight::HighlighterCatalogue c;
     const std::pair<Highlighter*, std::string> texts[] = {
-        {&c.SynCppSyn1, "#define X 1 /* a\nb */ + 2 \\\n + 3 // c\nint y; /* d\ne */"},
-        {&c.SynPerlSyn1, "our @E = qw(\n a\n b ( c\n ) );\ns{x}\n{y}g;\nprint <<~EOT, <<'B';\n a\n EOT\n b\nB\n"
+        {&c.cpp, "#define X 1 /* a\nb */ + 2 \\\n + 3 // c\nint y; /* d\ne */"},
+        {&c.perl, "our @E = qw(\n a\n b ( c\n ) );\ns{x}\n{y}g;\nprint <<~EOT, <<'B';\n a\n EOT\n b\nB\n"
                          "=pod\n\nx\n=cut\n$x = q<a\n<b>\n>;\n__END__\n=pod\nx"},
-        {&c.SynJScriptSyn1, "a = `x ${ {b: `y ${\nc}`}\n}`;\n/* z\n*/ d = `\n${e}\n`;"},
+        {&c.javaScript, "a = `x ${ {b: `y ${\nc}`}\n}`;\n/* z\n*/ d = `\n${e}\n`;"},
     };
     for (const auto& [h, text] : texts) {
         const auto lines = splitLines(text);
@@ -345,7 +345,7 @@ TEST(Constructs, MultiLineConstructsRestartFromStoredStates) {
         }
         // Every construct is closed by the end, so the last state is the plain one (POD
         // and __END__ excepted).
-        if (h != &c.SynPerlSyn1) {
+        if (h != &c.perl) {
             EXPECT_EQ(states.back(), 0u) << text;
         }
     }
@@ -355,44 +355,44 @@ TEST(Constructs, MultiLineConstructsRestartFromStoredStates) {
 TEST(Constructs, TemplateNestingFitsTheMultiHighlighterState) {
     highlight::HighlighterCatalogue c;
     std::vector<std::uint32_t> states;
-    lexAll(c.SynJScriptSyn1, {"`${`${`${`${ { { { { { { { { {", "x"}, &states);
+    lexAll(c.javaScript, {"`${`${`${`${ { { { { { { { { {", "x"}, &states);
     for (std::uint32_t s : states) EXPECT_LT(s, 1u << 28);
 }
 
 TEST(Languages, CatalogueSettings) {
     highlight::HighlighterCatalogue c;
-    EXPECT_EQ(c.SynCppSyn1.CommentAttri->Foreground, clNavy);
-    EXPECT_EQ(c.SynCppSyn1.NumberAttri->Foreground, clBlue);
-    EXPECT_EQ(c.SynCppSyn1.StringAttri->Foreground, clRed);
-    EXPECT_EQ(c.SynCppSyn1.DirecAttri->Foreground, clGreen);
+    EXPECT_EQ(c.cpp.CommentAttri->Foreground, clNavy);
+    EXPECT_EQ(c.cpp.NumberAttri->Foreground, clBlue);
+    EXPECT_EQ(c.cpp.StringAttri->Foreground, clRed);
+    EXPECT_EQ(c.cpp.DirecAttri->Foreground, clGreen);
     EXPECT_EQ(clNavy, 0x800000);
-    EXPECT_FALSE(c.SynXMLSyn1.WantBracesParsed);
-    EXPECT_NE(c.SynBatSyn1.CommentAttri->Foreground, clNavy) << "BAT keeps its own defaults";
+    EXPECT_FALSE(c.xml.WantBracesParsed);
+    EXPECT_NE(c.batch.CommentAttri->Foreground, clNavy) << "BAT keeps its own defaults";
 }
 
 TEST(MultiSyn, SchemesNestLanguagesAcrossLines) {
     highlight::HighlighterCatalogue c;
     const std::string page = "<p>x</p><STYLE>\nh1 { color: red }\n</style><script>var a = 1;</script>";
-    const std::string d = describe(c.SynMultiSyn2, page);
+    const std::string d = describe(c.htmlWithScripts, page);
     EXPECT_EQ(d,
               "<p:Tag >:Tag x:Text </p:Tag >:Tag <STYLE>:CSS Style Marker h1:Selector {:Symbol color:Property "
               "::Symbol red:Value }:Symbol </style>:CSS Style Marker <script>:JS Script Marker var:Reserved Word "
               "a:Identifier =:Symbol 1:Number ;:Symbol </script>:JS Script Marker");
     // The CSS inside HTML is the very same object as the CSS row.
-    EXPECT_EQ(c.SynMultiSyn2.schemes()[1].highlighter, &c.SynCssSyn1);
-    EXPECT_EQ(c.SynMultiSyn2.schemes()[0].MarkerAttri->Foreground, clPurple);
-    EXPECT_EQ(c.SynMultiSyn2.schemes()[0].MarkerAttri->Background, clNone);
+    EXPECT_EQ(c.htmlWithScripts.schemes()[1].highlighter, &c.css);
+    EXPECT_EQ(c.htmlWithScripts.schemes()[0].MarkerAttri->Foreground, clPurple);
+    EXPECT_EQ(c.htmlWithScripts.schemes()[0].MarkerAttri->Background, clNone);
 }
 
 TEST(MultiSyn, PhpMarkersFollowTheSchemeTable) {
     highlight::HighlighterCatalogue c;
-    EXPECT_EQ(describe(c.SynMultiSyn1, "<b><?PHP echo $x; ?></b>"),
+    EXPECT_EQ(describe(c.phpInHtml, "<b><?PHP echo $x; ?></b>"),
               "<b:Tag >:Tag <?PHP: Marker echo:Reserved Word $x:Variable ;:Symbol ?>: Marker </b:Tag >:Tag");
-    const auto& s = c.SynMultiSyn1.schemes();
+    const auto& s = c.phpInHtml.schemes();
     EXPECT_EQ(s[0].MarkerAttri->Style, fsBold);
     EXPECT_EQ(s[1].MarkerAttri->Style, 0);
     // "<?" is case-sensitive but has no letters; "<?Php" still matches the first scheme.
-    EXPECT_EQ(describe(c.SynMultiSyn1, "<?Php /* a\nb */ ?>x"),
+    EXPECT_EQ(describe(c.phpInHtml, "<?Php /* a\nb */ ?>x"),
               "<?Php: Marker /* a:Comment b */:Comment ?>: Marker x:Text");
 }
 

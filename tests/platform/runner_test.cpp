@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@ using platform::ConsoleRunner;
 using platform::LineSplitter;
 using Type = ConsoleRunner::OutputType;
 using Reason = ConsoleRunner::EndReason;
+using Failure = ConsoleRunner::StartFailure;
 
 namespace {
 
@@ -154,7 +156,7 @@ protected:
     }
 
     // Starts and runs the event loop until the run ends or ms have passed.
-    bool start(const QStringList& args) {
+    ConsoleRunner::StartResult start(const QStringList& args) {
         runner.setArguments(args);
         clock.start();
         return runner.Execute();
@@ -248,12 +250,27 @@ TEST_F(Runner, TheStartOfALineComesAsPartialAndLaterWhole) {
     EXPECT_EQ(result.items[1], std::make_pair(QByteArray("working... done"), Type::Line));
 }
 
-TEST_F(Runner, AProgramThatCannotStartDeliversNothing) {
-    EXPECT_FALSE(start({dir.path("no-such-program")}));
-    EXPECT_FALSE(start({}));
-    EXPECT_FALSE(start({""}));
-    // A file that is not executable.
-    EXPECT_FALSE(start({dir.write("plain.txt", "echo hi\n")}));
+TEST_F(Runner, AProgramThatCannotStartSaysWhyAndDeliversNothing) {
+    QDir().mkpath(dir.path("folder"));
+    const struct {
+        QStringList args;
+        Failure failure;
+        int systemError;
+    } cases[] = {
+        {{}, Failure::NoProgram, 0},
+        {{""}, Failure::NoProgram, 0},
+        {{"quillmark-no-such-program"}, Failure::NotFound, ENOENT},
+        {{dir.path("no-such-program")}, Failure::NotFound, ENOENT},
+        {{dir.write("plain.txt", "echo hi\n")}, Failure::NotExecutable, EACCES},  // no execute permission
+        {{dir.path("folder")}, Failure::NotExecutable, EACCES},
+        {{script("no-format", "neither a script nor a program\n")}, Failure::Other, ENOEXEC},
+    };
+    for (const auto& c : cases) {
+        const ConsoleRunner::StartResult r = start(c.args);
+        EXPECT_FALSE(r) << c.args.value(0).toStdString();
+        EXPECT_EQ(r.failure, c.failure) << c.args.value(0).toStdString();
+        EXPECT_EQ(r.systemError, c.systemError) << c.args.value(0).toStdString();
+    }
     QCoreApplication::processEvents();
     EXPECT_TRUE(result.items.empty());
     EXPECT_FALSE(result.end);
@@ -489,8 +506,11 @@ TEST_F(Runner, TheProgramStartsInTheFolderItIsGiven) {
     ASSERT_TRUE(start({"sh", "-c", "pwd; cat 'local file'"}));
     waitEnd(10000);
     EXPECT_EQ(result.lines(), (QStringList{QDir(dir.path("work dir")).canonicalPath(), "found"}));
+    // A folder that cannot be entered is told apart from a program that is missing.
     runner.setWorkingDirectory(dir.path("no such folder"));
-    EXPECT_FALSE(start({"pwd"}));
+    const ConsoleRunner::StartResult r = start({"pwd"});
+    EXPECT_EQ(r.failure, Failure::FolderUnusable);
+    EXPECT_EQ(r.systemError, ENOENT);
 }
 
 TEST_F(Runner, NamesThatAreNotUtf8ReachTheProgramAsTheirBytes) {

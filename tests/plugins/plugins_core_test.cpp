@@ -32,7 +32,7 @@ QString errorOf(Fn fn) {
     try {
         fn();
     } catch (const ConvertError& e) {
-        return QString::fromUtf8(e.what());
+        return e.message(core::Language::German);
     }
     return QStringLiteral("<none>");
 }
@@ -62,16 +62,16 @@ TEST(StrToInt, FollowsTheNumberSyntax) {
 
 TEST(ConvertErrorTexts, AreGivenInBothLanguages) {
     using K = ConvertError::Kind;
-    EXPECT_EQ(plugins::convertErrorText(K::NotAnInteger, "1%1", "US"), QStringLiteral("'1%1' is not a valid integer value"));
-    EXPECT_EQ(plugins::convertErrorText(K::NotAnInteger, "x", "de"), QStringLiteral("'x' ist kein gültiger Integerwert"))
-        << "an unknown code gives the German text";
-    EXPECT_EQ(plugins::convertErrorText(K::ButtonWidth, "0", "DE"),
+    EXPECT_EQ(plugins::convertErrorText(K::NotAnInteger, "1%1", core::Language::English), QStringLiteral("'1%1' is not a valid integer value"));
+    EXPECT_EQ(plugins::convertErrorText(K::NotAnInteger, "x", core::Language::German),
+              QStringLiteral("'x' ist kein gültiger Integerwert"));
+    EXPECT_EQ(plugins::convertErrorText(K::ButtonWidth, "0", core::Language::German),
               QStringLiteral("'0' ist keine gültige Knopfbreite: 1 bis 4096 Pixel"));
-    EXPECT_EQ(plugins::convertErrorText(K::PictureSize, "0§1$", "US"),
+    EXPECT_EQ(plugins::convertErrorText(K::PictureSize, "0§1$", core::Language::English),
               QStringLiteral("'0§1$' is not a valid picture size: Width§Height$ with 1 to 256 pixels each"));
-    EXPECT_EQ(plugins::convertErrorText(K::TooManyButtonsInAll, "/p.ini", "US"),
+    EXPECT_EQ(plugins::convertErrorText(K::TooManyButtonsInAll, "/p.ini", core::Language::English),
               QStringLiteral("'/p.ini': all plug-ins together have more than 5000 buttons"));
-    EXPECT_EQ(plugins::convertErrorText(K::TooManyGlyphPixels, "/p.ini", "DE"),
+    EXPECT_EQ(plugins::convertErrorText(K::TooManyGlyphPixels, "/p.ini", core::Language::German),
               QStringLiteral("'/p.ini': die Bilder aller Plug-ins zusammen haben mehr als 4194304 Pixel"));
 }
 
@@ -91,7 +91,7 @@ QString decode(const QString& glyph) {
     try {
         plugins::GlyphFromText(glyph, b);
     } catch (const ConvertError& e) {
-        return QString::fromUtf8(e.what());
+        return e.message(core::Language::German);
     }
     return pictureOf(b);
 }
@@ -320,7 +320,7 @@ TEST_F(BuildTest, ABadNumberEndsTheBuildAtItsButton) {
     const QString bad = file("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[broken]\nWidth=2 7\n[later]\n");
     const plugins::PluginBuild build = plugins::buildPlugins({good, bad, good});
     ASSERT_TRUE(build.error);
-    EXPECT_EQ(QString::fromUtf8(build.error->what()), QStringLiteral("'2 7' ist kein gültiger Integerwert"));
+    EXPECT_EQ(build.error->message(core::Language::German), QStringLiteral("'2 7' ist kein gültiger Integerwert"));
     ASSERT_EQ(build.tabs.size(), 2u) << "the files after it are not read";
     EXPECT_EQ(build.tabs[1].caption, QStringLiteral("Bad"));
     EXPECT_EQ(lefts(build.tabs[1]), QStringLiteral("2:27")) << "the buttons before it stay";
@@ -343,7 +343,7 @@ TEST_F(BuildTest, SizesOutOfRangeAreErrorsNotGiantToolBars) {
     };
     for (const auto& c : cases) {
         const plugins::PluginBuild build = plugins::buildPlugins({file("w.ini", "[x]\n" + c.section + "\n")});
-        EXPECT_EQ(build.error ? QString::fromUtf8(build.error->what()) : QString(), c.error) << c.section.toStdString();
+        EXPECT_EQ(build.error ? build.error->message(core::Language::German) : QString(), c.error) << c.section.toStdString();
     }
 
     QByteArray many;

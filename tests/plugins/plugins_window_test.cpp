@@ -89,18 +89,18 @@ TEST_F(PluginWindow, AClickReplacesTheSelectionInOneUndoStep) {
     registerTwo();
     start();
     type("ab");
-    form->Memo1->setSelection(0, 0, 0, 1);  // "a"
+    form->editor()->setSelection(0, 0, 0, 1);  // "a"
     click(4);                                // the first button of the second file
     EXPECT_EQ(editorText(), QByteArray("echo 1;b"));
-    EXPECT_EQ(form->Memo1->caretColumn(), 8) << "the caret after the text";
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_EQ(form->editor()->caretColumn(), 8) << "the caret after the text";
+    EXPECT_TRUE(form->document().modified);
 
     // A new document breaks lines with CR LF.
     click(1);
     EXPECT_EQ(editorText(), QByteArray("echo 1;<b>\r\n</b>b"));
-    form->Memo1->undo();
+    form->editor()->undo();
     EXPECT_EQ(editorText(), QByteArray("echo 1;b"));
-    form->Memo1->undo();
+    form->editor()->undo();
     EXPECT_EQ(editorText(), QByteArray("ab"));
 }
 
@@ -122,10 +122,10 @@ TEST_F(PluginWindow, SnippetsTakeTheDocumentsLineBreaksAndCodePage) {
         const QString path = dir.write("doc.txt", c.document);
         start({path});
         click(1);
-        form->Save1Click();
+        form->save();
         EXPECT_EQ(dir.read(path), c.afterUtf8Snippet);
         click(2);
-        form->Save1Click();
+        form->save();
         EXPECT_EQ(dir.read(path), c.afterBoth);
         form.reset();
     }
@@ -175,13 +175,14 @@ TEST_F(PluginWindow, FilesThatCannotBeReadAreNamedWithTheirReason) {
     click(1);
     EXPECT_EQ(editorText(), QByteArray("echo 1;"));
 
-    form->English1Click();
+    form->useEnglish();
     try {
-        form->LoadPlugins();
+        form->loadPlugins();
         ADD_FAILURE() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("The plug-in file '" + dir.path("gone.ini") + "' does not exist.\n"))
-            << e.what();
+    } catch (const core::TranslatableError& e) {
+        const QString text = e.message(core::Language::English);
+        EXPECT_TRUE(text.startsWith("The plug-in file '" + dir.path("gone.ini") + "' does not exist.\n"))
+            << text.toStdString();
     }
 }
 
@@ -203,13 +204,13 @@ TEST_F(PluginWindow, AGlyphFloodStopsAtTheLimitAndTheWindowShows) {
 
 TEST_F(PluginWindow, ErrorsComeInTheInterfaceLanguage) {
     start();
-    form->English1Click();
+    form->useEnglish();
     registerPlugin("Plugin0", dir.write("w.ini", "[w]\nWidth=0\n"));
     try {
-        form->LoadPlugins();
+        form->loadPlugins();
         ADD_FAILURE() << "no error";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("'0' is not a valid button width: 1 to 4096 pixels"));
+    } catch (const core::TranslatableError& e) {
+        EXPECT_EQ(e.message(core::Language::English), QStringLiteral("'0' is not a valid button width: 1 to 4096 pixels"));
     }
 }
 
@@ -264,16 +265,16 @@ TEST_F(PluginWindow, ARebuildReplacesTheStripAndATeardownRemovesIt) {
     start();
     QPointer<plugins::PluginStrip> first = strip();
     store.deleteValue("Software\\Quillmark\\plugins", "Plugin0");
-    form->KillPlugins();
+    form->removePlugins();
     EXPECT_FALSE(first);
-    form->KillPlugins();  // nothing there: no error
-    form->LoadPlugins();
+    form->removePlugins();  // nothing there: no error
+    form->loadPlugins();
     ASSERT_TRUE(strip());
     EXPECT_EQ(form->findChildren<plugins::PluginStrip*>().size(), 1);
     EXPECT_EQ(strip()->count(), 1);
     click(1);
     EXPECT_EQ(editorText(), QByteArray("echo 1;")) << "numbering starts anew";
-    form->LoadPlugins();  // without a teardown first: still one strip
+    form->loadPlugins();  // without a teardown first: still one strip
     EXPECT_EQ(form->findChildren<plugins::PluginStrip*>().size(), 1);
 }
 

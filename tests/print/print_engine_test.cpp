@@ -231,7 +231,7 @@ class HighlightedPrintTest : public PrintoutTest {
 protected:
     // The attribute the highlighter gives the token that starts with text.
     const HighlighterAttributes* attributeOf(const char* line, const char* token) {
-        Highlighter& h = catalogue.SynCppSyn1;
+        Highlighter& h = catalogue.cpp;
         h.ResetState();
         h.StartLine(line, 1);
         for (; !h.AtLineEnd(); h.NextToken())
@@ -252,7 +252,7 @@ TEST_F(HighlightedPrintTest, AttributesColoursAndBlackAndWhite) {
     ASSERT_TRUE(keyword && comment);
     ASSERT_NE(comment->Foreground, clNone);
 
-    printout.highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.cpp;
     printPages("int x; // note\n", grid(40, 10));
     ASSERT_TRUE(drawn("int") && drawn("// note"));
     EXPECT_EQ(drawn("int")->style, keyword->Style);
@@ -276,7 +276,7 @@ TEST_F(HighlightedPrintTest, AttributesColoursAndBlackAndWhite) {
 TEST_F(HighlightedPrintTest, StateCarriesAcrossPagesWhateverRunsTheHighlighterBetween) {
     const HighlighterAttributes* comment = attributeOf("/* c */", "/* c */");
     ASSERT_TRUE(comment);
-    printout.highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.cpp;
     // A block comment from page 1 to page 2 (three rows a page).
     printout.setLines("a\n/* one\ntwo\nthree\nfour */ b\n", CodePage::Utf8);
     ASSERT_EQ(printout.layout(grid(20, 3)), 2);
@@ -287,13 +287,13 @@ TEST_F(HighlightedPrintTest, StateCarriesAcrossPagesWhateverRunsTheHighlighterBe
         ASSERT_NE(drawn("three"), nullptr);
         EXPECT_EQ(drawn("three")->foreground, comment->Foreground);
         EXPECT_NE(drawn("b")->foreground, comment->Foreground);
-        catalogue.SynCppSyn1.SetRange(0);
-        catalogue.SynCppSyn1.StartLine("int y;", 1);
+        catalogue.cpp.SetRange(0);
+        catalogue.cpp.StartLine("int y;", 1);
     }
 }
 
 TEST_F(HighlightedPrintTest, HugeHighlightedLineAcrossPages) {
-    printout.highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.cpp;
     QByteArray line;
     for (int i = 0; i < 20000; ++i) line += "x = 1; ";
     int count = 0;

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(PdfPrintTest, DesignedHeaderAndFooterOnEveryPage) {
-    printout.highlighter = &catalogue.SynCppSyn1;
+    printout.highlighter = &catalogue.cpp;
     printout.LineNumbers = true;
     const auto result = print(cFile(200));
     const int count = printout.pageCount();

@@ -65,7 +65,7 @@ TEST_F(RecoveryWindow, TypedTextIsKeptUntilSavedAndGoesWithTheSave) {
     EXPECT_EQ(kept->header.meta.path, file);
     EXPECT_EQ(dir.read("a.txt"), "one\r\n") << "the real file is never touched";
 
-    form->Save1Click();
+    form->save();
     settle();
     EXPECT_EQ(dir.read("a.txt"), "xone\r\n");
     EXPECT_TRUE(recordFiles().isEmpty());
@@ -84,10 +84,10 @@ TEST_F(RecoveryWindow, GivingUpTheTextRemovesItsRecord) {
         if (how == 0) {
             EXPECT_TRUE(closeWindow());
         } else if (how == 1) {
-            form->New1Click();
+            form->newDocument();
         } else {
             prompter.files.push_back(other);
-            form->open1Click();
+            form->openDocument();
         }
         settle();
         EXPECT_TRUE(recordFiles().isEmpty());
@@ -112,15 +112,15 @@ TEST_F(RecoveryWindow, YesShowsTheRecoveredTextAsChangedAndTakesTheRecordOver) {
     ASSERT_EQ(answers.questions.size(), 1);
     EXPECT_TRUE(answers.questions[0].contains(file));
     EXPECT_EQ(editorText(), "caf\xc3\xa9 \xe2\x82\xac\n");
-    EXPECT_TRUE(form->document().DocumentChanged);
-    EXPECT_EQ(form->document().CurrentFileName, file);
-    EXPECT_EQ(form->HighlighterCode, "HTML");
+    EXPECT_TRUE(form->document().modified);
+    EXPECT_EQ(form->document().fileName, file);
+    EXPECT_EQ(form->highlighterCode(), "HTML");
     EXPECT_EQ(dir.read("page.txt"), "caf\xe9\n") << "untouched until saved";
     settle();
     EXPECT_FALSE(QFile::exists(old));
     ASSERT_EQ(recordFiles().size(), 1) << "this instance's own record";
 
-    form->Save1Click();
+    form->save();
     EXPECT_EQ(dir.read("page.txt"), "caf\xe9 \x80\n") << "saved in the file's code page and line breaks";
     settle();
     EXPECT_TRUE(recordFiles().isEmpty());

@@ -1,7 +1,7 @@
 // The search commands with scripted answers: dialog search, F3, replace with
 // every answer, not-found handling, options and ContinueFromCaret.
 #include "ScriptedSearchAnswerer.h"
-#include "core/Texts.h"
+#include "core/InterfaceLanguage.h"
 #include "platform/editor/CodeEditor.h"
 #include "search/EditorSearch.h"
 #include "search/SearchCommands.h"
@@ -21,9 +21,8 @@ struct CommandsTest : ::testing::Test {
     platform::CodeEditor* editor = new platform::CodeEditor(&window);
     search::EditorSearch editorSearch{editor};
     ScriptedSearchAnswerer answerer;
-    QString LanguageCode = "DE";
-    core::MessageTexts Texts = core::languageTexts("DE")->messages;
-    search::SearchCommands commands{{&window, &editorSearch, &answerer, &LanguageCode, &Texts}};
+    core::InterfaceLanguage language;
+    search::SearchCommands commands{{&window, &editorSearch, &answerer, &language}};
 
     CommandsTest() {
         (new QVBoxLayout(&window))->addWidget(editor);
@@ -45,16 +44,16 @@ TEST_F(CommandsTest, DialogSearchThenSearchAgain) {
     load("int a; int b; int c;");
     editorSearch.setCaretPos(9);  // from-caret off: the dialog search starts at the top
     answerer.dialogs = {Script{.searchText = "int"}};
-    commands.Suchen();
+    commands.find();
     EXPECT_EQ(selection(), sel(0, 3));
     EXPECT_TRUE(commands.ContinueFromCaret);
     EXPECT_EQ(answerer.seen[0].title, "Text suchen");
     EXPECT_FALSE(answerer.seen[0].replacing);
-    commands.Weitersuchen1Click();
+    commands.findAgain();
     EXPECT_EQ(selection(), sel(7, 10));
-    commands.Weitersuchen1Click();
+    commands.findAgain();
     EXPECT_EQ(selection(), sel(14, 17));
-    commands.Weitersuchen1Click();
+    commands.findAgain();
     // Not found: beep, then the box; nothing selected, caret where the selection ended.
     EXPECT_EQ(answerer.events, QStringList({"dialog", "end", "end", "end", "beep", "notfound:Text nicht gefunden", "end"}));
     EXPECT_EQ(selection(), sel(17, 17));
@@ -65,13 +64,13 @@ TEST_F(CommandsTest, DialogSearchThenSearchAgain) {
 TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrence) {
     load("int a; int b;");
     editorSearch.setCaretPos(5);
-    LanguageCode = "US";
+    language.set(core::Language::English);
     answerer.dialogs = {Script{.searchText = "INT", .fromCursor = true, .backwards = true}};
-    commands.Suchen();
+    commands.find();
     EXPECT_EQ(answerer.seen[0].title, "search text");
     EXPECT_EQ(selection(), sel(0, 3));
     EXPECT_EQ(caret(), 0);
-    commands.Weitersuchen1Click();  // always forward, from the caret
+    commands.findAgain();  // always forward, from the caret
     EXPECT_EQ(selection(), sel(0, 3));
     EXPECT_EQ(caret(), 3);
     // A failed backward search collapses to the selection's start.
@@ -79,19 +78,19 @@ TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrence) {
     commands.ExecuteSearch(false, true);
     EXPECT_EQ(selection(), sel(1, 1));
     EXPECT_EQ(caret(), 1);
-    EXPECT_TRUE(answerer.events.contains("notfound:Text nicht gefunden"));
+    EXPECT_TRUE(answerer.events.contains("notfound:Text not found"));
 }
 
 TEST_F(CommandsTest, OptionsAreLoadedAndStoredBack) {
     load("x");
     answerer.dialogs = {Script{.searchText = "", .caseSensitive = true, .wholeWords = true, .fromCursor = true, .selectedOnly = true}};
-    commands.Suchen();
+    commands.find();
     // OK with an empty text stores the options and searches nothing.
     EXPECT_EQ(answerer.events, QStringList({"dialog"}));
     EXPECT_TRUE(commands.Settings.caseSensitive && commands.Settings.wholeWords && commands.Settings.selectedOnly);
     EXPECT_TRUE(commands.ContinueFromCaret);
     answerer.dialogs = {Script{.searchText = "typed", .ok = false}};
-    commands.Suchen();
+    commands.find();
     const auto& seen = answerer.seen[1];
     EXPECT_TRUE(seen.caseSensitive && seen.wholeWords && seen.fromCursor && seen.selectedOnly && !seen.backwards);
     // Cancel changes nothing.
@@ -101,7 +100,7 @@ TEST_F(CommandsTest, OptionsAreLoadedAndStoredBack) {
 
 TEST_F(CommandsTest, SearchAgainBeforeAnySearchIsNotFound) {
     load("text");
-    commands.Weitersuchen1Click();
+    commands.findAgain();
     EXPECT_EQ(answerer.events, QStringList({"beep", "notfound:Text nicht gefunden", "end"}));
 }
 
@@ -109,13 +108,13 @@ TEST_F(CommandsTest, ReplaceWithYesNoAndYesToAll) {
     load("int a;\nint b;\nint c;\nint d;\n");
     answerer.dialogs = {Script{.searchText = "int", .replaceText = "long"}};
     answerer.confirms = {ConfirmAnswer::Yes, ConfirmAnswer::No, ConfirmAnswer::YesToAll};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "long a;\nint b;\nlong c;\nlong d;\n");
     EXPECT_EQ(answerer.seen[0].title, "Text ersetzen");
     ASSERT_EQ(answerer.requests.size(), 3u);
     const search::ConfirmRequest& r = answerer.requests[1];
     EXPECT_EQ(r.searchText, "int");
-    EXPECT_EQ(r.languageCode, "DE");
+    EXPECT_EQ(r.language, core::Language::German);
     const QPoint tl = window.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(r.bounds, (search::ScreenRect{tl.x(), tl.y(), tl.x() + 640, tl.y() + 480}));
     EXPECT_EQ(r.y2 - r.y1, editorSearch.LineHeight());
@@ -133,12 +132,12 @@ TEST_F(CommandsTest, YesToAllAtTheSecondPromptAndCancelAtTheFirst) {
     load("ab ab ab ab");
     answerer.dialogs = {Script{.searchText = "ab", .replaceText = "X"}};
     answerer.confirms = {ConfirmAnswer::No, ConfirmAnswer::YesToAll};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "ab X X X");
     load("ab ab");
     answerer.dialogs = {Script{}};
     answerer.confirms = {ConfirmAnswer::Cancel};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "ab ab");
     EXPECT_FALSE(answerer.events.contains("beep"));
     EXPECT_EQ(answerer.confirmDialogsCreated, 2);
@@ -147,13 +146,13 @@ TEST_F(CommandsTest, YesToAllAtTheSecondPromptAndCancelAtTheFirst) {
 TEST_F(CommandsTest, ReplacingByTheSameTextAsksNothing) {
     load("ab Ab ab");
     answerer.dialogs = {Script{.searchText = "ab", .replaceText = "ab"}};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "ab Ab ab");
     EXPECT_EQ(answerer.events, QStringList({"dialog", "end"}));
     // Another letter case is another text: it asks.
     answerer.dialogs = {Script{.replaceText = "AB"}};
     answerer.confirms = {ConfirmAnswer::YesToAll};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "AB AB AB");
 }
 
@@ -162,15 +161,15 @@ TEST_F(CommandsTest, SelectedOnly) {
     // No selection: the whole text.
     answerer.dialogs = {Script{.searchText = "ab", .replaceText = "c", .selectedOnly = true}};
     answerer.confirms = {ConfirmAnswer::YesToAll};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(text(), "c c c");
     // Search again in the selection just found finds it again.
     load("ab ab ab");
     editorSearch.setSelection(3, 8);
     answerer.dialogs = {Script{.searchText = "ab"}};
-    commands.Suchen();
+    commands.find();
     EXPECT_EQ(selection(), sel(3, 5));
-    commands.Weitersuchen1Click();
+    commands.findAgain();
     EXPECT_EQ(selection(), sel(3, 5));
 }
 
@@ -181,7 +180,7 @@ TEST_F(CommandsTest, TheFoundLineIsOnScreenForThePlacement) {
     load(doc);
     answerer.dialogs = {Script{.searchText = "needle", .replaceText = "x"}};
     answerer.confirms = {ConfirmAnswer::Yes};
-    commands.Ersetzen1Click();
+    commands.replace();
     const search::ConfirmRequest& r = answerer.requests.at(0);
     const QRect visible(editor->viewport()->mapToGlobal(QPoint(0, 0)), editor->viewport()->size());
     EXPECT_TRUE(visible.contains(QPoint(r.x, r.y1))) << r.x << "," << r.y1;
@@ -195,7 +194,7 @@ TEST_F(CommandsTest, LongRunsReportProgressAndCancel) {
     answerer.cancelProgress = true;
     answerer.dialogs = {Script{.searchText = "int", .replaceText = "INT", .caseSensitive = true}};
     answerer.confirms = {ConfirmAnswer::YesToAll};
-    commands.Ersetzen1Click();
+    commands.replace();
     EXPECT_EQ(answerer.events, QStringList({"dialog", "confirm", "progress", "end"}));
     const qsizetype replaced = text().count("INT");
     EXPECT_GT(replaced, 0);

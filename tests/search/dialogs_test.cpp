@@ -34,7 +34,7 @@ QString text(QWidget& w, const char* name) {
 }  // namespace
 
 TEST(SearchDialogs, CaptionsByLanguage) {
-    SearchDialog de(nullptr, "DE");
+    SearchDialog de(nullptr, core::Language::German);
     EXPECT_EQ(de.findChild<QLabel*>("Label2"), nullptr);
     EXPECT_EQ(text(de, "Label1"), "Suchen nach:");
     EXPECT_EQ(text(de, "gbSearchOptions"), "Optionen");
@@ -47,20 +47,16 @@ TEST(SearchDialogs, CaptionsByLanguage) {
     EXPECT_EQ(text(de, "rgSearchDirectionBackward"), QString::fromUtf8("Rückwärts"));
     EXPECT_EQ(text(de, "btnCancel"), "Abbrechen");
 
-    ReplaceDialog us(nullptr, "US");
+    ReplaceDialog us(nullptr, core::Language::English);
     EXPECT_EQ(text(us, "Label1"), "Search for:");
     EXPECT_EQ(text(us, "Label2"), "Replace with:");
     EXPECT_EQ(text(us, "cbSearchFromCursor"), "Search from caret");
     EXPECT_EQ(us.height() - de.height(), 30);
-
-    ReplaceDialog other(nullptr, "FR");
-    EXPECT_EQ(text(other, "Label2"), "&Replace with:");
-    EXPECT_EQ(text(other, "cbSearchCaseSensitive"), "C&ase sensitivity");
-    EXPECT_EQ(other.windowTitle(), "Replace text");
+    EXPECT_EQ(us.windowTitle(), "Replace text") << "the title is the command's";
 }
 
 TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
-    ReplaceDialog d(nullptr, "DE");
+    ReplaceDialog d(nullptr, core::Language::German);
     d.setSearchText("Foo");
     d.setSearchTextHistory("a\r\nb\r\nfoo\r\nc");
     EXPECT_EQ(d.SearchText(), "Foo");  // filling the list keeps the text
@@ -72,7 +68,7 @@ TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
     EXPECT_EQ(d.SearchText(), "Foo");
     EXPECT_EQ(d.ReplaceTextHistory(), "r1");  // an empty replacement is not kept
 
-    ReplaceDialog c(nullptr, "DE");
+    ReplaceDialog c(nullptr, core::Language::German);
     c.setSearchTextHistory("x");
     c.setSearchText("new");
     c.setReplaceText("also new");
@@ -83,7 +79,7 @@ TEST(SearchDialogs, HistoriesAreKeptOnOkOnly) {
 }
 
 TEST(SearchDialogs, ElevenEntriesReadBackAsTen) {
-    SearchDialog d(nullptr, "US");
+    SearchDialog d(nullptr, core::Language::English);
     d.setSearchTextHistory("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10");
     d.setSearchText("11");
     child<QPushButton>(d, "btnOK")->click();
@@ -92,7 +88,7 @@ TEST(SearchDialogs, ElevenEntriesReadBackAsTen) {
 }
 
 TEST(SearchDialogs, AccessorsAndKeys) {
-    ReplaceDialog d(nullptr, "US");
+    ReplaceDialog d(nullptr, core::Language::English);
     EXPECT_FALSE(d.SearchBackwards());
     d.setSearchBackwards(true);
     EXPECT_TRUE(child<QRadioButton>(d, "rgSearchDirectionBackward")->isChecked());
@@ -126,20 +122,15 @@ TEST(SearchDialogs, AccessorsAndKeys) {
 
 TEST(ConfirmDialog, TextsAnswersAndPlacement) {
     ConfirmReplaceDialog d;
-    d.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "int", "DE");
+    d.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "int", core::Language::German);
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Ersetzen bestätigen"));
     EXPECT_EQ(text(d, "lblConfirmation"), "\"int\" esetzen ?");
     EXPECT_EQ(text(d, "btnReplaceAll"), "Ja &zu allen");
     EXPECT_EQ(d.pos(), QPoint(100, 120));
-    d.PrepareConfirmation({0, 0, 800, 600}, 100, 500, 516, "a%sb", "US");
+    d.PrepareConfirmation({0, 0, 800, 600}, 100, 500, 516, "a%sb", core::Language::English);
     EXPECT_EQ(text(d, "lblConfirmation"), "Replace this occurence of \"a%sb\"?");
     EXPECT_EQ(text(d, "btnCancel"), "&Cancel");
     EXPECT_EQ(d.pos().y(), 500 - d.height() - 4);
-    // An unknown language keeps the last question.
-    ConfirmReplaceDialog other;
-    other.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "x", "XX");
-    EXPECT_EQ(text(other, "lblConfirmation"), "Replace this occurence of \"x\"?");
-    EXPECT_EQ(text(other, "btnReplace"), "&Yes");
     EXPECT_TRUE(child<QPushButton>(d, "btnReplace")->isDefault());
 
     const struct { const char* button; int result; } answers[] = {{"btnReplace", ConfirmReplaceDialog::mrYes},

@@ -43,10 +43,9 @@ TEST(ConfirmPlacement, MulDivRoundsHalvesAwayFromZero) {
 }
 
 TEST(SearchTexts, TablesAndQuestionFormats) {
-    EXPECT_EQ(confirmTexts("DE")->questionFormat, "\"%s\" esetzen ?");
-    EXPECT_EQ(confirmTexts("US")->questionFormat, "Replace this occurence of \"%s\"?");
-    EXPECT_EQ(searchDialogTexts("DE")->caseSensitive, QString::fromUtf8("Groß- / Kleinschreibung"));
-    EXPECT_EQ(searchDialogTexts("US")->searchTitle, "search text");
-    EXPECT_EQ(searchDialogTexts("de"), nullptr);
-    EXPECT_EQ(confirmTexts(""), nullptr);
+    using core::Language;
+    EXPECT_EQ(confirmTexts(Language::German).questionFormat, "\"%s\" esetzen ?");
+    EXPECT_EQ(confirmTexts(Language::English).questionFormat, "Replace this occurence of \"%s\"?");
+    EXPECT_EQ(searchDialogTexts(Language::German).caseSensitive, QString::fromUtf8("Groß- / Kleinschreibung"));
+    EXPECT_EQ(searchDialogTexts(Language::English).searchTitle, "search text");
 }

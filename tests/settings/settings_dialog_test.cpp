@@ -26,20 +26,20 @@ struct ExecuteSettingsOpener : WindowFixture {
     }
     QStringList listed() {
         QStringList out;
-        for (int i = 0; i < form2->ListBox1->count(); ++i) out << form2->ListBox1->item(i)->text();
+        for (int i = 0; i < settingsDialog->pluginList->count(); ++i) out << settingsDialog->pluginList->item(i)->text();
         return out;
     }
     // Shown without a modal loop, on the plug-in page.
     void openDialog() {
-        form2->FlatTabControl1->setCurrentIndex(1);
-        form2->show();
+        settingsDialog->tabs->setCurrentIndex(1);
+        settingsDialog->show();
         QApplication::processEvents();
     }
     void add(const std::optional<QString>& file) {
         prompter.files.push_back(file);
-        form2->BitBtn4->click();
+        settingsDialog->addPluginButton->click();
     }
-    void select(int row) { form2->ListBox1->setCurrentRow(row); }
+    void select(int row) { settingsDialog->pluginList->setCurrentRow(row); }
     plugins::PluginStrip* strip() { return form->findChild<plugins::PluginStrip*>("PluginpagCtrl"); }
     std::optional<platform::RegValue> setting(const QString& name) { return store.value("Software\\Quillmark", name); }
 };
@@ -50,9 +50,9 @@ TEST_F(ExecuteSettingsOpener, ShowingListsThePathsInTheStoresOrder) {
     start();
     openDialog();
     EXPECT_EQ(listed(), (QStringList{"/z.ini", "/a.ini"}));
-    EXPECT_FALSE(form2->btnHeaderFooterFont->isEnabled());
-    EXPECT_TRUE(form2->Panel2->isVisible());
-    EXPECT_FALSE(form2->Panel1->isVisible());
+    EXPECT_FALSE(settingsDialog->btnHeaderFooterFont->isEnabled());
+    EXPECT_TRUE(settingsDialog->pluginPage->isVisible());
+    EXPECT_FALSE(settingsDialog->printPage->isVisible());
 }
 
 TEST_F(ExecuteSettingsOpener, AddingNumbersFromTheListAndRemovingRenumbers) {
@@ -71,7 +71,7 @@ TEST_F(ExecuteSettingsOpener, AddingNumbersFromTheListAndRemovingRenumbers) {
     EXPECT_EQ(values().size(), 3);
 
     select(0);
-    form2->BitBtn3->click();
+    settingsDialog->removePluginButton->click();
     EXPECT_EQ(values(), (QStringList{"Plugin0=" + b, "Plugin1=" + c}));
     EXPECT_EQ(listed(), (QStringList{b, c}));
     EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
@@ -82,14 +82,14 @@ TEST_F(ExecuteSettingsOpener, RemovingWithNothingSelectedTellsTheUserAndChangesN
     registerPlugin("mine", a);
     start();
     openDialog();
-    form2->ListBox1->clearSelection();
-    form2->BitBtn3->click();
+    settingsDialog->pluginList->clearSelection();
+    settingsDialog->removePluginButton->click();
     ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Bitte zuerst ein Plugin in der Liste auswählen."));
     EXPECT_EQ(values(), QStringList{"mine=" + a}) << "not renamed either";
 
-    form->English1Click();
-    form2->BitBtn3->click();
+    form->useEnglish();
+    settingsDialog->removePluginButton->click();
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Please select a plugin in the list first."));
 }
 
@@ -107,14 +107,14 @@ TEST_F(ExecuteSettingsOpener, OkStoresThePrintOptionsAndRebuildsTheStrip) {
     EXPECT_FALSE(strip());
     openDialog();
     add(dir.write("a.ini", "[Plugin]\nCaption=A\n[x]\nText=x\n"));
-    form2->BitBtn2->click();
+    settingsDialog->cancelButton->click();
     EXPECT_FALSE(strip()) << "Cancel: the strip follows at the next OK";
     EXPECT_EQ(values().size(), 1) << "the registration is kept";
 
     openDialog();
-    form2->cbWordWrap->setChecked(false);
-    form2->BitBtn1->click();
-    EXPECT_FALSE(form2->isVisible());
+    settingsDialog->cbWordWrap->setChecked(false);
+    settingsDialog->okButton->click();
+    EXPECT_FALSE(settingsDialog->isVisible());
     EXPECT_EQ(setting("Print_Wordwrap")->dword, 0u);
     ASSERT_TRUE(strip());
     EXPECT_EQ(strip()->tabText(0), QStringLiteral("A"));
@@ -122,8 +122,8 @@ TEST_F(ExecuteSettingsOpener, OkStoresThePrintOptionsAndRebuildsTheStrip) {
     // Removing the last one and OK removes the strip.
     openDialog();
     select(0);
-    form2->BitBtn3->click();
-    form2->BitBtn1->click();
+    settingsDialog->removePluginButton->click();
+    settingsDialog->okButton->click();
     EXPECT_FALSE(strip());
     EXPECT_TRUE(prompter.kinds().filter("error").isEmpty());
 }
@@ -133,9 +133,9 @@ TEST_F(ExecuteSettingsOpener, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
     openDialog();
     add(dir.write("good.ini", "[Plugin]\nCaption=Good\n[g]\n"));
     add(dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[bad]\nWidth=wide\n"));
-    form2->cbPrintLineNumbers->setChecked(true);
-    form2->BitBtn1->click();
-    EXPECT_TRUE(form2->isVisible());
+    settingsDialog->cbPrintLineNumbers->setChecked(true);
+    settingsDialog->okButton->click();
+    EXPECT_TRUE(settingsDialog->isVisible());
     ASSERT_EQ(prompter.kinds(), (QStringList{"open", "open", "error"}));
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("'wide' ist kein gültiger Integerwert"));
     EXPECT_EQ(setting("Print_Print_Linenumbers")->dword, 1u) << "stored before the rebuild";
@@ -149,28 +149,28 @@ TEST_F(ExecuteSettingsOpener, CancelWritesNothingAndUndoesNothing) {
     start();
     const auto header = setting("print_header")->text;
     openDialog();
-    form2->FlatTabControl1->setCurrentIndex(0);
-    form2->memoHeader->setPlainText("mine");
-    form2->cbWordWrap->setChecked(false);
-    form2->BitBtn2->click();
-    EXPECT_FALSE(form2->isVisible());
+    settingsDialog->tabs->setCurrentIndex(0);
+    settingsDialog->memoHeader->setPlainText("mine");
+    settingsDialog->cbWordWrap->setChecked(false);
+    settingsDialog->cancelButton->click();
+    EXPECT_FALSE(settingsDialog->isVisible());
     EXPECT_EQ(setting("print_header")->text, header);
     EXPECT_EQ(setting("Print_Wordwrap")->dword, 1u);
-    EXPECT_EQ(form2->headerLines(), QStringList{"mine"}) << "the next print uses the edit";
-    EXPECT_FALSE(form2->cbWordWrap->isChecked());
+    EXPECT_EQ(settingsDialog->headerLines(), QStringList{"mine"}) << "the next print uses the edit";
+    EXPECT_FALSE(settingsDialog->cbWordWrap->isChecked());
 }
 
 TEST_F(ExecuteSettingsOpener, OptionsShowsTheDialogModallyOnThePageLastUsed) {
     start();
     bool shown = false;
     const auto closeWhenShown = [&](int tab) {
-        QTimer::singleShot(0, form2, [&, tab] {
-            shown = form2->isVisible() && form2->isModal();
-            EXPECT_EQ(form2->Panel2->isVisible(), tab == 1);
-            EXPECT_EQ(form2->Panel1->isVisible(), tab == 0);
-            EXPECT_EQ(form2->focusWidget(), form2->FlatTabControl1);
-            form2->FlatTabControl1->setCurrentIndex(1);
-            form2->close();  // the close box
+        QTimer::singleShot(0, settingsDialog, [&, tab] {
+            shown = settingsDialog->isVisible() && settingsDialog->isModal();
+            EXPECT_EQ(settingsDialog->pluginPage->isVisible(), tab == 1);
+            EXPECT_EQ(settingsDialog->printPage->isVisible(), tab == 0);
+            EXPECT_EQ(settingsDialog->focusWidget(), settingsDialog->tabs);
+            settingsDialog->tabs->setCurrentIndex(1);
+            settingsDialog->close();  // the close box
         });
     };
     closeWhenShown(0);

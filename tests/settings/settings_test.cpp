@@ -1,6 +1,7 @@
 // The settings key through the window: defaults, placement, print options, language, recent files.
 #include "LockHolder.h"
 #include "WindowFixture.h"
+#include "document/DocumentTexts.h"
 #include "core/Accelerators.h"
 #include "core/Paths.h"
 #include "core/QtTranslations.h"
@@ -75,8 +76,8 @@ struct SettingsFixture : WindowFixture {
         reg.writeInteger(name, v);
     }
     void restart(const QStringList& args = {}) {
-        form->Memo1->flushPendingChange();
-        form->document().DocumentChanged = false;
+        form->editor()->flushPendingChange();
+        form->document().modified = false;
         ASSERT_TRUE(closeWindow());
         form.reset();
         start(args);
@@ -160,7 +161,7 @@ TEST_F(SettingsFixture, PlacementComesBack) {
     EXPECT_EQ(form->width(), 800);
     EXPECT_EQ(form->height(), 600);
     EXPECT_EQ(form->pos(), QPoint(50, 60));
-    EXPECT_EQ(form->Panel1->height(), 124);
+    EXPECT_EQ(form->findChild<QWidget*>("Panel1")->height(), 124);
 
     form->showMaximized();
     QApplication::processEvents();
@@ -181,32 +182,32 @@ TEST_F(SettingsFixture, AbsurdPlacementFitsOnTheScreen) {
     EXPECT_LE(form->width(), screen.width());
     EXPECT_LE(form->height(), screen.height());
     EXPECT_TRUE(screen.intersects(form->geometry()));
-    EXPECT_LE(form->Panel1->height(), form->height());
+    EXPECT_LE(form->findChild<QWidget*>("Panel1")->height(), form->height());
 }
 
 TEST_F(SettingsFixture, PrintOptionsSurviveARestartThroughTheDialog) {
     start();
-    form2->setHeaderLines({"A", "", "B"});
-    form2->cbWordWrap->setChecked(false);
-    form2->cbPrintLineNumbers->setChecked(true);
-    form->WriteReg();
+    settingsDialog->setHeaderLines({"A", "", "B"});
+    settingsDialog->cbWordWrap->setChecked(false);
+    settingsDialog->cbPrintLineNumbers->setChecked(true);
+    form->writeSettings();
     EXPECT_EQ(value("print_header")->text, QStringLiteral("A||B"));
     restart();
-    EXPECT_EQ(form2->headerLines(), (QStringList{"A", "", "B"}));
-    EXPECT_FALSE(form2->cbWordWrap->isChecked());
-    EXPECT_TRUE(form2->cbPrintLineNumbers->isChecked());
+    EXPECT_EQ(settingsDialog->headerLines(), (QStringList{"A", "", "B"}));
+    EXPECT_FALSE(settingsDialog->cbWordWrap->isChecked());
+    EXPECT_TRUE(settingsDialog->cbPrintLineNumbers->isChecked());
 }
 
 TEST_F(SettingsFixture, AMissingPrintValueBringsBackDefaultsAndGerman) {
     start();
     setSetting("Language", "US");
-    form2->cbWordWrap->setChecked(false);
-    form->WriteReg();
+    settingsDialog->cbWordWrap->setChecked(false);
+    form->writeSettings();
     store.deleteValue("Software\\Quillmark", "print_fooder");
     restart();
-    EXPECT_EQ(form->LanguageCode, QStringLiteral("DE"));
+    EXPECT_EQ(form->language(), core::Language::German);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
-    EXPECT_TRUE(form2->cbWordWrap->isChecked());
+    EXPECT_TRUE(settingsDialog->cbWordWrap->isChecked());
     EXPECT_EQ(value("Print_Wordwrap")->dword, 1u);
     EXPECT_TRUE(value("print_fooder").has_value());
 }
@@ -216,7 +217,7 @@ TEST_F(SettingsFixture, AValueOfTheWrongTypeIsReportedAndTheDefaultUsed) {
     start();
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Ungültiger Datentyp für 'ShowGutter'"));
-    EXPECT_TRUE(form->Memo1->gutterVisible());
+    EXPECT_TRUE(form->editor()->gutterVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark")) << "start-up went on";
 }
 
@@ -229,12 +230,13 @@ TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
     EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("Copy to clipboard as RTF"));
     EXPECT_EQ(caption("Kein1"), QStringLiteral("(no one)"));
     EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Hide linenumbers"));
-    EXPECT_EQ(form2->Label3->text(), QStringLiteral("Footer"));
-    EXPECT_EQ(form2->BitBtn3->text(), QStringLiteral("Delete Plugin"));
-    EXPECT_EQ(form2->FlatTabControl1->tabText(0), QStringLiteral("Printing"));
-    EXPECT_EQ(form4->Label2->text(), QStringLiteral("Constant's:"));
-    EXPECT_EQ(form4->CheckBox2->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
-    EXPECT_EQ(form->Texts.OverwritePrompt, QStringLiteral("File \"%s\" already  exists!\r\n\r\nOverwrite file ?"));
+    EXPECT_EQ(settingsDialog->footerLabel->text(), QStringLiteral("Footer"));
+    EXPECT_EQ(settingsDialog->removePluginButton->text(), QStringLiteral("Delete Plugin"));
+    EXPECT_EQ(settingsDialog->tabs->tabText(0), QStringLiteral("Printing"));
+    EXPECT_EQ(executeSettingsDialog->constantsLabel->text(), QStringLiteral("Constant's:"));
+    EXPECT_EQ(executeSettingsDialog->showOutputBox->text(), QStringLiteral("Nach dem ausführen Dosausgabe anzeigen"));
+    EXPECT_EQ(document::documentTexts(form->language()).overwritePrompt,
+              QStringLiteral("File \"%s\" already  exists!\r\n\r\nOverwrite file ?"));
     restart();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
 
@@ -242,7 +244,7 @@ TEST_F(SettingsFixture, EnglishEverywhereAtOnceAndAfterARestart) {
     EXPECT_EQ(form->findChild<QAction*>("Menue_File1")->text(), QStringLiteral("&Datei")) << "the designed mark";
     EXPECT_EQ(caption("Menue_File1"), QStringLiteral("Datei"));
     EXPECT_EQ(caption("AlsRTFindieZwischenablagekopieren1"), QStringLiteral("AlS RTF in die Zwischenablage kopieren"));
-    EXPECT_EQ(form2->Label3->text(), QStringLiteral("Fußzeile"));
+    EXPECT_EQ(settingsDialog->footerLabel->text(), QStringLiteral("Fußzeile"));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
 }
 
@@ -266,22 +268,25 @@ TEST_F(SettingsFixture, QtDialogTextsFollowTheLanguage) {
 // The typing-mode panel shows its longest text of each language whole.
 TEST_F(SettingsFixture, TypingModePanelFitsItsTexts) {
     start();
-    const auto* panel = form->StatusBar1->findChild<QLabel*>("Panel2");
+    const auto* panel = form->findChild<platform::StatusPanels*>("StatusBar1")->findChild<QLabel*>("Panel2");
     for (const char* language : {"Deutsch1", "English1"}) {
         form->findChild<QAction*>(language)->trigger();
-        for (const QString& text : {form->Texts.InsertModeText, form->Texts.OverwriteModeText})
+        const document::DocumentTexts& texts = document::documentTexts(form->language());
+        for (const QString& text : {texts.insertMode, texts.overwriteMode})
             EXPECT_GT(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(text)) << text.toStdString();
     }
     EXPECT_GE(panel->width(), 80);
 }
 
-TEST_F(SettingsFixture, UnknownLanguageCodesChangeNoText) {
+// A stored code the program does not know ("de", a hand edit) speaks German,
+// as every part does, and stays stored as it is.
+TEST_F(SettingsFixture, UnknownLanguageCodesSpeakGerman) {
     start();  // a first run writes the print values
     setSetting("Language", "de");
     restart();
-    EXPECT_EQ(form->LanguageCode, QStringLiteral("de"));
-    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("Datei")) << "design caption kept";
-    EXPECT_EQ(form->windowTitle(), QStringLiteral(" - ")) << "no words in the caption";
+    EXPECT_EQ(form->language(), core::Language::German);
+    EXPECT_EQ(caption("Menue_File1"), QStringLiteral("Datei"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(value("Language")->text, QStringLiteral("de")) << "not corrected";
 }
 
@@ -290,55 +295,55 @@ TEST_F(SettingsFixture, StatusBarFollowsTheEditor) {
     for (int i = 1; i <= 20; ++i) text += "line " + QByteArray::number(i) + "\n";
     const QString file = dir.write("s.txt", text);
     start({file});
-    form->Memo1->setCaret(12, 5);
+    form->editor()->setCaret(12, 5);
     QApplication::processEvents();
-    EXPECT_EQ(form->StatusBar1->panelText(0), QStringLiteral("    12:  5"));
-    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
-    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Einfügen"));
-    EXPECT_EQ(form->StatusBar1->panelText(3), file);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(0), QStringLiteral("    12:  5"));
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QString());
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(2), QStringLiteral("Einfügen"));
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(3), file);
     type("x");
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert"));
-    form->Rckgngig1Click();
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Verändert"));
+    form->undo();
     QApplication::processEvents();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert")) << "undo back keeps the mark";
-    QTest::keyClick(form->Memo1, Qt::Key_Insert);
-    EXPECT_EQ(form->StatusBar1->panelText(2), QStringLiteral("Überschreiben"));
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Verändert")) << "undo back keeps the mark";
+    QTest::keyClick(form->editor(), Qt::Key_Insert);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(2), QStringLiteral("Überschreiben"));
     form->findChild<QAction*>("English1")->trigger();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Verändert")) << "the language does not rewrite it";
-    QTest::keyClick(form->Memo1, Qt::Key_Down);
-    EXPECT_EQ(form->StatusBar1->panelText(1), QStringLiteral("Changed"));
-    form->Save1Click();
-    EXPECT_EQ(form->StatusBar1->panelText(1), QString());
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Verändert")) << "the language does not rewrite it";
+    QTest::keyClick(form->editor(), Qt::Key_Down);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Changed"));
+    form->save();
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QString());
 }
 
 TEST_F(SettingsFixture, EditCommandsWithoutASelectionChangeNothing) {
     start({dir.write("e.txt", "abc\n")});
     QApplication::clipboard()->setText("keep");
-    form->Kopieren1Click();
-    form->Ausschneiden1Click();
-    form->Lschen1Click();
+    form->copy();
+    form->cut();
+    form->deleteSelection();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("keep"));
-    EXPECT_FALSE(form->document().DocumentChanged);
-    form->Allesmarkieren1Click();
-    form->Ausschneiden1Click();
+    EXPECT_FALSE(form->document().modified);
+    form->selectAll();
+    form->cut();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc\n"));
-    form->Einfgen1Click();
-    form->Einfgen1Click();
+    form->paste();
+    form->paste();
     QApplication::processEvents();
-    EXPECT_EQ(QByteArray(form->Memo1->characterPointer(), form->Memo1->textLength()), QByteArray("abc\nabc\n"));
-    EXPECT_TRUE(form->document().DocumentChanged);
+    EXPECT_EQ(QByteArray(form->editor()->characterPointer(), form->editor()->textLength()), QByteArray("abc\nabc\n"));
+    EXPECT_TRUE(form->document().modified);
 }
 
 TEST_F(SettingsFixture, GutterToggleIsRememberedWithItsCaption) {
     start();
     form->findChild<QAction*>("Zeilennummernanzeigen1")->trigger();
-    EXPECT_FALSE(form->Memo1->gutterVisible());
+    EXPECT_FALSE(form->editor()->gutterVisible());
     EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Zeilennummern anzeigen"));
     EXPECT_EQ(value("ShowGutter")->dword, 0u);
     restart();
-    EXPECT_FALSE(form->Memo1->gutterVisible());
+    EXPECT_FALSE(form->editor()->gutterVisible());
     EXPECT_EQ(caption("Zeilennummernanzeigen1"), QStringLiteral("Zeilennummern anzeigen"));
 }
 
@@ -348,19 +353,19 @@ TEST_F(SettingsFixture, RecentFilesNewestFirstWithoutDuplicates) {
     EXPECT_FALSE(menu->isEnabled()) << "empty list: submenu disabled";
     const QString a = dir.write("a.txt", "a\n"), b = dir.write("b.txt", "b\n"), c = dir.write("c.txt", "c\n");
     for (const QString& f : {a, b, c, b}) {
-        form->document().CurrentFileName = f;
-        form->openfile();
+        form->document().fileName = f;
+        form->document().openCurrentFile();
     }
     EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 4), (QStringList{b, c, a, ""}));
     EXPECT_TRUE(menu->isEnabled());
     EXPECT_EQ(form->findChild<QAction*>("File1")->text(), b);
     EXPECT_FALSE(form->findChild<QAction*>("File4")->isVisible());
 
-    form->ToHistrory(c.toUpper().replace(dir.path().toUpper(), dir.path()));
+    form->addToRecentFiles(c.toUpper().replace(dir.path().toUpper(), dir.path()));
     EXPECT_EQ(document::RecentFiles::read(store, "Software\\Quillmark").mid(0, 3),
               (QStringList{dir.path() + "/C.TXT", b, a}));
 
-    for (int i = 0; i < 11; ++i) form->ToHistrory(QStringLiteral("/f%1").arg(i));
+    for (int i = 0; i < 11; ++i) form->addToRecentFiles(QStringLiteral("/f%1").arg(i));
     const QStringList ten = document::RecentFiles::read(store, "Software\\Quillmark");
     EXPECT_EQ(ten.first(), QStringLiteral("/f10"));
     EXPECT_EQ(ten.last(), QStringLiteral("/f1"));
@@ -380,7 +385,7 @@ TEST_F(SettingsFixture, RecentEntriesOpenWithTheSaveQuestion) {
     const QString amp = dir.write("R&D/notes.txt", "notes\n");
     const QString gone = dir.write("gone.txt", "x\n");
     start({gone});
-    form->ToHistrory(amp);
+    form->addToRecentFiles(amp);
     QFile::remove(gone);
     QAction* first = form->findChild<QAction*>("File1");
     EXPECT_EQ(first->text(), QString(amp).replace("&", "&&"));
@@ -388,11 +393,11 @@ TEST_F(SettingsFixture, RecentEntriesOpenWithTheSaveQuestion) {
     type("changed");
     prompter.answers = {Answer::Cancel};
     first->trigger();
-    EXPECT_EQ(form->document().CurrentFileName, gone) << "Cancel: nothing happens";
+    EXPECT_EQ(form->document().fileName, gone) << "Cancel: nothing happens";
 
     prompter.answers = {Answer::No};
     first->trigger();
-    EXPECT_EQ(form->document().CurrentFileName, amp) << "a path with & opens as it is";
+    EXPECT_EQ(form->document().fileName, amp) << "a path with & opens as it is";
     EXPECT_EQ(form->findChild<QAction*>("File1")->data().toString(), amp);
 
     form->findChild<QAction*>("File2")->trigger();  // the deleted file

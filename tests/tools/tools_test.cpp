@@ -12,6 +12,7 @@
 #include "tools/AboutBox.h"
 #include "tools/TimeDateText.h"
 #include "tools/ToolCommands.h"
+#include "core/InterfaceLanguage.h"
 #include "tools/ToolDialogs.h"
 
 #include <QApplication>
@@ -139,6 +140,8 @@ struct Commands : ::testing::Test {
     RecordingShell shellIntegration;
     std::deque<bool> giveUp;
     QStringList events;
+    core::InterfaceLanguage language;
+    const QString key = QStringLiteral("Software\\Quillmark");
     tools::ToolCommands commands{tools::ToolServices{
         &editor, &dialogs, &prompter, &store, &shellIntegration,
         [this] {
@@ -148,8 +151,7 @@ struct Commands : ::testing::Test {
             return b;
         },
         [this] { events << QStringLiteral("quit"); },
-        [] { return kWhen; }, "de_DE.UTF-8"}};
-    const QString key = QStringLiteral("Software\\Quillmark");
+        [] { return kWhen; }, "de_DE.UTF-8", &language, key}};
 
     void SetUp() override { store.setValue(key, platform::RegValue::string(QStringLiteral("Version"), QStringLiteral("2.21"))); }
 };
@@ -158,52 +160,54 @@ struct Commands : ::testing::Test {
 
 TEST_F(Commands, ColourDialogStartsBlackKeepsTheLastColourAndCancelInsertsNothing) {
     dialogs.colors = {std::nullopt, 0x0000FF, 0x563412, std::nullopt};
-    for (int i = 0; i < 4; ++i) commands.HTMLFarbwerteinfgen1Click();
+    for (int i = 0; i < 4; ++i) commands.insertHtmlColor();
     EXPECT_THAT(dialogs.offered, ElementsAre(0u, 0u, 0x0000FFu, 0x563412u));
     EXPECT_EQ(editor.inserted, QStringList({QStringLiteral("#FF0000"), QStringLiteral("#123456")}));
 }
 
 TEST_F(Commands, F5InsertsTimeAndDateAndInfoShowsTheAboutBox) {
     ASSERT_TRUE(Locales::have("de_DE.UTF-8"));
-    commands.UhrzeitDatumeinfgen1Click();
+    commands.insertTimeDate();
     EXPECT_EQ(editor.inserted, QStringList{QStringLiteral("14:05:09 14.12.2026")});
-    commands.Hife1Click();
+    commands.showAbout();
     EXPECT_EQ(dialogs.aboutShown, 1);
 }
 
 TEST_F(Commands, RemovalAnsweredNoOrCancelledAtTheSaveQuestionChangesNothing) {
+    language.set(core::Language::English);
     prompter.answers = {core::Prompter::Answer::No};
-    commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("US"), key);
+    commands.removeMenuEntries();
     EXPECT_THAT(events, IsEmpty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, QStringLiteral("yesno"));
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Really?"));
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Really want to delete the program from Registry ?"));
 
     prompter.answers = {core::Prompter::Answer::Yes};
     giveUp = {false};
-    commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("US"), key);
+    commands.removeMenuEntries();
     EXPECT_EQ(events, QStringList{QStringLiteral("save?")});
     EXPECT_EQ(shellIntegration.removed, 0);
     EXPECT_TRUE(store.keyExists(key));
 }
 
 TEST_F(Commands, RemovalTakesEverythingAwaySaysSoAndQuitsWithoutSettings) {
-    for (const char* code : {"US", "DE", "xx"}) {
+    for (const core::Language code : {core::Language::English, core::Language::German}) {
+        language.set(code);
         SetUp();
         prompter.shown.clear();
         events.clear();
         prompter.answers = {core::Prompter::Answer::Yes};
         giveUp = {true};
-        commands.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QLatin1String(code), key);
+        commands.removeMenuEntries();
         EXPECT_EQ(events, QStringList({QStringLiteral("save?"), QStringLiteral("quit")}));
         EXPECT_FALSE(store.keyExists(key));
         ASSERT_EQ(prompter.kinds(), QStringList({QStringLiteral("yesno"), QStringLiteral("plain")}));
         EXPECT_EQ(prompter.shown[1].text,
-                  QLatin1String(code) == QLatin1String("US")
+                  code == core::Language::English
                       ? QStringLiteral("The Registry ist now clean from the Quillmark. Program will be closed.")
                       : QStringLiteral("Programm von der Registry gel\u00f6scht. Das Programm wird beendet."));
     }
-    EXPECT_EQ(shellIntegration.removed, 3);
+    EXPECT_EQ(shellIntegration.removed, 2);
 }
 
 TEST_F(Commands, AFailedRemovalEndsTheCommandBeforeTheKeyGoes) {
@@ -211,10 +215,13 @@ TEST_F(Commands, AFailedRemovalEndsTheCommandBeforeTheKeyGoes) {
         void RegisterShellVerbs() override {}
         void UnregisterShellVerbs() override { throw std::runtime_error("refused"); }
     } failing;
-    tools::ToolCommands c{tools::ToolServices{&editor, &dialogs, &prompter, &store, &failing, [] { return true; },
-                                              [this] { events << QStringLiteral("quit"); }}};
+    tools::ToolServices services{&editor, &dialogs, &prompter, &store, &failing, [] { return true; },
+                                 [this] { events << QStringLiteral("quit"); }};
+    services.language = &language;
+    services.settingsKey = key;
+    tools::ToolCommands c{services};
     prompter.answers = {core::Prompter::Answer::Yes};
-    EXPECT_THROW(c.Menueintrgedeinstallieren1Click(QStringLiteral("Really?"), QStringLiteral("DE"), key), std::runtime_error);
+    EXPECT_THROW(c.removeMenuEntries(), std::runtime_error);
     EXPECT_TRUE(store.keyExists(key));
     EXPECT_THAT(events, IsEmpty());
 }
@@ -274,45 +281,45 @@ struct AboutBox : ::testing::Test {
 TEST_F(AboutBox, FramelessBoxOfThePicturesSizeWithTheVersionOnEveryShowing) {
     EXPECT_TRUE(box.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(box.size(), QSize(400, 274));
-    EXPECT_EQ(box.Image2->geometry(), QRect(0, 0, 400, 274));
-    EXPECT_EQ(box.Label4->text(), QStringLiteral("Check out our site:"));
-    EXPECT_EQ(box.Label6->text(), QStringLiteral("and mail to:"));
-    EXPECT_EQ(box.FlatButton5->text(), QStringLiteral("Updates ?"));
-    EXPECT_EQ(box.FlatButton5->geometry(), QRect(9, 239, 89, 25));
-    EXPECT_EQ(box.Label5->pos(), QPoint(189, 173));
+    EXPECT_EQ(box.picture->geometry(), QRect(0, 0, 400, 274));
+    EXPECT_EQ(box.siteCaption->text(), QStringLiteral("Check out our site:"));
+    EXPECT_EQ(box.mailCaption->text(), QStringLiteral("and mail to:"));
+    EXPECT_EQ(box.closeButton->text(), QStringLiteral("Updates ?"));
+    EXPECT_EQ(box.closeButton->geometry(), QRect(9, 239, 89, 25));
+    EXPECT_EQ(box.siteLink->pos(), QPoint(189, 173));
     for (int i = 0; i < 2; ++i) {
-        box.Label2->setText(QStringLiteral("stale"));
+        box.versionLabel->setText(QStringLiteral("stale"));
         box.show();
         QApplication::processEvents();
-        EXPECT_EQ(box.Label2->text(), QStringLiteral("V 2.21"));
-        EXPECT_TRUE(box.Label2->font().bold());
+        EXPECT_EQ(box.versionLabel->text(), QStringLiteral("V 2.21"));
+        EXPECT_TRUE(box.versionLabel->font().bold());
         box.hide();
     }
 }
 
 TEST_F(AboutBox, LinksAreMarkedUnderTheMouseUntilItMovesOverThePicture) {
     box.show();
-    move(box.Label5);
-    EXPECT_TRUE(marked(box.Label5));
-    move(box.Label3);
-    EXPECT_TRUE(marked(box.Label5)) << "another label leaves the mark";
-    move(box.Label7);
-    EXPECT_TRUE(marked(box.Label5) && marked(box.Label7));
-    move(box.Image2);
-    EXPECT_FALSE(marked(box.Label5) || marked(box.Label7));
-    EXPECT_EQ(box.Label5->cursor().shape(), Qt::PointingHandCursor);
+    move(box.siteLink);
+    EXPECT_TRUE(marked(box.siteLink));
+    move(box.makersLabel);
+    EXPECT_TRUE(marked(box.siteLink)) << "another label leaves the mark";
+    move(box.mailLink);
+    EXPECT_TRUE(marked(box.siteLink) && marked(box.mailLink));
+    move(box.picture);
+    EXPECT_FALSE(marked(box.siteLink) || marked(box.mailLink));
+    EXPECT_EQ(box.siteLink->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(AboutBox, LinksOpenTheirAddressesAndOnlyAClickOnThePictureCloses) {
     box.show();
-    for (QWidget* w : std::initializer_list<QWidget*>{box.Label2, box.Label3, box.Label4, box.Label6}) click(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{box.versionLabel, box.makersLabel, box.siteCaption, box.mailCaption}) click(w);
     EXPECT_THAT(launcher.opened, IsEmpty());
-    click(box.Label5);
-    click(box.Label7);
-    click(box.FlatButton5);
+    click(box.siteLink);
+    click(box.mailLink);
+    click(box.closeButton);
     EXPECT_EQ(launcher.opened, QStringList({tools::webAddress(), tools::mailAddress(), tools::updateAddress()}));
     EXPECT_TRUE(box.isVisible());
-    click(box.Image2);
+    click(box.picture);
     EXPECT_FALSE(box.isVisible());
 }
 
