@@ -1,5 +1,6 @@
 // The search commands with scripted answers: dialog search, F3, replace with
-// every answer, not-found handling, options and ContinueFromCaret.
+// every answer, not-found handling, options, ContinueFromCaret and what a save
+// trims after a replace.
 #include "ScriptedSearchAnswerer.h"
 #include "core/Texts.h"
 #include "platform/editor/CodeEditor.h"
