@@ -4,16 +4,28 @@
 #include "platform/editor/CodeEditor.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace search {
 
 namespace {
 constexpr qsizetype kContext = TextSearch::kContext;
+
+// Nearby occurrences of one line and the text between them become one edit.
+// An edit that kept a line end would delete the lines it passes and insert
+// them again: the editor marks only an edit's first line as edited (for the
+// trim at the next save), and a deleted line's marks and bookmarks go to the
+// line above, so a run's lines would be treated unlike those Yes replaced.
+bool joined(const TextSearch::View& v, const TextSearch::Range& a, const TextSearch::Range& b) {
+    const char* gap = v.data + (a.end - v.begin);
+    const auto n = size_t(b.begin - a.end);
+    return b.begin - a.end <= EditorSearch::kBatchGap && !std::memchr(gap, '\n', n) && !std::memchr(gap, '\r', n);
 }
+}  // namespace
 
 // One call of SearchReplace. Positions it keeps across a prompt or a
-// progress report follow edits that others make meanwhile (the editor trims
-// the blanks of a line the caret has left, for one).
+// progress report follow edits that others make meanwhile (their event loops
+// run whatever was queued).
 struct EditorSearch::Run {
     Run(const TextSearch& f, QByteArray r) : finder(f), replacement(std::move(r)) {}
     const TextSearch& finder;
@@ -230,11 +242,10 @@ int EditorSearch::replaceRest(Run& run, TextSearch::Range first) {
                 found.push_back(*r);
                 from = r->end;
             }
-            // Nearby occurrences and the text between them become one edit.
             for (size_t i = 0; i < found.size();) {
                 size_t j = i;
                 QByteArray bytes = rep;
-                while (j + 1 < found.size() && found[j + 1].begin - found[j].end <= kBatchGap) {
+                while (j + 1 < found.size() && joined(v, found[j], found[j + 1])) {
                     bytes.append(v.data + (found[j].end - v.begin), found[j + 1].begin - found[j].end);
                     bytes.append(rep);
                     ++j;
@@ -262,7 +273,7 @@ int EditorSearch::replaceRest(Run& run, TextSearch::Range first) {
             }
             for (size_t i = 0; i < found.size();) {
                 size_t j = i;
-                while (j + 1 < found.size() && found[j].begin - found[j + 1].end <= kBatchGap) ++j;
+                while (j + 1 < found.size() && joined(v, found[j + 1], found[j])) ++j;
                 QByteArray bytes = rep;
                 for (size_t k = j; k > i; --k) {
                     bytes.append(v.data + (found[k].end - v.begin), found[k - 1].begin - found[k].end);

@@ -19,9 +19,11 @@ namespace search {
 
 // Works on the editor through Scintilla's public messages. A replace run is
 // one undo step; Cancel keeps what was replaced before it. After Yes to all
-// (or without a prompt) the remaining occurrences are replaced in batches of
-// nearby occurrences, one document edit per batch, so a run over a big file
-// stays linear in its size.
+// (or without a prompt) the remaining occurrences are replaced in batches,
+// nearby occurrences of one line in one document edit, so a run over a big
+// file stays linear in its size. Every line a run replaces in is an edited
+// line to the editor (its trailing blanks go at the next save), as when the
+// user types there.
 class EditorSearch : public QObject {
     Q_OBJECT
 public:
@@ -48,9 +50,9 @@ public:
     QPoint ClientToScreen(const QPoint& p) const;
     int LineHeight() const;
 
-    // Batches never span more than this many bytes, nor a gap between two
-    // occurrences wider than kBatchGap (so unchanged stretches stay out of
-    // the undo record).
+    // Batches never span more than this many bytes; an edit never spans a
+    // line end between occurrences nor a gap wider than kBatchGap (so
+    // unchanged stretches stay out of the undo record).
     static constexpr qsizetype kBatchWindow = 1 << 20;
     static constexpr qsizetype kBatchGap = 4096;
     // A stretch without prompts this long (500 ms unless set) reports

@@ -5,6 +5,7 @@
 #include "search/SearchAnswerer.h"
 #include "search/ReplaceDialog.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -37,6 +38,9 @@ public:
     bool confirmDialogLive = false;  // from the first prompt of a run to its end
     int confirmDialogsCreated = 0;
     bool cancelProgress = false;
+    // The real prompt and progress box run the event loop while they wait:
+    // the editor's queued work runs in the middle of a run.
+    bool spinEventLoop = false;
 
     int execSearchDialog(search::SearchDialog& d) override {
         events << "dialog";
@@ -67,6 +71,7 @@ public:
         if (!confirmDialogLive) ++confirmDialogsCreated;
         confirmDialogLive = true;
         requests.push_back(request);
+        if (spinEventLoop) QApplication::processEvents();
         if (confirms.empty()) {
             ADD_FAILURE() << "unexpected prompt";
             return search::ConfirmAnswer::Cancel;
@@ -83,6 +88,7 @@ public:
     void beep() override { events << "beep"; }
     bool progress(const QString&, const QString&, qint64, qint64) override {
         events << "progress";
+        if (spinEventLoop) QApplication::processEvents();
         return !cancelProgress;
     }
     bool done() const { return dialogs.empty() && confirms.empty(); }

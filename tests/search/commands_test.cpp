@@ -1,5 +1,6 @@
 // The search commands with scripted answers: dialog search, F3, replace with
-// every answer, not-found handling, options and ContinueFromCaret.
+// every answer, not-found handling, options, ContinueFromCaret and what a save
+// trims after a replace.
 #include "ScriptedSearchAnswerer.h"
 #include "core/InterfaceLanguage.h"
 #include "platform/editor/CodeEditor.h"
@@ -199,4 +200,52 @@ TEST_F(CommandsTest, LongRunsReportProgressAndCancel) {
     const qsizetype replaced = text().count("INT");
     EXPECT_GT(replaced, 0);
     EXPECT_LT(replaced, doc.count("int"));
+}
+
+// A save trims the trailing blanks of the lines edited since the last one, and
+// a replace run edits the lines it replaces in: every such line, whether Yes
+// or Yes to all replaced it, in whichever batch, whatever the prompt's and the
+// progress box's event loops ran meanwhile. Lines the run only passes keep
+// what they had: their blanks, the mark of an edit before the run, a bookmark.
+TEST_F(CommandsTest, ASaveAfterReplaceAllTrimsEveryLineTheRunRewrote) {
+    const QByteArray blanks[] = {"  ", "\t", " \t "};
+    const QByteArray gap = "/*" + QByteArray(search::EditorSearch::kBatchGap, '-') + "*/\n";
+    const QByteArray comment = " /* a line without the searched text */";
+    const int count = 25000;  // lines with the searched text: 1.7 MB, two batch windows
+    editorSearch.setProgressDelay(0);
+    answerer.spinEventLoop = true;
+    for (bool backwards : {false, true}) {
+        // The second occurrence the run meets is answered No.
+        const int skipped = backwards ? count - 2 : 1;
+        QByteArray doc, expected;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray n = QByteArray::number(i), b = blanks[i % 3];
+            doc += "int v" + n + ";" + b + "\n";
+            expected += (i == skipped ? "int v" + n + ";" + b : "INT v" + n + ";") + "\n";
+            doc += "x" + n + " = y;" + comment + b + "\n";
+            // Typed in before the run: trimmed as well.
+            expected += "x" + n + " = y;" + comment + (i == 2 ? "" : b) + "\n";
+            if (i % 500 == 499) doc += gap, expected += gap;
+        }
+        ASSERT_GT(doc.size(), search::EditorSearch::kBatchWindow);
+        load(doc);
+        editorSearch.setCaretPos(doc.indexOf("\n", doc.indexOf("x2 =")));
+        editor->replaceSelectionAsTyped("  ");
+        editor->setCaret(1003, 1);
+        editor->executeCommand(platform::EditorCommand::ecSetMarker0);
+        answerer.events.clear();
+        answerer.dialogs = {Script{.searchText = "int", .replaceText = "INT", .caseSensitive = true, .backwards = backwards}};
+        answerer.confirms = {ConfirmAnswer::Yes, ConfirmAnswer::No, ConfirmAnswer::YesToAll};
+        commands.Ersetzen1Click();
+        EXPECT_TRUE(answerer.events.contains("progress"));
+        EXPECT_EQ(editor->bookmarkLine(0), 1002) << backwards;
+
+        editor->prepareSave();
+        const QByteArray result = text();
+        int kept = 0, trimmed = 0;
+        for (const QByteArray& line : result.split('\n'))
+            if (line.startsWith("INT")) ++(platform::editrules::isBlank(line.back()) ? kept : trimmed);
+        EXPECT_EQ(kept, 0) << trimmed << " rewritten lines trimmed; backwards " << backwards;
+        EXPECT_TRUE(result == expected) << backwards;
+    }
 }
