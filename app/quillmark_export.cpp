@@ -6,6 +6,7 @@
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -14,12 +15,14 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <utility>
 #include <sys/stat.h>
 
 namespace {
 
 const char* kUsage =
-    "Usage: quillmark-export [--format html|rtf] [--highlighter CODE] [--codepage auto|utf-8|1252] [-o OUT] FILE\n"
+    "Usage: quillmark-export [--format html|rtf] [--highlighter CODE] [--codepage auto|utf-8|1252] [-o OUT] [--] FILE\n"
     "\n"
     "Writes FILE with syntax highlighting as an HTML page (default) or an RTF document,\n"
     "exactly as the editor's export does, to OUT or to standard output.\n"
@@ -32,6 +35,8 @@ const char* kUsage =
     "                         they are valid UTF-8, else Windows-1252\n"
     "  -o OUT                 write to OUT instead of standard output\n"
     "  -h, --help             show this text\n"
+    "  --version              show the program's version\n"
+    "  --                     ends the options: what follows is FILE, even when it begins with -\n"
     "\n"
     "A file without highlighter, without lines or of one empty line gives no output.\n"
     "FILE may be a FIFO. It is read whole, and it may hold at most a quarter of the memory this\n"
@@ -63,43 +68,78 @@ bool sameFile(const QString& a, const QString& b) {
            ::stat(platform::fileNameBytes(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-int run(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // As bytes: a name that is not UTF-8 still names its file.
-    QStringList args;
-    for (int i = 1; i < argc; ++i) args << platform::fileNameOf(QByteArray(argv[i]));
-
+// What the command line asks for.
+struct Request {
     QString format = QStringLiteral("html"), code, codepage = QStringLiteral("auto"), out, file;
     bool codeGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& target) {
-            if (i + 1 >= args.size()) return false;
-            target = args[++i];
-            return true;
-        };
-        if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == QLatin1String("--format")) {
-            if (!value(format)) return fail(2, QStringLiteral("--format needs html or rtf"));
-        } else if (a == QLatin1String("--highlighter")) {
-            if (!value(code)) return fail(2, QStringLiteral("--highlighter needs a code"));
-            codeGiven = true;
-        } else if (a == QLatin1String("--codepage")) {
-            if (!value(codepage)) return fail(2, QStringLiteral("--codepage needs auto, utf-8 or 1252"));
-        } else if (a == QLatin1String("-o")) {
-            if (!value(out)) return fail(2, QStringLiteral("-o needs a file name"));
-        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            return fail(2, QStringLiteral("unknown option %1 (see --help)").arg(a));
-        } else if (file.isEmpty()) {
-            file = a;
-        } else {
-            return fail(2, QStringLiteral("only one FILE, got %1 and %2").arg(shown(file), shown(a)));
+};
+
+// args: the program's name, then its arguments. A status returned ends the program at once
+// (help, version or a usage error); else the request is filled in.
+std::optional<int> parseArguments(const QStringList& args, Request& request) {
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("html|rtf"));
+    const QCommandLineOption highlighter(QStringLiteral("highlighter"), {}, QStringLiteral("CODE"));
+    const QCommandLineOption codepage(QStringLiteral("codepage"), {}, QStringLiteral("auto|utf-8|1252"));
+    const QCommandLineOption out(QStringLiteral("o"), {}, QStringLiteral("OUT"));
+    parser.addOptions({help, version, format, highlighter, codepage, out});
+    if (!parser.parse(args)) {
+        // Qt's own texts differ from the ones this program has always given; those stay.
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString name = parser.unknownOptionNames().first();
+            const QString typed = (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            return fail(2, QStringLiteral("unknown option %1 (see --help)").arg(typed));
         }
+        // A value can only be missing at the very end: the last option found lacks it.
+        static const std::pair<const char*, const char*> needs[] = {
+            {"format", "--format needs html or rtf"},
+            {"highlighter", "--highlighter needs a code"},
+            {"codepage", "--codepage needs auto, utf-8 or 1252"},
+            {"o", "-o needs a file name"},
+        };
+        const QStringList found = parser.optionNames();
+        if (!found.isEmpty() && parser.values(found.last()).size() < found.count(found.last())) {
+            for (const auto& [name, text] : needs)
+                if (found.last() == QLatin1String(name)) return fail(2, QString::fromLatin1(text));
+        }
+        return fail(2, parser.errorText());  // a value given to --help or --version
     }
-    if (file.isEmpty()) return fail(2, QStringLiteral("no FILE given (see --help)"));
-    format = format.toLower();
+    if (parser.isSet(version)) {
+        std::fputs("quillmark-export " QUILLMARK_VERSION "\n", stdout);
+        return 0;
+    }
+    if (parser.isSet(help)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+
+    QStringList files = parser.positionalArguments();
+    // Empty arguments ahead of the file (an unset variable in a script) name none, as they always did.
+    while (!files.isEmpty() && files.first().isEmpty()) files.removeFirst();
+    if (files.isEmpty()) return fail(2, QStringLiteral("no FILE given (see --help)"));
+    if (files.size() > 1)
+        return fail(2, QStringLiteral("only one FILE, got %1 and %2").arg(shown(files[0]), shown(files[1])));
+
+    request.file = files.first();
+    if (parser.isSet(format)) request.format = parser.value(format);
+    if (parser.isSet(codepage)) request.codepage = parser.value(codepage);
+    request.codeGiven = parser.isSet(highlighter);
+    request.code = parser.value(highlighter);
+    request.out = parser.value(out);
+    return std::nullopt;
+}
+
+int run(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // As bytes: a name that is not UTF-8 still names its file (Qt's arguments() would not).
+    QStringList args{QStringLiteral("quillmark-export")};
+    for (int i = 1; i < argc; ++i) args << platform::fileNameOf(QByteArray(argv[i]));
+    Request request;
+    if (const std::optional<int> status = parseArguments(args, request)) return *status;
+    const QString format = request.format.toLower();
+    const QString &code = request.code, &codepage = request.codepage, &out = request.out, &file = request.file;
     if (format != QLatin1String("html") && format != QLatin1String("rtf"))
         return fail(2, QStringLiteral("unknown format %1: use html or rtf").arg(format));
     const QString cp = codepage.toLower();
@@ -111,7 +151,7 @@ int run(int argc, char** argv) {
 
     highlight::HighlighterCatalogue catalogue;
     const highlight::HighlighterCatalogue::Row* row = nullptr;
-    if (codeGiven) {
+    if (request.codeGiven) {
         row = catalogue.rowForCode(code);
         if (!row) return fail(2, QStringLiteral("unknown highlighter %1").arg(code));
     } else {

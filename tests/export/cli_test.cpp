@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,10 @@ struct Result {
     QByteArray out, err;
 };
 
-// addressSpace: a limit on the child's memory, in bytes (0: none).
-Result run(const QStringList& args, rlim_t addressSpace = 0) {
+// addressSpace: a limit on the child's memory, in bytes (0: none); folder: where it runs.
+Result run(const QStringList& args, rlim_t addressSpace = 0, const QString& folder = {}) {
     QProcess p;
+    p.setWorkingDirectory(folder);
     if (addressSpace) {
         p.setChildProcessModifier([addressSpace] {
             const rlimit limit{addressSpace, addressSpace};
@@ -100,6 +102,8 @@ TEST(ExportCommand, ErrorsAreOneLineWithAStatus) {
         {{"--codepage", "latin9", c}, 2, "unknown code page"},
         {{"--bogus", c}, 2, "unknown option"},
         {{}, 2, "no FILE"},
+        {{c, "-o"}, 2, "-o needs a file name"},
+        {{"--format"}, 2, "--format needs html or rtf"},
     };
     for (const Case& k : cases) {
         const Result r = run(k.args);
@@ -108,6 +112,49 @@ TEST(ExportCommand, ErrorsAreOneLineWithAStatus) {
         EXPECT_TRUE(r.err.contains(k.message)) << r.err.constData();
         EXPECT_EQ(r.err.count('\n'), 1) << r.err.constData();
         EXPECT_TRUE(r.out.isEmpty());
+    }
+}
+
+// --version answers alone, whatever else is asked.
+TEST(ExportCommand, VersionIsShownInsteadOfAnExport) {
+    TempDir dir;
+    const QString c = dir.write("a.c", "int x;\n");
+    const QRegularExpression version("^quillmark-export [0-9]+\\.[0-9]+\n$");
+    for (const QStringList& args :
+         {QStringList{"--version"}, {"--version", c}, {"-o", dir.path("out.html"), c, "--version"}}) {
+        const Result r = run(args);
+        EXPECT_EQ(r.status, 0) << args.join(' ').toStdString();
+        EXPECT_TRUE(version.match(r.out).hasMatch()) << r.out.constData();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
+    }
+    EXPECT_FALSE(QFile::exists(dir.path("out.html")));
+}
+
+// After "--" every argument is FILE, so a file whose name begins with "-" can be exported.
+TEST(ExportCommand, DoubleDashEndsTheOptions) {
+    TempDir dir;
+    dir.write("-a.c", "int x; /* y */\n");
+    struct Case {
+        QStringList args;
+        int status;
+        const char* err;  // the whole of standard error
+        const char* written;  // where the page went: "" for standard output, nullptr for nowhere
+    };
+    const Case cases[] = {
+        {{"--", "-a.c"}, 0, "", ""},
+        {{"-o", "out.html", "--", "-a.c"}, 0, "", "out.html"},
+        {{"--", "--help"}, 1, "quillmark-export: cannot read --help: No such file or directory\n", nullptr},
+        {{"--", "-a.c", "-o", "x.html"}, 2, "quillmark-export: only one FILE, got -a.c and -o\n", nullptr},
+        {{"--"}, 2, "quillmark-export: no FILE given (see --help)\n", nullptr},
+    };
+    for (const Case& k : cases) {
+        const Result r = run(k.args, 0, dir.path());
+        const std::string line = k.args.join(' ').toStdString();
+        EXPECT_EQ(r.status, k.status) << line;
+        EXPECT_EQ(r.err, k.err) << line;
+        const QByteArray page = !k.written || !*k.written ? r.out : dir.read(k.written);
+        EXPECT_EQ(page.startsWith("<html>") && page.contains("/* y */"), k.written != nullptr) << line;
+        QFile::remove(dir.path("out.html"));
     }
 }
 
