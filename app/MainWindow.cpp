@@ -6,10 +6,10 @@
 #include "core/Paths.h"
 #include "core/ErrorTexts.h"
 #include "core/Launcher.h"
+#include "core/OwnUnlessGiven.h"
 #include "core/QtTranslations.h"
 #include "document/CodeEditorText.h"
 #include "document/Document.h"
-#include "document/RecentFiles.h"
 #include "document/RecentFilesMenu.h"
 #include "document/StatusLine.h"
 #include "execute/ExecuteCommands.h"
@@ -21,10 +21,9 @@
 #include "export/QtClipboardService.h"
 #include "export/QtExportAnswerer.h"
 #include "highlight/CodeEditorDocument.h"
-#include "highlight/HighlighterChoice.h"
 #include "highlight/HighlighterLexer.h"
 #include "highlight/HighlighterMenu.h"
-#include "platform/strings/AsciiCase.h"
+#include "highlight/HighlighterSelection.h"
 #include "platform/widgets/StatusPanels.h"
 #include "plugins/PluginCommands.h"
 #include "platform/widgets/Splitter.h"
@@ -56,32 +55,7 @@ namespace app {
 
 namespace {
 
-// The status bar's height: the output panel folds to it.
-constexpr int kStatusBarHeight = 19;
-// The output panel's height when the splitter opens it.
-constexpr int kOutputHeight = 124;
-
-// A service the caller did not hand in: the window makes the real one and keeps it.
-template <typename Real, typename Service, typename... Args>
-void ownUnlessGiven(Service*& given, std::unique_ptr<Service>& own, Args&&... args) {
-    if (given) return;
-    own = std::make_unique<Real>(std::forward<Args>(args)...);
-    given = own.get();
-}
-
 }  // namespace
-
-// The document as the execute commands see it.
-class MainWindow::ExecuteDocument : public execute::ExecuteDocument {
-public:
-    explicit ExecuteDocument(MainWindow& window) : w_(window) {}
-    QString highlighterCode() const override { return w_.highlighterCode_; }
-    QString currentFileName() const override { return w_.document_->fileName; }
-    bool save() override { return w_.document_->saveCommand(); }
-
-private:
-    MainWindow& w_;
-};
 
 MainWindow::MainWindow(const AppServices& services, const QStringList& args, QWidget* parent)
     : QMainWindow(parent),
@@ -101,10 +75,12 @@ MainWindow::MainWindow(const AppServices& services, const QStringList& args, QWi
     buildParts();
     const QHash<QString, QMenu*> menus = buildMainMenu(*this, menuBar());
     connect(menus.value(QStringLiteral("Extras1")), &QMenu::aboutToShow, this, &MainWindow::extrasMenuOpening);
-    recentFilesMenu_ = new document::RecentFilesMenu(menus.value(QStringLiteral("Neuffnen1")), this);
+    recentFilesMenu_ =
+        new document::RecentFilesMenu(menus.value(QStringLiteral("Neuffnen1")), this, *services_.store, settingsKey());
     connect(recentFilesMenu_, &document::RecentFilesMenu::chosen, this, &MainWindow::openRecentFile);
-    highlighterMenu_ = new highlight::HighlighterMenu(menus.value(QStringLiteral("Highlighter1")), highlighters_, this);
-    connect(highlighterMenu_, &highlight::HighlighterMenu::chosen, this, &MainWindow::highlighterChosen);
+    highlighting_ = std::make_unique<highlight::HighlighterSelection>(
+        *editor_, menus.value(QStringLiteral("Highlighter1")), this, *services_.store, settingsKey());
+    connect(&highlighting_->menu(), &highlight::HighlighterMenu::chosen, this, &MainWindow::highlighterChosen);
     assignMenuAccelerators(menuBar());
     startUp(args);
 }
@@ -127,9 +103,7 @@ void MainWindow::buildLayout() {
     connect(editor_, &platform::CodeEditor::DragOver, this, &MainWindow::dragOver);
     layout->addWidget(editor_, 1);
 
-    statusBar_ = new platform::StatusPanels(central);
-    statusBar_->setObjectName(QStringLiteral("StatusBar1"));
-    outputArea_ = new execute::OutputArea(central, statusBar_, kStatusBarHeight, kOutputHeight);
+    outputArea_ = new execute::OutputArea(central);
     layout->addWidget(outputArea_->splitter);
     layout->addWidget(outputArea_->panel);
     setCentralWidget(central);
@@ -143,7 +117,7 @@ void MainWindow::buildParts() {
         document::Document::Hooks{[this] {
                                       // Saved, loaded or cleared: what was kept for recovery is stale.
                                       recovery_->documentSettled();
-                                      statusBar_->setPanelText(1, QString());
+                                      outputArea_->statusBar->setPanelText(1, QString());
                                       editorStatusChanged({});
                                       pickHighlighterForFile();
                                   },
@@ -152,16 +126,16 @@ void MainWindow::buildParts() {
     highlightedDocument_ =
         std::make_unique<highlight::CodeEditorDocument>(*editor_, [this] { return document_->displayName(); });
 
-    ownUnlessGiven<search::QtSearchAnswerer>(services_.searchAnswerer, ownSearchAnswerer_, this);
+    core::ownUnlessGiven<search::QtSearchAnswerer>(services_.searchAnswerer, ownSearchAnswerer_, this);
     search_ = new search::SearchCommands(
         {this, new search::EditorSearch(editor_), services_.searchAnswerer, &language_}, this);
 
-    ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
-    ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
+    core::ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
+    core::ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
     exportCommands_ = std::make_unique<exporter::ExportCommands>(
         exporter::ExportCommands::Services{highlightedDocument_.get(), services_.exportAnswerer, services_.clipboard});
 
-    ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this);
+    core::ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this);
     connect(&language_, &core::InterfaceLanguage::changed, this,
             [this](core::Language l) { services_.printAnswerer->setLanguage(l); });
     printCommand_ = std::make_unique<printing::PrintCommand>(printing::PrintCommand::Services{
@@ -173,13 +147,13 @@ void MainWindow::buildParts() {
         [this](QWidget* strip) { static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, strip); },
         [this](QObject* button) { pluginButtonClicked(button); }});
 
-    ownUnlessGiven<recovery::QtRecoveryAnswerer>(services_.recoveryAnswerer, ownRecoveryAnswerer_, this);
+    core::ownUnlessGiven<recovery::QtRecoveryAnswerer>(services_.recoveryAnswerer, ownRecoveryAnswerer_, this);
     recoverySource_ = std::make_unique<recovery::EditorTextSource>(editor_);
     recovery_ = std::make_unique<recovery::RecoveryCommands>(recovery::RecoveryServices{
         services_.recoveryAnswerer, recoverySource_.get(),
         [this] {
             return recovery::DocumentMeta{document_->fileName, document_->codePage(), document_->crlf(),
-                                          highlighterCode_, document_->knownStamp()};
+                                          highlighting_->code(), document_->knownStamp()};
         },
         &language_, [this](const recovery::Record& r) { restoreRecovered(r); },
         [this](const QString& file) {
@@ -196,7 +170,9 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
                              [this] { removePlugins(); }, [this] { loadPlugins(); }});
     executeDialog->attach(services_.prompter, &language_);
 
-    executeDocument_ = std::make_unique<ExecuteDocument>(*this);
+    executeDocument_ = std::make_unique<execute::CallbackDocument>(
+        [this] { return highlighting_->code(); }, [this] { return document_->fileName; },
+        [this] { return document_->saveCommand(); });
     outputPane_ = std::make_unique<execute::QtOutputPane>(outputArea_->view, outputArea_->splitter);
     executeCommands_ = std::make_unique<execute::ExecuteCommands>(
         execute::ExecuteServices{executeDocument_.get(), outputPane_.get(), executeDialog, services_.launcher,
@@ -206,17 +182,12 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
             &execute::ExecuteCommands::stopProgram);
 
     toolEditor_ = std::make_unique<tools::CodeEditorAdapter>(editor_);
-    ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, aboutBox);
-    tools::ToolServices ts{toolEditor_.get(), services_.toolDialogs, services_.prompter, services_.store,
-                           services_.shell};
-    ts.mayGiveUpDocument = [this] { return document_->mayGiveUp(); };
-    ts.quitWithoutSettings = [this] {
-        quitWithoutSettings_ = true;
-        close();
-    };
-    ts.language = &language_;
-    ts.settingsKey = settingsKey();
-    tools_ = std::make_unique<tools::ToolCommands>(std::move(ts));
+    core::ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, aboutBox);
+    tools_ = std::make_unique<tools::ToolCommands>(tools::ToolServices{
+        .editor = toolEditor_.get(), .dialogs = services_.toolDialogs, .prompter = services_.prompter,
+        .store = services_.store, .shell = services_.shell, .mayGiveUpDocument = [this] { return document_->mayGiveUp(); },
+        .quitWithoutSettings = [this] { quitWithoutSettings_ = true; close(); }, .language = &language_,
+        .settingsKey = settingsKey()});
 }
 
 // ---- life cycle ----------------------------------------------------------------
@@ -224,26 +195,14 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
 void MainWindow::startUp(const QStringList& args) {
     document_->setSettingsKey(settingsKey());
     document_->modified = false;
-    statusBar_->setPanelText(1, QString());
+    outputArea_->statusBar->setPanelText(1, QString());
     editor_->clearText();
     // Settings that cannot be read or written never keep the file from opening.
-    guarded([&] {
-        settings::SettingsAccess access = settingsAccess();
-        settings::restoreWindowPlacement(access, *this, *outputArea_->panel, kStatusBarHeight);
-    });
+    guarded([&] { settings::restoreWindowPlacement(settingsAccess(), *this, *outputArea_->panel, execute::OutputArea::kFoldedHeight); });
     guarded([&] { showRecentFiles(); });
     guarded([&] {
-        if (args.isEmpty()) {
-            document_->fileName.clear();
-            applyHighlighter();
-            return;
-        }
-        // A file that cannot be read leaves an empty editor already named after it.
-        document_->fileName = args.first();
-        document_->openCurrentFile();
-        argumentFile_ = document_->fileName;
-        for (qsizetype i = 1; i < args.size(); ++i)
-            services_.prompter->showPlain(core::programFile() + QLatin1Char(' ') + args[i]);
+        argumentFile_ = document_->openArguments(args);
+        if (args.isEmpty()) applyHighlighter();
     });
 }
 
@@ -278,8 +237,7 @@ void MainWindow::restoreRecovered(const recovery::Record& r) {
     const recovery::DocumentMeta& m = r.header.meta;
     document_->restore(m.path, r.text, m.codePage, m.crlf, m.stamp);
     // The highlighter the user saw, not only the one the name suggests.
-    highlighterCode_ = m.highlighter;
-    rememberHighlighter_ = false;
+    highlighting_->setCode(m.highlighter, false);
     applyHighlighter();
     editorStatusChanged(platform::CodeEditor::scAll);
 }
@@ -320,21 +278,13 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::closing() {
-    guarded([&] {
-        settings::SettingsAccess access = settingsAccess();
-        settings::storeWindowPlacement(access, *this, *outputArea_->panel);
-    });
+    guarded([&] { settings::storeWindowPlacement(settingsAccess(), *this, *outputArea_->panel); });
     if (executeCommands_) executeCommands_->closing();
 }
 
 // ---- commands --------------------------------------------------------------------
 
-void MainWindow::newDocument() {
-    guarded([&] {
-        if (document_->mayGiveUp()) document_->newFile();
-    });
-}
-
+void MainWindow::newDocument() { guarded([&] { document_->newCommand(); }); }
 void MainWindow::openDocument() { guarded([&] { document_->openCommand(); }); }
 void MainWindow::save() { guarded([&] { document_->saveCommand(); }); }
 void MainWindow::saveAs() { guarded([&] { document_->saveAsCommand(); }); }
@@ -373,10 +323,8 @@ void MainWindow::extrasMenuOpening() {
 
 void MainWindow::filesDropped(const QPoint&, const QStringList& files) {
     guarded([&] {
-        if (files.isEmpty() || !document_->mayGiveUp()) return;
-        document_->openPath(files.first());
-        for (qsizetype i = 1; i < files.size(); ++i)
-            services_.launcher->startDetached(programPath(), {core::ShortPathOf(files[i])}, QDir::currentPath());
+        for (const QString& other : document_->openDropped(files))
+            services_.launcher->startDetached(programPath(), {core::ShortPathOf(other)}, QDir::currentPath());
     });
 }
 
@@ -384,14 +332,17 @@ void MainWindow::editorChanged() {
     document_->markChanged();
     recovery_->textChanged();
     // The editor raises one change per event-loop turn however many edits it
-    // held, so a burst of keystrokes renders once. Decoded straight from the
-    // editor's buffer (UTF-8 in every code page), without a copy of the bytes.
-    if (preview_->isShown())
-        preview_->render(QString::fromUtf8(editor_->characterPointer(), editor_->textLength()));
+    // held, so a burst of keystrokes renders once.
+    if (preview_->isShown()) renderPreview();
+}
+
+void MainWindow::renderPreview() {
+    // Decoded straight from the editor's buffer (UTF-8 in every code page), without a copy of the bytes.
+    preview_->render(QString::fromUtf8(editor_->characterPointer(), editor_->textLength()));
 }
 
 void MainWindow::editorStatusChanged(platform::CodeEditor::StatusChanges changes) {
-    document::showStatus(*statusBar_, *editor_, *document_, changes, language_.current());
+    document::showStatus(*outputArea_->statusBar, *editor_, *document_, changes, language_.current());
 }
 
 QString MainWindow::programPath() const {
@@ -409,57 +360,32 @@ void MainWindow::updateCaption() {
     setWindowTitle(caption);
 }
 
-// ---- highlighter -------------------------------------------------------------------
+// ---- highlighter and recent files ---------------------------------------------------
 
 void MainWindow::applyHighlighter() {
-    highlighterMenu_->mark(highlighterCode_);
-    if (highlighterCode_.isEmpty()) highlight::setHighlighter(*editor_, nullptr);
-    if (const auto* row = highlighters_.rowForCode(highlighterCode_)) highlight::setHighlighter(*editor_, row->highlighter);
-    const bool html = platform::asciiUpper(highlighterCode_) == QLatin1String("HTML");
-    if (preview_->setShown(html, height()))
-        preview_->render(QString::fromUtf8(editor_->characterPointer(), editor_->textLength()));
+    highlighting_->show();
+    if (preview_->setShown(highlighting_->isHtml(), height())) renderPreview();
     updateCaption();
     // Last: settings that cannot be written keep neither highlighter nor caption from changing.
-    if (rememberHighlighter_)
-        highlight::rememberHighlighter(*services_.store, settingsKey(), document_->fileName, highlighterCode_);
+    highlighting_->rememberFor(document_->fileName);
 }
 
 void MainWindow::pickHighlighterForFile() {
-    const highlight::HighlighterChoice choice =
-        highlight::chooseHighlighter(highlighters_, *services_.store, settingsKey(), document_->fileName);
-    highlighterCode_ = choice.code;
-    rememberHighlighter_ = choice.remember;
+    highlighting_->pick(document_->fileName);
     applyHighlighter();
 }
 
 void MainWindow::highlighterChosen(const QString& code) {
     guarded([&] {
-        highlighterCode_ = code;
+        highlighting_->setCode(code);
         applyHighlighter();
     });
 }
 
-// ---- recent files ------------------------------------------------------------------
-
-void MainWindow::addToRecentFiles(const QString& fileName) {
-    document::RecentFiles::push(*services_.store, settingsKey(), fileName);
-    showRecentFiles();
-}
-
-void MainWindow::showRecentFiles() { recentFilesMenu_->refresh(*services_.store, settingsKey()); }
-
-void MainWindow::openRecentFile(const QString& path) {
-    guarded([&] {
-        if (document_->mayGiveUp()) document_->openPath(path);
-    });
-}
-
-void MainWindow::clearRecentFiles() {
-    guarded([&] {
-        document::RecentFiles::clear(*services_.store, settingsKey());
-        showRecentFiles();
-    });
-}
+void MainWindow::addToRecentFiles(const QString& fileName) { recentFilesMenu_->add(fileName); }
+void MainWindow::showRecentFiles() { recentFilesMenu_->refresh(); }
+void MainWindow::openRecentFile(const QString& path) { guarded([&] { document_->openCommand(path); }); }
+void MainWindow::clearRecentFiles() { guarded([&] { recentFilesMenu_->clear(); }); }
 
 // ---- settings, plug-ins, language ----------------------------------------------------
 
@@ -468,15 +394,7 @@ settings::SettingsAccess MainWindow::settingsAccess() {
 }
 
 void MainWindow::readSettings() {
-    // Without the settings dialog (never in the program) the designed options stand in.
-    struct Designed : printing::PrintOptionHolder {
-        printing::PrintOptions options;
-        printing::PrintOptions printOptions() const override { return options; }
-        void setPrintOptions(const printing::PrintOptions& o) override { options = o; }
-    } designed;
-    printing::PrintOptionHolder& holder =
-        settingsDialog_ ? static_cast<printing::PrintOptionHolder&>(*settingsDialog_) : designed;
-    const settings::GeneralSettings read = settingsAccess().readSettings(holder, programPath(), services_.shell);
+    const settings::GeneralSettings read = settingsAccess().readSettings(settingsDialog_, programPath(), services_.shell);
     if (read.showGutter) editor_->setGutterVisible(*read.showGutter);
     language_.set(core::languageOfCode(read.languageCode));
 }
@@ -493,7 +411,7 @@ void MainWindow::setLanguage(core::Language language) {
     if (services_.translations) services_.translations->use(core::codeOf(language));
     language_.set(language);
     textsShown_ = true;
-    document::fitStatusPanels(*statusBar_, language);
+    document::fitStatusPanels(*outputArea_->statusBar, language);
     updateGutterItemText();
     applyMenuCaptions(*this, language);
     assignMenuAccelerators(menuBar());

@@ -3,7 +3,7 @@
 
 #include "core/ErrorBoundary.h"
 #include "core/InterfaceLanguage.h"
-#include "highlight/HighlighterCatalogue.h"
+#include "highlight/HighlighterSelection.h"
 #include "platform/editor/CodeEditor.h"
 
 #include <QMainWindow>
@@ -28,7 +28,6 @@ class RecentFilesMenu;
 }  // namespace document
 namespace highlight {
 class CodeEditorDocument;
-class HighlighterMenu;
 }  // namespace highlight
 namespace preview {
 class PreviewArea;
@@ -54,6 +53,7 @@ struct Record;
 }  // namespace recovery
 namespace execute {
 class ExecuteCommands;
+class ExecuteDocument;
 class ExecuteSettingsDialog;
 class OutputArea;
 class QtOutputPane;
@@ -125,9 +125,9 @@ public:
     // What start-up and tests look at.
     document::Document& document() { return *document_; }
     platform::CodeEditor* editor() const { return editor_; }
-    const QString& highlighterCode() const { return highlighterCode_; }
-    bool remembersHighlighter() const { return rememberHighlighter_; }
-    const highlight::HighlighterCatalogue& highlighters() const { return highlighters_; }
+    const QString& highlighterCode() const { return highlighting_->code(); }
+    bool remembersHighlighter() const { return highlighting_->remembers(); }
+    const highlight::HighlighterCatalogue& highlighters() const { return highlighting_->catalogue(); }
     core::Language language() const { return language_.current(); }
     recovery::RecoveryCommands& recovery() { return *recovery_; }
     bool isEnding() const { return ending_; }
@@ -199,8 +199,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    class ExecuteDocument;
-
     void buildLayout();
     void buildParts();
     void startUp(const QStringList& args);
@@ -210,6 +208,7 @@ private:
     void chooseLanguage(core::Language language);
     void applyHighlighter();
     void pickHighlighterForFile();
+    void renderPreview();
     void updateCaption();
     void updateGutterItemText();
     void extrasMenuOpening();
@@ -223,15 +222,11 @@ private:
     AppServices services_;
     core::InterfaceLanguage language_;
     core::ErrorBoundary boundary_;
-    highlight::HighlighterCatalogue highlighters_;
-    QString highlighterCode_;
-    bool rememberHighlighter_ = false;
 
     platform::CodeEditor* editor_ = nullptr;
-    platform::StatusPanels* statusBar_ = nullptr;
     preview::PreviewArea* preview_ = nullptr;
     execute::OutputArea* outputArea_ = nullptr;
-    highlight::HighlighterMenu* highlighterMenu_ = nullptr;
+    std::unique_ptr<highlight::HighlighterSelection> highlighting_;
     document::RecentFilesMenu* recentFilesMenu_ = nullptr;
 
     std::unique_ptr<document::CodeEditorText> editorText_;
@@ -248,7 +243,7 @@ private:
     std::unique_ptr<recovery::TextSource> recoverySource_;
     std::unique_ptr<recovery::RecoveryAnswerer> ownRecoveryAnswerer_;
     std::unique_ptr<recovery::RecoveryCommands> recovery_;
-    std::unique_ptr<ExecuteDocument> executeDocument_;
+    std::unique_ptr<execute::ExecuteDocument> executeDocument_;
     std::unique_ptr<execute::QtOutputPane> outputPane_;
     std::unique_ptr<execute::ExecuteCommands> executeCommands_;
     std::unique_ptr<tools::CodeEditorAdapter> toolEditor_;

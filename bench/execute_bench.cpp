@@ -5,6 +5,7 @@
 #include "core/InterfaceLanguage.h"
 #include "execute/ExecuteCommands.h"
 #include "execute/ExecuteDocument.h"
+#include "execute/OutputArea.h"
 #include "execute/QtOutputPane.h"
 #include "execute/ExecuteSettingsOpener.h"
 #include "preview/HtmlView.h"
@@ -48,16 +49,11 @@ void runFlood(benchmark::State& state, const QString& command, const QString& la
     window.resize(900, 700);
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QWidget(&window), 1);
-    auto* panel = new QWidget(&window);
-    auto* inner = new QVBoxLayout(panel);
-    auto* viewer = new preview::HtmlView(panel);
-    inner->addWidget(viewer);
-    panel->setFixedHeight(19);
-    auto* splitter = new platform::Splitter(panel, true, &window);
-    splitter->setMinSize(19);
-    splitter->setRestoreSize(300);
-    layout->addWidget(splitter);
-    layout->addWidget(panel);
+    execute::OutputArea area(&window, 300);
+    layout->addWidget(area.splitter);
+    layout->addWidget(area.panel);
+    auto* viewer = area.view;
+    auto* splitter = area.splitter;
     window.show();
 
     Document document;

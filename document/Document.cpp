@@ -130,6 +130,18 @@ void Document::openCurrentFile() {
     load(fileName);
 }
 
+QString Document::openArguments(const QStringList& args) {
+    if (args.isEmpty()) {
+        fileName.clear();
+        return QString();
+    }
+    fileName = args.first();
+    openCurrentFile();
+    for (qsizetype i = 1; i < args.size(); ++i)
+        prompter_.showPlain(core::programFile() + QLatin1Char(' ') + args[i]);
+    return fileName;
+}
+
 void Document::openPath(const QString& path) { load(core::LongPathOf(path)); }
 
 void Document::newFile() {
@@ -235,6 +247,20 @@ bool Document::saveAsCommand() {
     }
     fileName = previous;
     return false;
+}
+
+void Document::openCommand(const QString& path) {
+    if (mayGiveUp()) openPath(path);
+}
+
+QStringList Document::openDropped(const QStringList& files) {
+    if (files.isEmpty() || !mayGiveUp()) return {};
+    openPath(files.first());
+    return files.mid(1);
+}
+
+void Document::newCommand() {
+    if (mayGiveUp()) newFile();
 }
 
 void Document::openCommand() {

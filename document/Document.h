@@ -44,6 +44,11 @@ public:
     // Loads the file named by fileName, which takes its long form first
     // and keeps it when the load fails (the command-line start relies on that).
     void openCurrentFile();
+    // The command line: the first argument names the document and is loaded
+    // (a file that cannot be read leaves an empty editor already named after
+    // it, and throws); each further one is only shown in a box. Returns the
+    // document's name after the load; none for no arguments.
+    QString openArguments(const QStringList& args);
     // Open, the recent-files list and drops: a file that cannot be loaded
     // leaves name, text, modified flag and caption as they were.
     void openPath(const QString& path);
@@ -61,6 +66,13 @@ public:
     bool saveAsCommand();
     // The open dialog, the save question and the load; a cancel anywhere changes nothing.
     void openCommand();
+    // The recent-files list: after the save question, path is loaded.
+    void openCommand(const QString& path);
+    // New: after the save question, the editor is emptied.
+    void newCommand();
+    // Files dropped onto the editor: after the save question the first is
+    // loaded; the others are returned for instances of their own.
+    QStringList openDropped(const QStringList& files);
     // Asks before the changed document is given up; Yes saves. False stops the command.
     bool mayGiveUp();
     core::Prompter::Answer askSaveChanges();

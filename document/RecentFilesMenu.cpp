@@ -9,7 +9,8 @@
 
 namespace document {
 
-RecentFilesMenu::RecentFilesMenu(QMenu* menu, QObject* owner) : QObject(owner), menu_(menu), owner_(owner) {
+RecentFilesMenu::RecentFilesMenu(QMenu* menu, QObject* owner, platform::SettingsStore& store, QString settingsKey)
+    : QObject(owner), menu_(menu), owner_(owner), store_(store), settingsKey_(std::move(settingsKey)) {
     for (int n = 1; n <= RecentFiles::kCount; ++n) {
         QAction* item = menu->addAction(QString());
         item->setObjectName(QStringLiteral("File%1").arg(n));
@@ -19,8 +20,18 @@ RecentFilesMenu::RecentFilesMenu(QMenu* menu, QObject* owner) : QObject(owner), 
     }
 }
 
-void RecentFilesMenu::refresh(platform::SettingsStore& store, const QString& settingsKey) {
-    const QStringList entries = RecentFiles::read(store, settingsKey);
+void RecentFilesMenu::add(const QString& path) {
+    RecentFiles::push(store_, settingsKey_, path);
+    refresh();
+}
+
+void RecentFilesMenu::clear() {
+    RecentFiles::clear(store_, settingsKey_);
+    refresh();
+}
+
+void RecentFilesMenu::refresh() {
+    const QStringList entries = RecentFiles::read(store_, settingsKey_);
     bool any = false;
     for (int n = 1; n <= RecentFiles::kCount; ++n) {
         QAction* item = owner_->findChild<QAction*>(QStringLiteral("File%1").arg(n));

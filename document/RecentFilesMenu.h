@@ -18,10 +18,14 @@ public:
     // The items go into menu below what it holds; owner holds them, so they
     // are found by name from it. The menu item itself is disabled while the
     // list is empty.
-    RecentFilesMenu(QMenu* menu, QObject* owner);
+    RecentFilesMenu(QMenu* menu, QObject* owner, platform::SettingsStore& store, QString settingsKey);
 
     // Shows the stored list (the first settings access of a run creates the key).
-    void refresh(platform::SettingsStore& store, const QString& settingsKey);
+    void refresh();
+    // Puts path on top of the stored list, and shows it.
+    void add(const QString& path);
+    // Empties the stored list.
+    void clear();
 
 signals:
     // An item was chosen: the path as stored.
@@ -30,6 +34,8 @@ signals:
 private:
     QMenu* menu_;
     QObject* owner_;
+    platform::SettingsStore& store_;
+    QString settingsKey_;
 };
 
 }  // namespace document

@@ -2,6 +2,7 @@
 #include "OutputArea.h"
 
 #include "platform/widgets/Splitter.h"
+#include "platform/widgets/StatusPanels.h"
 #include "preview/HtmlView.h"
 
 #include <QEvent>
@@ -9,8 +10,7 @@
 
 namespace execute {
 
-OutputArea::OutputArea(QWidget* parent, QWidget* statusBar, int foldedHeight, int openedHeight)
-    : QObject(parent), foldedHeight_(foldedHeight) {
+OutputArea::OutputArea(QWidget* parent, int openedHeight) : QObject(parent) {
     panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto* layout = new QVBoxLayout(panel);
@@ -19,22 +19,21 @@ OutputArea::OutputArea(QWidget* parent, QWidget* statusBar, int foldedHeight, in
     view = new preview::HtmlView(panel);
     view->setObjectName(QStringLiteral("Viewer2"));
     layout->addWidget(view, 1);
-    if (statusBar) {
-        statusBar->setParent(panel);
-        layout->addWidget(statusBar);
-    }
-    panel->setFixedHeight(foldedHeight);
+    statusBar = new platform::StatusPanels(panel);
+    statusBar->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(statusBar);
+    panel->setFixedHeight(kFoldedHeight);
     panel->installEventFilter(this);
     view->hide();
 
     splitter = new platform::Splitter(panel, true, parent);
     splitter->setObjectName(QStringLiteral("Splitter"));
-    splitter->setMinSize(foldedHeight);
+    splitter->setMinSize(kFoldedHeight);
     splitter->setRestoreSize(openedHeight);
 }
 
 bool OutputArea::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == panel && e->type() == QEvent::Resize) view->setVisible(panel->height() > foldedHeight_);
+    if (watched == panel && e->type() == QEvent::Resize) view->setVisible(panel->height() > kFoldedHeight);
     return QObject::eventFilter(watched, e);
 }
 

@@ -10,7 +10,8 @@ class HtmlView;
 }
 namespace platform {
 class Splitter;
-}
+class StatusPanels;
+}  // namespace platform
 
 namespace execute {
 
@@ -20,18 +21,19 @@ namespace execute {
 class OutputArea : public QObject {
     Q_OBJECT
 public:
-    // statusBar goes below the view; none: the panel holds the view alone.
-    OutputArea(QWidget* parent, QWidget* statusBar, int foldedHeight, int openedHeight);
+    // Folded, the panel is as high as the status bar; the splitter opens it this high.
+    static constexpr int kFoldedHeight = 19;
+    static constexpr int kOpenedHeight = 124;
 
-    platform::Splitter* splitter;  // "Splitter"
-    QWidget* panel;                // "Panel1"
-    preview::HtmlView* view;       // "Viewer2"
+    explicit OutputArea(QWidget* parent, int openedHeight = kOpenedHeight);
+
+    platform::Splitter* splitter;      // "Splitter"
+    QWidget* panel;                    // "Panel1"
+    preview::HtmlView* view;           // "Viewer2"
+    platform::StatusPanels* statusBar;  // "StatusBar1"
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    int foldedHeight_;
 };
 
 }  // namespace execute

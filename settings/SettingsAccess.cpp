@@ -107,8 +107,14 @@ void SettingsAccess::writeWindowPlacement(const WindowPlacement& p) {
     reg.writeBool(QStringLiteral("Window_Maximized"), p.maximized);
 }
 
-GeneralSettings SettingsAccess::readSettings(printing::PrintOptionHolder& holder, const QString& programFile,
-                                        shell::ShellIntegration* shell) {
+GeneralSettings SettingsAccess::readSettings(printing::PrintOptionHolder* given, const QString& programFile,
+                                             shell::ShellIntegration* shell) {
+    struct Designed : printing::PrintOptionHolder {
+        printing::PrintOptions options;
+        printing::PrintOptions printOptions() const override { return options; }
+        void setPrintOptions(const printing::PrintOptions& o) override { options = o; }
+    } designed;
+    printing::PrintOptionHolder& holder = given ? *given : designed;
     GeneralSettings out;
     platform::Registry reg(store_);
     reg.openKey(key_, true);

@@ -58,8 +58,10 @@ public:
 
     // Gutter, registration check, print options into holder, language. Writes
     // the defaults that are missing; registers the file-manager entries when
-    // no "Version" is stored or "Path" names another program file.
-    GeneralSettings readSettings(printing::PrintOptionHolder& holder, const QString& programFile, shell::ShellIntegration* shell);
+    // no "Version" is stored or "Path" names another program file. Without a
+    // holder (no settings dialog) the designed print options stand in.
+    GeneralSettings readSettings(printing::PrintOptionHolder* holder, const QString& programFile,
+                                 shell::ShellIntegration* shell);
     void writeSettings(const printing::PrintOptions& options);
     // The choices of the Extras menu, stored the moment they are made.
     void writeLanguage(const QString& code);

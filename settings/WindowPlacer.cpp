@@ -9,7 +9,7 @@
 
 namespace settings {
 
-void restoreWindowPlacement(SettingsAccess& access, QMainWindow& window, QWidget& bottomPanel, int minBottomHeight) {
+void restoreWindowPlacement(SettingsAccess access, QMainWindow& window, QWidget& bottomPanel, int minBottomHeight) {
     const WindowPlacement current{false, window.x(), window.y(), window.width(), window.height(), bottomPanel.height()};
     std::optional<WindowPlacement> stored = access.readWindowPlacement(current);
     if (!stored) return;
@@ -28,7 +28,7 @@ void restoreWindowPlacement(SettingsAccess& access, QMainWindow& window, QWidget
     if (stored->messageHeight) bottomPanel.setFixedHeight(std::max(minBottomHeight, *stored->messageHeight));
 }
 
-void storeWindowPlacement(SettingsAccess& access, const QMainWindow& window, const QWidget& bottomPanel) {
+void storeWindowPlacement(SettingsAccess access, const QMainWindow& window, const QWidget& bottomPanel) {
     access.writeWindowPlacement(
         {window.isMaximized(), window.x(), window.y(), window.width(), window.height(), bottomPanel.height()});
 }

@@ -10,7 +10,7 @@ namespace settings {
 
 // The window's frame and size, maximized state, and the height of its
 // bottom panel (never below minBottomHeight).
-void restoreWindowPlacement(SettingsAccess& access, QMainWindow& window, QWidget& bottomPanel, int minBottomHeight);
-void storeWindowPlacement(SettingsAccess& access, const QMainWindow& window, const QWidget& bottomPanel);
+void restoreWindowPlacement(SettingsAccess access, QMainWindow& window, QWidget& bottomPanel, int minBottomHeight);
+void storeWindowPlacement(SettingsAccess access, const QMainWindow& window, const QWidget& bottomPanel);
 
 }  // namespace settings

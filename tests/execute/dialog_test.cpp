@@ -4,6 +4,7 @@
 #include "TempDir.h"
 #include "core/InterfaceLanguage.h"
 #include "execute/ExecuteCommands.h"
+#include "execute/OutputArea.h"
 #include "execute/QtOutputPane.h"
 #include "execute/ExecuteSettingsDialog.h"
 #include "preview/HtmlView.h"
@@ -188,10 +189,11 @@ TEST(QtOutputPane, OutputNestingTablesThousandsDeepShowsWithoutACrash) {
     TempDir dir;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
-    auto* viewer = new preview::HtmlView(&window);
-    auto* splitter = new platform::Splitter(viewer, true, &window);
-    layout->addWidget(splitter);
-    layout->addWidget(viewer);
+    execute::OutputArea area(&window);
+    layout->addWidget(area.splitter);
+    layout->addWidget(area.panel);
+    auto* viewer = area.view;
+    auto* splitter = area.splitter;
     window.resize(600, 400);
     window.show();
     execute::QtOutputPane pane(viewer, splitter);

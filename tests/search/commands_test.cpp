@@ -236,7 +236,7 @@ TEST_F(CommandsTest, ASaveAfterReplaceAllTrimsEveryLineTheRunRewrote) {
         answerer.events.clear();
         answerer.dialogs = {Script{.searchText = "int", .replaceText = "INT", .caseSensitive = true, .backwards = backwards}};
         answerer.confirms = {ConfirmAnswer::Yes, ConfirmAnswer::No, ConfirmAnswer::YesToAll};
-        commands.Ersetzen1Click();
+        commands.replace();
         EXPECT_TRUE(answerer.events.contains("progress"));
         EXPECT_EQ(editor->bookmarkLine(0), 1002) << backwards;
 
