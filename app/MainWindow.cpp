@@ -135,9 +135,7 @@ void MainWindow::buildParts() {
     exportCommands_ = std::make_unique<exporter::ExportCommands>(
         exporter::ExportCommands::Services{highlightedDocument_.get(), services_.exportAnswerer, services_.clipboard});
 
-    core::ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this);
-    connect(&language_, &core::InterfaceLanguage::changed, this,
-            [this](core::Language l) { services_.printAnswerer->setLanguage(l); });
+    core::ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this, &language_);
     printCommand_ = std::make_unique<printing::PrintCommand>(printing::PrintCommand::Services{
         highlightedDocument_.get(), services_.printAnswerer,
         [this] { return settingsDialog_ ? settingsDialog_->printOptions() : printing::PrintOptions{}; }, {}});

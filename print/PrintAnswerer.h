@@ -1,8 +1,6 @@
 // The print dialog and the progress box of the print command; tests answer through their own.
 #pragma once
 
-#include "PrintTexts.h"
-
 class QPrinter;
 
 namespace printing {
@@ -20,9 +18,6 @@ public:
     // the job, and with done equal to total when the job ends; false
     // cancels the print.
     virtual bool printProgress(int done, int total) = 0;
-
-    // The language the program shows.
-    virtual void setLanguage(core::Language language) { (void)language; }
 };
 
 }  // namespace printing

@@ -1,7 +1,6 @@
 // The print command: options, layout, printer dialog and the job.
 #include "PrintCommand.h"
 
-#include "PrintError.h"
 #include "PrinterJob.h"
 
 #include <QPrinter>
@@ -9,10 +8,6 @@
 #include <algorithm>
 
 namespace printing {
-
-QString PrintError::message(core::Language language) const {
-    return printTexts(language).printerError.arg(printerName_);
-}
 
 PrintCommand::PrintCommand(Services services) : services_(std::move(services)) {}
 

@@ -1,6 +1,8 @@
 // The German and English texts of the print command.
 #include "PrintTexts.h"
 
+#include "PrintError.h"
+
 namespace printing {
 
 const PrintTexts& printTexts(core::Language language) {
@@ -19,6 +21,10 @@ const PrintTexts& printTexts(core::Language language) {
         },
     }};
     return core::textsIn(table, language);
+}
+
+QString PrintError::message(core::Language language) const {
+    return printTexts(language).printerError.arg(printerName_);
 }
 
 }  // namespace printing

@@ -1,6 +1,9 @@
 // The real print dialog and the progress box of a long print.
 #include "QtPrintAnswerer.h"
 
+#include "PrintTexts.h"
+#include "core/InterfaceLanguage.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -27,7 +30,7 @@ bool QtPrintAnswerer::printProgress(int done, int total) {
         return true;
     }
     if (!progress_) {
-        const PrintTexts& texts = printTexts(language_);
+        const PrintTexts& texts = printTexts(language_ ? language_->current() : core::Language::German);
         progress_ = new QProgressDialog(parent_);
         progress_->setWindowTitle(texts.progressTitle);
         progress_->setCancelButtonText(texts.cancel);
@@ -37,7 +40,7 @@ bool QtPrintAnswerer::printProgress(int done, int total) {
         progress_->setAutoReset(false);
     }
     progress_->setMaximum(total);
-    progress_->setLabelText(printTexts(language_).progressText.arg(done).arg(total));
+    progress_->setLabelText(printTexts(language_ ? language_->current() : core::Language::German).progressText.arg(done).arg(total));
     progress_->setValue(done);  // shows the box once the job takes a while, and handles its events
     if (progress_->wasCanceled()) {
         delete progress_;

@@ -8,20 +8,24 @@
 class QProgressDialog;
 class QWidget;
 
+namespace core {
+class InterfaceLanguage;
+}
+
 namespace printing {
 
 class QtPrintAnswerer : public PrintAnswerer {
 public:
-    explicit QtPrintAnswerer(QWidget* parent = nullptr) : parent_(parent) {}
+    // The progress box speaks language.
+    QtPrintAnswerer(QWidget* parent, const core::InterfaceLanguage* language) : parent_(parent), language_(language) {}
     ~QtPrintAnswerer() override;
 
     bool choosePrinter(QPrinter& printer, int minPage, int maxPage) override;
     bool printProgress(int done, int total) override;
-    void setLanguage(core::Language language) override { language_ = language; }
 
 private:
     QWidget* parent_;
-    core::Language language_ = core::Language::German;
+    const core::InterfaceLanguage* language_;
     QPointer<QProgressDialog> progress_;
 };
 

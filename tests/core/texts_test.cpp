@@ -5,6 +5,7 @@
 #include "document/DocumentTexts.h"
 #include "execute/ExecuteTexts.h"
 #include "plugins/PluginTexts.h"
+#include "print/PrintError.h"
 #include "print/PrintTexts.h"
 #include "recovery/RecoveryTexts.h"
 #include "search/SearchTexts.h"
@@ -76,6 +77,16 @@ TEST(TextTables, MenuCaptionsNameTheSameItemsInEveryLanguage) {
         }
         EXPECT_EQ(items, german);
     }
+}
+
+// Typed errors are worded only where they are shown, in the language of that moment.
+TEST(TextTables, TypedErrorsAreWordedAtTheBoundary) {
+    const printing::PrintError printer(QStringLiteral("lp0"));
+    EXPECT_EQ(core::errorText(printer, Language::German), QStringLiteral("Auf dem Drucker \"lp0\" kann nicht gedruckt werden."));
+    EXPECT_EQ(core::errorText(printer, Language::English), QStringLiteral("Cannot print on the printer \"lp0\"."));
+    const plugins::ConvertError width(plugins::ConvertError::Kind::ButtonWidth, QStringLiteral("0"));
+    EXPECT_EQ(core::errorText(width, Language::English), QStringLiteral("'0' is not a valid button width: 1 to 4096 pixels"));
+    EXPECT_EQ(core::errorText(width, Language::German), QStringLiteral("'0' ist keine gültige Knopfbreite: 1 bis 4096 Pixel"));
 }
 
 // The one rule for a stored "Language": "US" is English, everything else
