@@ -406,7 +406,7 @@ void MainWindow::removePlugins() { plugins_->removePlugins(); }
 
 void MainWindow::setLanguage(core::Language language) {
     // Message-box buttons, file and print dialogs speak the language too.
-    if (services_.translations) services_.translations->use(core::codeOf(language));
+    if (services_.translations) services_.translations->use(language);
     language_.set(language);
     textsShown_ = true;
     document::fitStatusPanels(*outputArea_->statusBar, language);

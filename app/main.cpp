@@ -38,12 +38,12 @@ int main(int argc, char* argv[]) {
         // The stored language went with the file; the desktop's is the best guess.
         const core::Language language =
             QLocale().language() == QLocale::German ? core::Language::German : core::Language::English;
-        translations.use(core::codeOf(language));
+        translations.use(language);
         prompter.showError(core::formatS(core::errorTexts(language).settingsMovedAside, movedTo));
     });
     // Boxes before the settings are read (a file named on the command line)
     // speak the stored language, as their texts do.
-    translations.use(core::codeOf(core::storedLanguage(store, QStringLiteral("Software\\Quillmark"))));
+    translations.use(core::storedLanguage(store, QStringLiteral("Software\\Quillmark")));
 
     // As bytes: a file name that is not UTF-8 must still name its file.
     QStringList args = core::argumentsOf(argc, argv);

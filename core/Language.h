@@ -9,8 +9,8 @@
 namespace core {
 
 // A further language is one more value here and one more entry in every
-// feature's table (the tables are arrays of kLanguageCount, so the compiler
-// names each one that lacks it).
+// feature's table (arrays of kLanguageCount); the texts test finds a table
+// whose entry for a language is missing or incomplete.
 enum class Language { German, English };
 inline constexpr std::size_t kLanguageCount = 2;
 

@@ -16,9 +16,4 @@ public:
     virtual void openWithDefaultHandler(const QString& file) = 0;
 };
 
-// Starts an executable file directly (params split by the shell's quoting
-// rules, never run through a shell), anything else with its default handler.
-// Failures are not reported.
-void LaunchProgram(Launcher& launcher, const QString& file, const QString& params, const QString& workDir);
-
 }  // namespace core

@@ -16,11 +16,11 @@ void QtTranslations::clear() {
     installed_.clear();
 }
 
-bool QtTranslations::use(const QString& languageCode) {
-    if (languageCode == current_) return !installed_.empty();
-    current_ = languageCode;
+bool QtTranslations::use(Language language) {
+    if (language == current_) return !installed_.empty();
+    current_ = language;
     clear();
-    if (languageCode != QLatin1String("DE")) return false;
+    if (language != Language::German) return false;
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* catalogue : {"qtbase_de", "qscintilla_de"}) {
         auto translator = std::make_unique<QTranslator>();

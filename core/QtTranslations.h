@@ -1,7 +1,9 @@
 // Qt's and the editor library's own texts (dialog buttons, file and print dialogs) in the interface language.
 #pragma once
 
-#include <QString>
+#include "Language.h"
+
+#include <optional>
 
 #include <memory>
 #include <vector>
@@ -15,15 +17,15 @@ public:
     QtTranslations();
     ~QtTranslations();
 
-    // "DE" installs the German catalogues the system has for Qt and the
-    // editor library; any other code removes them (the built-in English).
-    // True when something was installed.
-    bool use(const QString& languageCode);
+    // German installs the catalogues the system has for Qt and the editor
+    // library; English removes them (the built-in texts). True when
+    // something was installed.
+    bool use(Language language);
 
 private:
     void clear();
 
-    QString current_;
+    std::optional<Language> current_;
     std::vector<std::unique_ptr<QTranslator>> installed_;
 };
 

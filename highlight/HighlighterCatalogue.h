@@ -44,7 +44,7 @@ public:
     // the name has no dot.
     static QString extensionOf(const QString& path);
 
-    // The components, under the names of the main form's design.
+    // The highlighters, one per language (PHP and HTML mix others in).
     highlight::MarkupHighlighter html{false};
     highlight::MarkupHighlighter xml{true};
     highlight::CssHighlighter css;

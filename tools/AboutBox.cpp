@@ -50,15 +50,15 @@ AboutBox::AboutBox(core::Launcher* launcher, QWidget* parent)
         link->installEventFilter(this);
     }
 
-    closeButton = new QPushButton(QStringLiteral("Updates ?"), this);
-    closeButton->setObjectName(QStringLiteral("FlatButton5"));
-    closeButton->setFlat(true);
-    closeButton->setAutoDefault(false);
+    updateButton = new QPushButton(QStringLiteral("Updates ?"), this);
+    updateButton->setObjectName(QStringLiteral("FlatButton5"));
+    updateButton->setFlat(true);
+    updateButton->setAutoDefault(false);
     QFont buttonFont(QStringLiteral("MS Sans Serif"));
     buttonFont.setPixelSize(11);
-    closeButton->setFont(buttonFont);
-    closeButton->setGeometry(9, 239, 89, 25);
-    connect(closeButton, &QPushButton::clicked, this, &AboutBox::closeBox);
+    updateButton->setFont(buttonFont);
+    updateButton->setGeometry(9, 239, 89, 25);
+    connect(updateButton, &QPushButton::clicked, this, &AboutBox::checkForUpdate);
 }
 
 QLabel* AboutBox::addLabel(const char* name, int left, int top, int width, int height, const QString& text,
@@ -116,7 +116,7 @@ void AboutBox::open(const QString& address) {
 
 void AboutBox::openSite() { open(webAddress()); }
 void AboutBox::writeMail() { open(mailAddress()); }
-void AboutBox::closeBox() { open(updateAddress()); }
+void AboutBox::checkForUpdate() { open(updateAddress()); }
 void AboutBox::pictureClicked() { accept(); }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* e) {

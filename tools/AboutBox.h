@@ -28,7 +28,7 @@ public:
     void hoverPicture();
     void openSite();
     void writeMail();
-    void closeBox();
+    void checkForUpdate();
     void pictureClicked();
 
     QLabel* picture = nullptr;
@@ -38,7 +38,7 @@ public:
     QLabel* siteLink = nullptr;
     QLabel* mailCaption = nullptr;
     QLabel* mailLink = nullptr;
-    QPushButton* closeButton = nullptr;
+    QPushButton* updateButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -826,7 +826,7 @@ TEST(ErrorTexts, FileErrorsSayWhyOnALineOfTheirOwn) {
     };
     core::QtTranslations translations;
     for (const auto& c : cases) {
-        translations.use(QLatin1String(c.language));
+        translations.use(core::languageOfCode(QLatin1String(c.language)));
         try {
             c.raise();
         } catch (const std::exception& e) {

@@ -284,8 +284,8 @@ TEST_F(AboutBox, FramelessBoxOfThePicturesSizeWithTheVersionOnEveryShowing) {
     EXPECT_EQ(box.picture->geometry(), QRect(0, 0, 400, 274));
     EXPECT_EQ(box.siteCaption->text(), QStringLiteral("Check out our site:"));
     EXPECT_EQ(box.mailCaption->text(), QStringLiteral("and mail to:"));
-    EXPECT_EQ(box.closeButton->text(), QStringLiteral("Updates ?"));
-    EXPECT_EQ(box.closeButton->geometry(), QRect(9, 239, 89, 25));
+    EXPECT_EQ(box.updateButton->text(), QStringLiteral("Updates ?"));
+    EXPECT_EQ(box.updateButton->geometry(), QRect(9, 239, 89, 25));
     EXPECT_EQ(box.siteLink->pos(), QPoint(189, 173));
     for (int i = 0; i < 2; ++i) {
         box.versionLabel->setText(QStringLiteral("stale"));
@@ -316,7 +316,7 @@ TEST_F(AboutBox, LinksOpenTheirAddressesAndOnlyAClickOnThePictureCloses) {
     EXPECT_THAT(launcher.opened, IsEmpty());
     click(box.siteLink);
     click(box.mailLink);
-    click(box.closeButton);
+    click(box.updateButton);
     EXPECT_EQ(launcher.opened, QStringList({tools::webAddress(), tools::mailAddress(), tools::updateAddress()}));
     EXPECT_TRUE(box.isVisible());
     click(box.picture);
