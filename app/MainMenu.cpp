@@ -68,8 +68,8 @@ const MenuRow kMenuRows[] = {
     {MenuRow::Item, "Ansicht1", "ExportierennachRTF1", "Exportieren nach *.RTF", kNoKey, &MainWindow::exportRtf},
     {MenuRow::Item, "Ansicht1", "ExportierennachHTML1", "Exportieren nach *.HTML", kNoKey, &MainWindow::exportHtml},
     {MenuRow::Separator, "Ansicht1", nullptr, nullptr, kNoKey, nullptr},
-    {MenuRow::Item, "Ansicht1", "AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren", kNoKey,
-     &MainWindow::copyHtml},
+    {MenuRow::Item, "Ansicht1", "AlsHTMLindieZwischenablagekopieren1", "Als HTML in die Zwischenablage kopieren",
+     kNoKey, &MainWindow::copyHtml},
     {MenuRow::Item, "Ansicht1", "AlsRTFindieZwischenablagekopieren1", "Als RTF in die Zwischenablage kopieren", kNoKey,
      &MainWindow::copyRtf},
 

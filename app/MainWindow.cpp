@@ -164,8 +164,8 @@ void MainWindow::buildParts() {
 void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute::ExecuteSettingsDialog* executeDialog,
                                tools::AboutBox* aboutBox) {
     settingsDialog_ = settingsDialog;
-    settingsDialog_->attach({services_.store, services_.prompter, &language_, settingsKey(), [this] { writeSettings(); },
-                             [this] { removePlugins(); }, [this] { loadPlugins(); }});
+    settingsDialog_->attach({services_.store, services_.prompter, &language_, settingsKey(),
+                             [this] { writeSettings(); }, [this] { removePlugins(); }, [this] { loadPlugins(); }});
     executeDialog->attach(services_.prompter, &language_);
 
     executeDocument_ = std::make_unique<execute::CallbackDocument>(
@@ -183,7 +183,8 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
     core::ownUnlessGiven<tools::QtToolDialogs>(services_.toolDialogs, ownToolDialogs_, this, aboutBox);
     tools_ = std::make_unique<tools::ToolCommands>(tools::ToolServices{
         .editor = toolEditor_.get(), .dialogs = services_.toolDialogs, .prompter = services_.prompter,
-        .store = services_.store, .shell = services_.shell, .mayGiveUpDocument = [this] { return document_->mayGiveUp(); },
+        .store = services_.store, .shell = services_.shell,
+        .mayGiveUpDocument = [this] { return document_->mayGiveUp(); },
         .quitWithoutSettings = [this] { quitWithoutSettings_ = true; close(); }, .language = &language_,
         .settingsKey = settingsKey()});
 }
@@ -196,7 +197,9 @@ void MainWindow::startUp(const QStringList& args) {
     outputArea_->statusBar->setPanelText(1, QString());
     editor_->clearText();
     // Settings that cannot be read or written never keep the file from opening.
-    guarded([&] { settings::restoreWindowPlacement(settingsAccess(), *this, *outputArea_->panel, execute::OutputArea::kFoldedHeight); });
+    guarded([&] {
+        settings::restoreWindowPlacement(settingsAccess(), *this, *outputArea_->panel, execute::OutputArea::kFoldedHeight);
+    });
     guarded([&] { showRecentFiles(); });
     guarded([&] {
         argumentFile_ = document_->openArguments(args);
@@ -309,10 +312,6 @@ void MainWindow::showSettings() {
     });
 }
 
-void MainWindow::deleteSelection() {
-    if (editor_->hasSelectedText()) editor_->removeSelectedText();
-}
-
 void MainWindow::extrasMenuOpening() {
     const bool on = executeCommands_ && executeCommands_->extrasMenuOpening();
     action(QStringLiteral("Aussfhren1"))->setEnabled(on);
@@ -388,11 +387,13 @@ void MainWindow::clearRecentFiles() { guarded([&] { recentFilesMenu_->clear(); }
 // ---- settings, plug-ins, language ----------------------------------------------------
 
 settings::SettingsAccess MainWindow::settingsAccess() {
-    return settings::SettingsAccess(*services_.store, settingsKey(), [this](const std::exception& e) { boundary_.show(e); });
+    return settings::SettingsAccess(*services_.store, settingsKey(),
+                                    [this](const std::exception& e) { boundary_.show(e); });
 }
 
 void MainWindow::readSettings() {
-    const settings::GeneralSettings read = settingsAccess().readSettings(settingsDialog_, programPath(), services_.shell);
+    const settings::GeneralSettings read =
+        settingsAccess().readSettings(settingsDialog_, programPath(), services_.shell);
     if (read.showGutter) editor_->setGutterVisible(*read.showGutter);
     language_.set(core::languageOfCode(read.languageCode));
 }

@@ -144,7 +144,9 @@ public:
     void cut() { editor_->executeCommand(platform::EditorCommand::ecCut); }
     void copy() { editor_->executeCommand(platform::EditorCommand::ecCopy); }
     void paste() { editor_->executeCommand(platform::EditorCommand::ecPaste); }
-    void deleteSelection();
+    void deleteSelection() {
+        if (editor_->hasSelectedText()) editor_->removeSelectedText();
+    }
     void selectAll() { editor_->executeCommand(platform::EditorCommand::ecSelectAll); }
     void find();
     void replace();
