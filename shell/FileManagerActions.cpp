@@ -287,9 +287,8 @@ void FileManagerActions::runUpdateMimeDatabase(const QString& mimeDir) {
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         p.kill();
         const QString detail = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-        throw ShellError(QStringLiteral("update-mime-database %1: %2")
-                             .arg(mimeDir, detail.isEmpty() ? p.errorString() : detail)
-                             .toStdString());
+        throw ShellError(
+            QStringLiteral("update-mime-database %1: %2").arg(mimeDir, detail.isEmpty() ? p.errorString() : detail));
     }
 }
 

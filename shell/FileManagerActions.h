@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ShellIntegration.h"
+#include "core/TranslatableError.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,9 +15,15 @@
 namespace shell {
 
 // A helper tool that ran and failed (update-mime-database).
-class ShellError : public std::runtime_error {
+class ShellError : public core::TranslatableError {
 public:
-    using std::runtime_error::runtime_error;
+    // detail: the tool that failed, its folder and what it said.
+    explicit ShellError(QString detail)
+        : core::TranslatableError(detail.toStdString()), detail_(std::move(detail)) {}
+    QString message(core::Language language) const override;
+
+private:
+    QString detail_;
 };
 
 // Writes, below the user's data folder, the entry of each file manager in its

@@ -10,6 +10,7 @@
 #include "recovery/RecoveryTexts.h"
 #include "search/SearchTexts.h"
 #include "settings/SettingsTexts.h"
+#include "shell/ShellTexts.h"
 #include "tools/ToolTexts.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ const struct {
     {"plug-ins", table(plugins::pluginTexts)},
     {"tools", table(tools::toolTexts)},
     {"settings", table(settings::settingsTexts)},
+    {"shell", table(shell::shellTexts)},
     {"window", table(app::windowTexts)},
 };
 
