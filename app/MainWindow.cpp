@@ -189,8 +189,6 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
         .settingsKey = settingsKey()});
 }
 
-// ---- life cycle ----------------------------------------------------------------
-
 void MainWindow::startUp(const QStringList& args) {
     document_->setSettingsKey(settingsKey());
     document_->modified = false;
@@ -293,6 +291,8 @@ void MainWindow::print() { guarded([this] { printCommand_->print(); }); }
 void MainWindow::find() { guarded([this] { search_->find(); }); }
 void MainWindow::replace() { guarded([this] { search_->replace(); }); }
 void MainWindow::findAgain() { guarded([this] { search_->findAgain(); }); }
+void MainWindow::findAgainBackwards() { guarded([this] { search_->findAgainBackwards(); }); }
+void MainWindow::goToLine() { guarded([this] { search_->goToLine(); }); }
 void MainWindow::exportRtf() { guarded([this] { exportCommands_->exportRtf(); }); }
 void MainWindow::exportHtml() { guarded([this] { exportCommands_->exportHtml(); }); }
 void MainWindow::copyHtml() { guarded([this] { exportCommands_->copyHtml(); }); }

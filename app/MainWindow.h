@@ -151,6 +151,8 @@ public:
     void find();
     void replace();
     void findAgain();
+    void findAgainBackwards();
+    void goToLine();
     void insertTimeDate();
     void exportRtf();
     void exportHtml();

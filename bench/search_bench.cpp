@@ -30,6 +30,7 @@ struct BenchAnswerer : search::SearchAnswerer {
     void endRun() override {}
     void showNotFound(const QString&) override { ++notFound; }
     void beep() override {}
+    std::optional<int> askLineNumber(const QString&, const QString&, int, int) override { return std::nullopt; }
     bool progress(const QString&, const QString&, qint64, qint64) override {
         ++progressReports;
         QApplication::processEvents();

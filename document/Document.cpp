@@ -266,7 +266,7 @@ void Document::newCommand() {
 void Document::openCommand() {
     const QString stored = lastWorkDir();
     if (!stored.isEmpty()) openDialogFolder_ = stored;
-    const std::optional<QString> chosen = prompter_.chooseOpenFile(openDialogFolder_, openDialogFilters());
+    const std::optional<QString> chosen = prompter_.chooseOpenFile(openDialogFolder_, openDialogFilters(language_.current()));
     if (!chosen) return;
     openDialogFolder_ = core::folderOf(*chosen);
     if (!mayGiveUp()) return;

@@ -22,6 +22,7 @@ const DocumentTexts& documentTexts(core::Language language) {
             QStringLiteral("Verändert"),
             QStringLiteral("Einfügen"),
             QStringLiteral("Überschreiben"),
+            QStringLiteral("Alle Dateien"),
         },
         {
             QStringLiteral("Unknown"),
@@ -38,12 +39,13 @@ const DocumentTexts& documentTexts(core::Language language) {
             QStringLiteral("Changed"),
             QStringLiteral("Input-Mode"),
             QStringLiteral("Overwrite-Mode"),
+            QStringLiteral("All files"),
         },
     }};
     return core::textsIn(table, language);
 }
 
-QList<core::FileFilter> openDialogFilters() {
+QList<core::FileFilter> openDialogFilters(core::Language language) {
     return {
         {QStringLiteral("Alle"),
          QStringLiteral("*.htm;*.html;*.xml;*.xsd;*.xsl;*.xslt;*.css;*.php;*.php3;*.phtml;*.inc;*.pl;*.pm;*.cgi;*.js;"
@@ -51,6 +53,7 @@ QList<core::FileFilter> openDialogFilters() {
                         "*.log;*.bat;*.cmd;*.text")
              .split(QLatin1Char(';'))},
         {QStringLiteral("Alle Dateien (*.*)"), {QStringLiteral("*.*")}},
+        {documentTexts(language).allFilesFilter, {QStringLiteral("*")}},
     };
 }
 

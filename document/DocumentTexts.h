@@ -23,11 +23,14 @@ struct DocumentTexts {
     QString unencodablePrompt;
     // The status bar's panels.
     QString modified, insertMode, overwriteMode;
+    // The open dialog's last filter: every file, those without an extension too.
+    QString allFilesFilter;
 };
 
 const DocumentTexts& documentTexts(core::Language language);
 
-// The open dialog's filter: the same in every language.
-QList<core::FileFilter> openDialogFilters();
+// The open dialog's filters: the designed two, the same in every language
+// (the first is the default), then every file in the language's words.
+QList<core::FileFilter> openDialogFilters(core::Language language);
 
 }  // namespace document

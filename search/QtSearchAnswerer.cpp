@@ -4,6 +4,7 @@
 #include "SearchDialog.h"
 
 #include <QApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -60,5 +61,13 @@ bool QtSearchAnswerer::progress(const QString& label, const QString& cancelText,
 }
 
 void QtSearchAnswerer::closeProgress() { delete progress_.data(); }
+
+std::optional<int> QtSearchAnswerer::askLineNumber(const QString& title, const QString& label, int current,
+                                                   int last) {
+    bool ok = false;
+    const int line = QInputDialog::getInt(window_, title, label, current, 1, last, 1, &ok);
+    if (!ok) return std::nullopt;
+    return line;
+}
 
 }  // namespace search

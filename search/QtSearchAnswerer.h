@@ -23,6 +23,7 @@ public:
     void showNotFound(const QString& text) override;
     void beep() override;
     bool progress(const QString& label, const QString& cancelText, qint64 done, qint64 total) override;
+    std::optional<int> askLineNumber(const QString& title, const QString& label, int current, int last) override;
 
     // The live confirmation dialog of a run, or null.
     QPointer<ConfirmReplaceDialog> confirmDialog_;

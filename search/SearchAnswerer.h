@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace search {
 
 class SearchDialog;
@@ -41,6 +43,8 @@ public:
     virtual void beep() = 0;
     // A long run: done of total; false cancels it. Lets the window repaint.
     virtual bool progress(const QString& label, const QString& cancelText, qint64 done, qint64 total) = 0;
+    // Go to line: a line number from 1 to last, current proposed; nullopt when cancelled.
+    virtual std::optional<int> askLineNumber(const QString& title, const QString& label, int current, int last) = 0;
 };
 
 }  // namespace search

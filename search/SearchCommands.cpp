@@ -1,14 +1,16 @@
 // The search commands: dialog, options, the editor's operation, not-found handling.
 #include "SearchCommands.h"
 
+#include "EditorSearch.h"
+#include "ReplaceDialog.h"
 #include "SearchAnswerer.h"
 #include "SearchTexts.h"
-#include "ReplaceDialog.h"
 #include "core/InterfaceLanguage.h"
-#include "EditorSearch.h"
+#include "platform/editor/CodeEditor.h"
 
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace search {
@@ -109,6 +111,15 @@ void SearchCommands::confirmReplace(const QString& ASearch, const QString& ARepl
     case ConfirmAnswer::YesToAll: Action = ReplaceAction::raReplaceAll; break;
     default: Action = ReplaceAction::raCancel; break;
     }
+}
+
+void SearchCommands::goToLine() {
+    platform::CodeEditor& editor = *c_.editor->editor();
+    const RunTexts& t = runTexts(c_.language->current());
+    const int last = std::max(1, editor.lines());
+    const std::optional<int> line = c_.answerer->askLineNumber(t.goToLineTitle, t.goToLineLabel.arg(last),
+                                                                 editor.caretLine(), last);
+    if (line) editor.setCaret(std::clamp(*line, 1, last), 1);
 }
 
 }  // namespace search

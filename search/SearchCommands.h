@@ -40,6 +40,10 @@ public:
     void replace() { OpenSearchDialog(true); }
     // Search again: forward, never replacing, with the stored options.
     void findAgain() { ExecuteSearch(false, false); }
+    // The same backwards.
+    void findAgainBackwards() { ExecuteSearch(false, true); }
+    // Asks for a line number and puts the caret at the start of that line.
+    void goToLine();
 
     void OpenSearchDialog(bool replacing);
     void ExecuteSearch(bool replacing, bool backwards);

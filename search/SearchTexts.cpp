@@ -29,8 +29,8 @@ const ConfirmTexts kConfirmEnglish{"Confirm replace", "&Yes", "&No", "&Cancel", 
                                    "Replace this occurence of \"%s\"?"};
 
 const core::PerLanguage<RunTexts> kRunTexts{{
-    {QString::fromUtf8("Ersetze …"), "Abbrechen", "Text nicht gefunden"},
-    {QString::fromUtf8("Replacing …"), "Cancel", "Text not found"},
+    {QString::fromUtf8("Ersetze …"), "Abbrechen", "Text nicht gefunden", "Gehe zu Zeile", "Zeile (1 bis %1):"},
+    {QString::fromUtf8("Replacing …"), "Cancel", "Text not found", "Go to line", "Line (1 to %1):"},
 }};
 
 }  // namespace

@@ -22,6 +22,8 @@ struct ConfirmTexts {
 // Shown while a long replace run works, and when nothing was found.
 struct RunTexts {
     QString progressLabel, cancel, notFound;
+    // Go to line: the box's title and its label (%1 the last line).
+    QString goToLineTitle, goToLineLabel;
 };
 
 // The dialogs' designed captions, shown until a language is applied.

@@ -35,7 +35,10 @@ public:
     }
     void showError(const QString& text) override { shown.push_back({"error", text, {}}); }
     void showPlain(const QString& text) override { shown.push_back({"plain", text, {}}); }
-    std::optional<QString> chooseOpenFile(const QString& startDir, const QList<core::FileFilter>&) override {
+    // The filters the last open dialog offered.
+    QList<core::FileFilter> openFilters;
+    std::optional<QString> chooseOpenFile(const QString& startDir, const QList<core::FileFilter>& filters) override {
+        openFilters = filters;
         return file("open", startDir, {});
     }
     std::optional<QString> chooseSaveFile(const QString& startDir, const QString& preset) override {

@@ -35,6 +35,8 @@ struct WindowFixture : ::testing::Test {
     } shellIntegration;
     // Recovery's questions and folder; none: the real boxes and the state folder.
     recovery::RecoveryAnswerer* recoveryAnswerer = nullptr;
+    // The search dialogs and questions; none: the real ones.
+    search::SearchAnswerer* searchAnswerer = nullptr;
     QString recoveryFolder;
     std::unique_ptr<app::MainWindow> form;
     settings::SettingsDialog* settingsDialog = nullptr;
@@ -43,6 +45,7 @@ struct WindowFixture : ::testing::Test {
     void start(const QStringList& args = {}) {
         app::AppServices services{&store, &prompter, &launcher, &shellIntegration};
         services.recoveryAnswerer = recoveryAnswerer;
+        services.searchAnswerer = searchAnswerer;
         services.recoveryFolder = recoveryFolder;
         form = std::make_unique<app::MainWindow>(services, args);
         // As at start-up: the dialogs come after the window, before it is shown.

@@ -1,5 +1,6 @@
 // The main window's lifecycle and document commands, driven as a user would.
 #include "WindowFixture.h"
+#include "tests/search/ScriptedSearchAnswerer.h"
 #include "core/Accelerators.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
@@ -487,13 +488,13 @@ TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {
         const char* shortcut;
     };
     const Item items[] = {
-        {"Menue_File1", "Datei", ""}, {"New1", "Neu", ""}, {"open1", "Öffnen ...", "Ctrl+O"},
+        {"Menue_File1", "Datei", ""}, {"New1", "Neu", "Ctrl+N"}, {"open1", "Öffnen ...", "Ctrl+O"},
         {"Neuffnen1", "Neu öffnen", ""}, {"Lschen2", "Löschen", ""}, {"Save1", "Speichern...", "Ctrl+S"},
-        {"SaveAs1", "Speichern unter", ""}, {"Print1", "Drucken", "Ctrl+P"}, {"Close1", "Beenden", ""},
+        {"SaveAs1", "Speichern unter", "Ctrl+Shift+S"}, {"Print1", "Drucken", "Ctrl+P"}, {"Close1", "Beenden", "Ctrl+Q"},
         {"Edit1", "Bearbeiten", ""}, {"Rckgngig1", "Rückgängig", "Ctrl+Z"},
         {"Wiederherstellen1", "Wiederherstellen", "Ctrl+Y"}, {"Ausschneiden1", "Ausschneiden", ""},
         {"Kopieren1", "Kopieren", ""}, {"Einfgen1", "Einfügen", ""}, {"Lschen1", "Löschen", ""},
-        {"Suchen1", "Suchen", ""}, {"Ersetzen1", "Ersetzen", ""}, {"Weitersuchen1", "Suche wiederholen", "F3"},
+        {"Suchen1", "Suchen", "Ctrl+F"}, {"Ersetzen1", "Ersetzen", "Ctrl+H"}, {"Weitersuchen1", "Suche wiederholen", "F3"},
         {"Allesmarkieren1", "Alles markieren", ""}, {"UhrzeitDatumeinfgen1", "Uhrzeit/Datum einfügen", "F5"},
         {"Ansicht1", "Highlighter", ""}, {"Highlighter1", "Typ", ""},
         {"ExportierennachRTF1", "Exportieren nach *.RTF", ""}, {"ExportierennachHTML1", "Exportieren nach *.HTML", ""},
@@ -884,3 +885,70 @@ TEST_F(WindowFixture, TimeDateAndColourAreInsertedAsOneUndoStep) {
 }
 
 }  // namespace
+
+// The keys Linux users reach for, on the menu items in both languages; the
+// menu wins over the editor's own binding (Ctrl+N inserted a line).
+TEST_F(WindowFixture, CommonKeysSitOnTheMenuItems) {
+    start();
+    const struct {
+        const char* item;
+        QKeySequence key;
+        const char* german;
+        const char* english;
+    } cases[] = {
+        {"New1", QKeySequence(Qt::CTRL | Qt::Key_N), "Neu", "New"},
+        {"SaveAs1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), "Speichern unter", "Save as"},
+        {"Close1", QKeySequence(Qt::CTRL | Qt::Key_Q), "Beenden", "Quit"},
+        {"Suchen1", QKeySequence(Qt::CTRL | Qt::Key_F), "Suchen", "Search"},
+        {"Ersetzen1", QKeySequence(Qt::CTRL | Qt::Key_H), "Ersetzen", "Replace"},
+        {"FindAgainBackwards", QKeySequence(Qt::SHIFT | Qt::Key_F3), "Rückwärts weitersuchen",
+         "Repeat search backwards"},
+        {"GoToLine", QKeySequence(Qt::CTRL | Qt::Key_G), "Gehe zu Zeile ...", "Go to line ..."},
+    };
+    for (const char* language : {"German", "English"}) {
+        form->findChild<QAction*>(language == QLatin1String("German") ? "Deutsch1" : "English1")->trigger();
+        for (const auto& c : cases) {
+            const QAction* item = form->findChild<QAction*>(c.item);
+            ASSERT_TRUE(item) << c.item;
+            EXPECT_EQ(item->shortcut(), c.key) << c.item;
+            EXPECT_EQ(core::withoutAccelerator(item->text()),
+                      QString::fromUtf8(language == QLatin1String("German") ? c.german : c.english));
+        }
+    }
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->editor()->setFocus();
+    type("ab");
+    prompter.answers = {Answer::Cancel};
+    QTest::keyClick(form->editor(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(editorText(), QByteArray("ab")) << "New, not a line inserted";
+    EXPECT_EQ(prompter.kinds(), QStringList{"yesnocancel"}) << "New asks to save the changed text";
+}
+
+// Go to line asks for a number within the text and puts the caret at that line's start.
+TEST_F(WindowFixture, GoToLineMovesTheCaret) {
+    const QString file = dir.write("lines.txt", "one\ntwo\nthree\nfour\n");
+    ScriptedSearchAnswerer answers;
+    answers.lines = {3, std::nullopt};
+    searchAnswerer = &answers;
+    start({file});
+    form->findChild<QAction*>("GoToLine")->trigger();
+    EXPECT_EQ(form->editor()->caretLine(), 3);
+    EXPECT_EQ(form->editor()->caretColumn(), 1);
+    EXPECT_EQ(answers.lineQuestions.first(), QStringLiteral("Gehe zu Zeile|Zeile (1 bis 5):|1|5"));
+    form->goToLine();  // cancelled: the caret stays
+    EXPECT_EQ(form->editor()->caretLine(), 3);
+    closeWindow();
+}
+
+// Files without an extension (Makefile, README) can be chosen in the open dialog.
+TEST_F(WindowFixture, TheOpenDialogOffersEveryFileLast) {
+    start();
+    form->useEnglish();
+    prompter.files = {std::nullopt};
+    form->openDocument();  // cancelled
+    ASSERT_EQ(prompter.openFilters.size(), 3);
+    EXPECT_EQ(prompter.openFilters[0].label, QStringLiteral("Alle")) << "the designed default stays first";
+    EXPECT_EQ(prompter.openFilters[2].label, QStringLiteral("All files"));
+    EXPECT_EQ(prompter.openFilters[2].patterns, QStringList{"*"});
+}

@@ -91,5 +91,15 @@ public:
         if (spinEventLoop) QApplication::processEvents();
         return !cancelProgress;
     }
-    bool done() const { return dialogs.empty() && confirms.empty(); }
+    // Go to line: the answers in order; none left cancels. The questions as asked.
+    std::deque<std::optional<int>> lines;
+    QStringList lineQuestions;
+    std::optional<int> askLineNumber(const QString& title, const QString& label, int current, int last) override {
+        lineQuestions << QStringLiteral("%1|%2|%3|%4").arg(title, label).arg(current).arg(last);
+        if (lines.empty()) return std::nullopt;
+        const std::optional<int> a = lines.front();
+        lines.pop_front();
+        return a;
+    }
+    bool done() const { return dialogs.empty() && confirms.empty() && lines.empty(); }
 };
