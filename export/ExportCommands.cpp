@@ -42,6 +42,9 @@ QByteArray clipboardHtml(const QString& markup, platform::CodePage codePage) {
     return html;
 }
 
+// The part of a path after its last "/".
+QString namePart(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1); }
+
 // The extensions an exporter's filter lists ("*.htm;*.html" gives ".htm", ".html").
 QStringList filterExtensions(const QString& filter) {
     QStringList out;
@@ -53,7 +56,7 @@ QStringList filterExtensions(const QString& filter) {
 
 // The extension of the name part that is one of these (in any case), or empty.
 QString extensionAmong(const QString& name, const QStringList& extensions) {
-    const QString part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    const QString part = namePart(name);
     for (const QString& extension : extensions)
         if (part.size() > extension.size() && part.endsWith(extension, Qt::CaseInsensitive))
             return part.right(extension.size());
@@ -70,9 +73,9 @@ void ExportCommands::prepare(Exporter& exporter) {
     exporter.codePage = services_.document->codePage();
 }
 
+// The name of an HTML export proposed as it is to RTF would lead to replacing that export.
 QString ExportCommands::proposedName(const Exporter& exporter, const QString& extension) const {
     if (exportFileName_.isEmpty()) return exportFileName_;
-    // The name of an HTML export proposed to RTF would replace that export.
     if (!extensionAmong(exportFileName_, filterExtensions(exporter.DefaultFilter)).isEmpty()) return exportFileName_;
     const QStringList either = filterExtensions(htmlExporter.DefaultFilter) + filterExtensions(rtfExporter.DefaultFilter);
     return exportFileName_.chopped(extensionAmong(exportFileName_, either).size()) + extension;
@@ -83,7 +86,7 @@ void ExportCommands::exportToFile(Exporter& exporter, const QString& extension) 
         services_.answerer->chooseExportFile(exporter.DefaultFilter, proposedName(exporter, extension));
     if (!chosen) return;
     QString target = *chosen;
-    if (!target.mid(target.lastIndexOf(QLatin1Char('/')) + 1).contains(QLatin1Char('.'))) target += extension;
+    if (!namePart(target).contains(QLatin1Char('.'))) target += extension;
     prepare(exporter);
     if (!exporter.ExportText(services_.document->text())) {
         exportFileName_ = target;
