@@ -133,7 +133,8 @@ void MainWindow::buildParts() {
     core::ownUnlessGiven<exporter::QtExportAnswerer>(services_.exportAnswerer, ownExportAnswerer_, this);
     core::ownUnlessGiven<exporter::QtClipboardService>(services_.clipboard, ownClipboard_);
     exportCommands_ = std::make_unique<exporter::ExportCommands>(
-        exporter::ExportCommands::Services{highlightedDocument_.get(), services_.exportAnswerer, services_.clipboard});
+        exporter::ExportCommands::Services{highlightedDocument_.get(), services_.exportAnswerer, services_.clipboard,
+                                           services_.prompter, &language_});
 
     core::ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this, &language_);
     printCommand_ = std::make_unique<printing::PrintCommand>(printing::PrintCommand::Services{

@@ -2,6 +2,10 @@
 #include "ExportCommands.h"
 
 #include "ExportLines.h"
+#include "ExportTexts.h"
+#include "core/Format.h"
+#include "core/Paths.h"
+#include "platform/textfile/FileName.h"
 
 namespace exporter {
 
@@ -38,6 +42,27 @@ QByteArray clipboardHtml(const QString& markup, platform::CodePage codePage) {
     return html;
 }
 
+// The part of a path after its last "/".
+QString namePart(const QString& name) { return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// The extensions an exporter's filter lists ("*.htm;*.html" gives ".htm", ".html").
+QStringList filterExtensions(const QString& filter) {
+    QStringList out;
+    for (const QString& pattern : filter.mid(filter.indexOf(QLatin1Char('|')) + 1).split(QLatin1Char(';')))
+        if (pattern.trimmed().startsWith(QLatin1String("*.")))
+            out << pattern.trimmed().mid(1);
+    return out;
+}
+
+// The extension of the name part that is one of these (in any case), or empty.
+QString extensionAmong(const QString& name, const QStringList& extensions) {
+    const QString part = namePart(name);
+    for (const QString& extension : extensions)
+        if (part.size() > extension.size() && part.endsWith(extension, Qt::CaseInsensitive))
+            return part.right(extension.size());
+    return QString();
+}
+
 }  // namespace
 
 ExportCommands::ExportCommands(Services services) : services_(std::move(services)) {}
@@ -48,15 +73,34 @@ void ExportCommands::prepare(Exporter& exporter) {
     exporter.codePage = services_.document->codePage();
 }
 
+// The name of an HTML export proposed as it is to RTF would lead to replacing that export.
+QString ExportCommands::proposedName(const Exporter& exporter, const QString& extension) const {
+    if (exportFileName_.isEmpty()) return exportFileName_;
+    if (!extensionAmong(exportFileName_, filterExtensions(exporter.DefaultFilter)).isEmpty()) return exportFileName_;
+    const QStringList either = filterExtensions(htmlExporter.DefaultFilter) + filterExtensions(rtfExporter.DefaultFilter);
+    return exportFileName_.chopped(extensionAmong(exportFileName_, either).size()) + extension;
+}
+
 void ExportCommands::exportToFile(Exporter& exporter, const QString& extension) {
-    const std::optional<QString> chosen = services_.answerer->chooseExportFile(exporter.DefaultFilter, exportFileName_);
+    const std::optional<QString> chosen =
+        services_.answerer->chooseExportFile(exporter.DefaultFilter, proposedName(exporter, extension));
     if (!chosen) return;
-    exportFileName_ = *chosen;
-    if (!exportFileName_.mid(exportFileName_.lastIndexOf(QLatin1Char('/')) + 1).contains(QLatin1Char('.')))
-        exportFileName_ += extension;
+    QString target = *chosen;
+    if (!namePart(target).contains(QLatin1Char('.'))) target += extension;
     prepare(exporter);
-    if (!exporter.ExportText(services_.document->text())) return;
-    exporter.WriteToFile(exportFileName_);
+    if (!exporter.ExportText(services_.document->text())) {
+        exportFileName_ = target;
+        return;
+    }
+    // Asked only once the export has something to write; Return answers No,
+    // since Yes destroys what is there.
+    if (core::pathExists(target)) {
+        const QString text = core::formatS(exportTexts(services_.language->current()).overwritePrompt,
+                                           platform::readableFileName(target));
+        if (services_.prompter->askYesNoDefaultNo(text) != core::Prompter::Answer::Yes) return;
+    }
+    exportFileName_ = target;
+    exporter.WriteToFile(target);
 }
 
 void ExportCommands::exportRtf() { exportToFile(rtfExporter, QStringLiteral(".RTF")); }

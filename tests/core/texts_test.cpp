@@ -4,6 +4,7 @@
 #include "core/ErrorTexts.h"
 #include "document/DocumentTexts.h"
 #include "execute/ExecuteTexts.h"
+#include "export/ExportTexts.h"
 #include "plugins/PluginTexts.h"
 #include "print/PrintError.h"
 #include "print/PrintTexts.h"
@@ -50,6 +51,7 @@ const struct {
     {"search confirmation", table(search::confirmTexts)},
     {"search runs", table(search::runTexts)},
     {"print", table(printing::printTexts)},
+    {"export", table(exporter::exportTexts)},
     {"recovery", table(recovery::recoveryTexts)},
     {"execute", table(execute::executeTexts)},
     {"plug-ins", table(plugins::pluginTexts)},

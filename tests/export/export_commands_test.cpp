@@ -1,5 +1,6 @@
 // The export, clipboard and print commands with scripted dialogs, a fake document and clipboard.
 #include "ScriptedExportAnswerer.h"
+#include "ScriptedPrompter.h"
 #include "TempDir.h"
 #include "tests/print/PdfTools.h"
 #include "highlight/HighlighterCatalogue.h"
@@ -7,6 +8,7 @@
 #include "export/QtClipboardService.h"
 #include "export/QtExportAnswerer.h"
 #include "print/PrintCommand.h"
+#include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <QMimeData>
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -36,6 +39,8 @@ protected:
         s.document = &document;
         s.answerer = &answerer;
         s.clipboard = &clipboard;
+        s.prompter = &prompter;
+        s.language = &language;
         return s;
     }
     printing::PrintCommand::Services printServices() {
@@ -62,6 +67,8 @@ protected:
     FakeDocument document;
     ScriptedExportAnswerer answerer;
     FakeClipboard clipboard;
+    ScriptedPrompter prompter;
+    core::InterfaceLanguage language;
     printing::PrintOptions settings;
     QDateTime moment{QDate(2026, 12, 15), QTime(9, 30, 5)};
     ExportCommands commands{services()};
@@ -82,17 +89,44 @@ TEST_F(ExportCommandsTest, ExtensionAddedInUpperCaseOnlyWithoutADot) {
     EXPECT_EQ(answerer.filters.first(), QStringLiteral("Rich Text Format (*.rtf)|*.rtf"));
 }
 
-TEST_F(ExportCommandsTest, LastNameProposedToBothExports) {
+TEST_F(ExportCommandsTest, LastNameProposedToBothExportsWithTheirOwnExtension) {
     answerer.files = {dir.path(QStringLiteral("out")), std::nullopt, dir.path(QStringLiteral("page"))};
     commands.exportRtf();
     commands.exportHtml();  // cancelled: nothing written, the name stays
     commands.exportHtml();
     EXPECT_EQ(answerer.proposals,
-              (QStringList{QString(), dir.path(QStringLiteral("out.RTF")), dir.path(QStringLiteral("out.RTF"))}));
+              (QStringList{QString(), dir.path(QStringLiteral("out.HTML")), dir.path(QStringLiteral("out.HTML"))}));
     EXPECT_EQ(answerer.filters[1], QStringLiteral("HTML Document (*.htm,*.html)|*.htm;*.html"));
     EXPECT_EQ(dir.read(QStringLiteral("page.HTML")), reference<HtmlExporter>());
     EXPECT_TRUE(dir.read(QStringLiteral("page.HTML")).contains("<title>Untitled</title>"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+// The proposal to the next export: an extension of either exporter gives way
+// to that export's own, any other name keeps its dots and gets it added.
+TEST_F(ExportCommandsTest, ProposalTakesTheExtensionOfTheExportAtHand) {
+    const struct {
+        const char* chosen;  // for an HTML export
+        const char* toRtf;   // then proposed to RTF
+        const char* toHtml;  // then proposed to HTML
+    } cases[] = {{"notes", "notes.RTF", "notes.HTML"},
+                 {"my.notes.html", "my.notes.RTF", "my.notes.html"},
+                 {"page.HTM", "page.RTF", "page.HTM"},
+                 {"old.rtf", "old.rtf", "old.HTML"},
+                 {"notes.txt", "notes.txt.RTF", "notes.txt.HTML"},
+                 {"a.html/notes", "a.html/notes.RTF", "a.html/notes.HTML"}};
+    QDir(dir.path()).mkdir(QStringLiteral("a.html"));
+    for (const auto& c : cases) {
+        answerer.proposals.clear();
+        answerer.files = {dir.path(QString::fromUtf8(c.chosen)), std::nullopt, std::nullopt};
+        commands.exportHtml();
+        commands.exportRtf();
+        commands.exportHtml();
+        EXPECT_EQ(answerer.proposals.mid(1),
+                  (QStringList{dir.path(QString::fromUtf8(c.toRtf)), dir.path(QString::fromUtf8(c.toHtml))}))
+            << c.chosen;
+    }
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(ExportCommandsTest, DocumentsCodePageAndHighlighter) {
@@ -115,11 +149,52 @@ TEST_F(ExportCommandsTest, NothingToExportWritesNothingAndSaysNothing) {
     }
 }
 
-TEST_F(ExportCommandsTest, ExistingFileReplacedWithoutAsking) {
-    const QString target = dir.write(QStringLiteral("old.rtf"), "old contents");
-    answerer.files = {target};
+// After HTML to "notes", RTF proposes "notes.RTF"; a name that is taken
+// is replaced only on Yes, with Save As's question and No as the default.
+TEST_F(ExportCommandsTest, ExistingFileReplacedOnlyAfterYes) {
+    const QString target = dir.write(QStringLiteral("notes.HTML"), "old contents");
+    const QString question = QStringLiteral("Datei \"%1\" existiert schon !\r\n\r\nDatei überschreiben ?").arg(target);
+    const struct {
+        core::Prompter::Answer answer;
+        bool replaced;
+    } cases[] = {{core::Prompter::Answer::No, false}, {core::Prompter::Answer::Cancel, false},
+                 {core::Prompter::Answer::Yes, true}};
+    for (const auto& c : cases) {
+        answerer.files = {dir.path(QStringLiteral("notes"))};
+        prompter.answers = {c.answer};
+        commands.exportHtml();
+        EXPECT_EQ(dir.read(target), c.replaced ? reference<HtmlExporter>() : QByteArray("old contents"));
+        ASSERT_EQ(prompter.kinds(), QStringList{QStringLiteral("yesno")});
+        EXPECT_EQ(prompter.shown.back().text, question);
+        EXPECT_TRUE(prompter.shown.back().defaultNo);
+        EXPECT_EQ(commands.exportFileName(), c.replaced ? target : QString());  // No changes nothing
+        prompter.shown.clear();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("notes.HTML")});
+
+    // The RTF export that followed proposed the HTML export's name before.
+    answerer.files = {dir.path(QStringLiteral("notes.RTF"))};
     commands.exportRtf();
-    EXPECT_EQ(dir.read(target), reference<RtfExporter>());
+    EXPECT_EQ(answerer.proposals.back(), dir.path(QStringLiteral("notes.RTF")));
+    EXPECT_EQ(dir.read(target), reference<HtmlExporter>());
+    EXPECT_EQ(dir.read(QStringLiteral("notes.RTF")), reference<RtfExporter>());
+    EXPECT_TRUE(prompter.shown.empty());  // a new file is not asked about
+}
+
+// A name that is not UTF-8 is shown as Save As shows it, and its file found.
+TEST_F(ExportCommandsTest, OverwriteQuestionInTheInterfaceLanguageWithAReadableName) {
+    const QByteArray bytes = QFile::encodeName(dir.path()) + "/caf\xe9.rtf";
+    std::ofstream(bytes.toStdString()) << "old";
+    language.set(core::Language::English);
+    answerer.files = {platform::fileNameOf(bytes)};
+    prompter.answers = {core::Prompter::Answer::No};
+    commands.exportRtf();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("File \"%1\" already  exists!\r\n\r\nOverwrite file ?")
+                  .arg(dir.path(QStringLiteral("café.rtf"))));
+    std::ifstream kept(bytes.toStdString());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
 }
 
 TEST_F(ExportCommandsTest, FailedWriteKeepsTheOldFile) {
@@ -133,6 +208,7 @@ TEST_F(ExportCommandsTest, FailedWriteKeepsTheOldFile) {
     small.rlim_cur = 4096;
     setrlimit(RLIMIT_FSIZE, &small);
     answerer.files = {target};
+    prompter.answers = {core::Prompter::Answer::Yes};
     EXPECT_THROW(commands.exportHtml(), platform::FileError);
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(dir.read(target), QByteArray("old contents"));
