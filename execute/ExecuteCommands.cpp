@@ -61,7 +61,7 @@ const ExecuteTexts& ExecuteCommands::texts() const {
 
 void ExecuteCommands::languageChanged() {
     services_.pane->setStopCaption(texts().stopCommand);
-    if (!output_.lines().empty() || cutByTimeLimit_ || stoppedByUser_ || !started_) outputChanged();
+    if (!output_.lines().empty() || cutByTimeLimit_ || stoppedByUser_ || !started_ || exit_) outputChanged();
 }
 
 bool ExecuteCommands::extrasMenuOpening() const { return !services_.document->highlighterCode().isEmpty(); }
@@ -100,6 +100,7 @@ void ExecuteCommands::run() {
     output_.clear();
     cutByTimeLimit_ = false;
     stoppedByUser_ = false;
+    exit_.reset();
     started_ = {};
     render();
     startedProgram_ = arguments.value(0);
@@ -148,8 +149,14 @@ void ExecuteCommands::lineArrived(const QByteArray& line, ConsoleRunner::OutputT
 }
 
 void ExecuteCommands::runEnded(ConsoleRunner::EndReason reason) {
-    if (reason != ConsoleRunner::EndReason::TimeLimit) return;
-    cutByTimeLimit_ = true;
+    if (reason == ConsoleRunner::EndReason::TimeLimit) {
+        cutByTimeLimit_ = true;
+    } else if (reason == ConsoleRunner::EndReason::Exited) {
+        exit_ = runner_.exitStatus();
+        if (!exit_) return;
+    } else {
+        return;
+    }
     outputChanged();
 }
 
@@ -169,6 +176,7 @@ QString ExecuteCommands::pageHtml() const {
     QStringList notes;
     if (output_.droppedLines() > 0)
         notes << texts.droppedLines.arg(qsizetype(output_.lines().size())).arg(output_.droppedLines());
+    if (exit_) notes << exitNote();
     if (cutByTimeLimit_)
         notes << (stoppedByUser_ ? texts.timeLimitStopped : texts.timeLimitCut).arg(kCollectSeconds);
     else if (stoppedByUser_)
@@ -205,6 +213,12 @@ QString ExecuteCommands::startFailureNote() const {
     case Failure::Other: break;
     }
     return texts.startFailed.arg(program, QString::fromLocal8Bit(std::strerror(started_.systemError)));
+}
+
+QString ExecuteCommands::exitNote() const {
+    const ExecuteTexts& texts = this->texts();
+    if (!exit_->bySignal) return texts.exitedWithStatus.arg(exit_->number);
+    return texts.endedBySignal.arg(QString::number(exit_->number), QString::fromLocal8Bit(::strsignal(exit_->number)));
 }
 
 void ExecuteCommands::showOutputSource() {

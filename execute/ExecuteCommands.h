@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <optional>
+
 namespace core {
 class InterfaceLanguage;
 class Launcher;
@@ -78,11 +80,14 @@ private:
     void render();
     QString pageHtml() const;
     QString startFailureNote() const;
+    QString exitNote() const;
 
     ExecuteServices services_;
     OutputBuffer output_;
     bool cutByTimeLimit_ = false;
     bool stoppedByUser_ = false;
+    // How the last captured run's program ended, when it ended by itself during collection.
+    std::optional<platform::ConsoleRunner::ExitStatus> exit_;
     // Why the last captured run started nothing, with the program and folder it named.
     platform::ConsoleRunner::StartResult started_;
     QString startedProgram_;

@@ -13,6 +13,8 @@ const ExecuteTexts& executeTexts(core::Language language) {
             QStringLiteral("Die Ausgabe wurde nur in den ersten %1 Sekunden gesammelt; danach wurde das Programm "
                            "beendet."),
             QStringLiteral("Das Programm wurde beendet."),
+            QStringLiteral("Das Programm endete mit dem Status %1."),
+            QStringLiteral("Das Programm wurde durch das Signal %1 (%2) beendet."),
             QStringLiteral("Programm beenden"),
             QStringLiteral("Der Befehl nennt kein Programm."),
             QStringLiteral("Das Programm \"%1\" kann nicht gestartet werden: Es wurde nicht gefunden."),
@@ -31,6 +33,8 @@ const ExecuteTexts& executeTexts(core::Language language) {
             QStringLiteral("Output was collected for the first %1 seconds only; the program goes on running unseen."),
             QStringLiteral("Output was collected for the first %1 seconds only; the program was stopped afterwards."),
             QStringLiteral("The program was stopped."),
+            QStringLiteral("The program ended with status %1."),
+            QStringLiteral("The program was ended by signal %1 (%2)."),
             QStringLiteral("Stop program"),
             QStringLiteral("The command names no program."),
             QStringLiteral("The program \"%1\" cannot be started: it was not found."),

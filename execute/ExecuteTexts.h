@@ -13,6 +13,10 @@ struct ExecuteTexts {
     QString timeLimitCut;   // %1: seconds of collection
     QString timeLimitStopped;  // %1: seconds of collection; the user stopped the program later
     QString stopped;        // the user stopped the program while its output was collected
+    // A program that ended by itself during collection: %1 its exit code,
+    // resp. %1 the signal's number and %2 the system's name for it.
+    QString exitedWithStatus;
+    QString endedBySignal;
     QString stopCommand;    // the pane's context-menu item that stops the program
     // Why a captured run started nothing; %1: the program as the command names it.
     QString noProgram;

@@ -102,6 +102,7 @@ struct ConsoleRunner::Run {
         OutputType type = OutputType::Line;
         bool end = false;
         EndReason reason = EndReason::Exited;
+        std::optional<ExitStatus> exit;  // with an end that is Exited
     };
 
     ConsoleRunner* owner = nullptr;
@@ -150,9 +151,17 @@ struct ConsoleRunner::Run {
         space.wait(lock, [this] { return stop || queuedBytes <= kMaxQueuedBytes; });
     }
 
-    void reap() {
-        ::waitpid(pid, nullptr, 0);
+    // Collects the ended program; how it ended, when the system tells.
+    std::optional<ExitStatus> reap() {
+        int status = 0;
+        pid_t r;
+        do r = ::waitpid(pid, &status, 0);
+        while (r < 0 && errno == EINTR);
         reaped = true;
+        if (r != pid) return std::nullopt;
+        if (WIFEXITED(status)) return ExitStatus{false, WEXITSTATUS(status)};
+        if (WIFSIGNALED(status)) return ExitStatus{true, WTERMSIG(status)};
+        return std::nullopt;
     }
 
     void read(const std::shared_ptr<Run>& self);
@@ -217,8 +226,9 @@ void ConsoleRunner::Run::read(const std::shared_ptr<Run>& self) {
         if (abandon) return;  // the runner is going away and ends the group itself
     }
     split.finish(line);
-    if (reason == EndReason::Exited) reap();
-    push(self, {QByteArray(), OutputType::Line, true, reason});
+    std::optional<ExitStatus> exit;
+    if (reason == EndReason::Exited) exit = reap();
+    push(self, {QByteArray(), OutputType::Line, true, reason, exit});
     if (reason != EndReason::Stopped) linger();  // a stop ends the group itself
 }
 
@@ -281,6 +291,7 @@ void ConsoleRunner::setCommandLine(const QString& commandLine) { arguments_ = sp
 
 ConsoleRunner::StartResult ConsoleRunner::Execute() {
     Stop();
+    exit_.reset();
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return {StartFailure::NoProgram};
 
     std::vector<QByteArray> encoded;
@@ -378,6 +389,7 @@ bool ConsoleRunner::Stop() {
         run->taken.pop_front();
         if (item.end) {
             reason = item.reason;
+            exit_ = item.exit;
             break;
         }
         emit NewLine(item.line, item.type);
@@ -408,7 +420,7 @@ void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
             const Run::Item item = std::move(run->taken.front());
             run->taken.pop_front();
             if (item.end) {
-                finish(run, item.reason);
+                finish(run, item.reason, item.exit);
                 return;
             }
             emit NewLine(item.line, item.type);
@@ -423,10 +435,11 @@ void ConsoleRunner::deliver(const std::shared_ptr<Run>& run) {
     }
 }
 
-void ConsoleRunner::finish(const std::shared_ptr<Run>& run, EndReason reason) {
+void ConsoleRunner::finish(const std::shared_ptr<Run>& run, EndReason reason, std::optional<ExitStatus> exit) {
     // Its reader goes on watching what is left of the program until that ends or is stopped.
     current_.reset();
     lingering_ = run;
+    exit_ = exit;
     emit Ended(reason);
 }
 

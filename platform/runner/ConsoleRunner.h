@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -50,6 +51,14 @@ public:
         explicit operator bool() const { return failure == StartFailure::None; }
     };
 
+    // How a program that ended by itself ended: the code it exited with, or
+    // the number of the signal that ended it.
+    struct ExitStatus {
+        bool bySignal = false;
+        int number = 0;
+        bool operator==(const ExitStatus&) const = default;
+    };
+
     explicit ConsoleRunner(QObject* parent = nullptr);
     // Stops what is left of the last run (its process group), waiting at most
     // a short grace for it to end before killing it.
@@ -78,6 +87,9 @@ public:
     bool isRunning() const { return current_ != nullptr; }
     // Whether a program of the last run may still be going after collection.
     bool hasProgramLeft() const;
+    // How the program of the last run ended, set before Ended(Exited); empty
+    // until then and for a run cut by the time limit or stopped.
+    std::optional<ExitStatus> exitStatus() const { return exit_; }
 
 signals:
     void NewLine(const QByteArray& line, platform::ConsoleRunner::OutputType type);
@@ -87,13 +99,14 @@ signals:
 private:
     struct Run;
     void deliver(const std::shared_ptr<Run>& run);
-    void finish(const std::shared_ptr<Run>& run, EndReason reason);
+    void finish(const std::shared_ptr<Run>& run, EndReason reason, std::optional<ExitStatus> exit);
     // Ends the reader of a run and then its process group; true when some of it was still going.
     static bool endRun(const std::shared_ptr<Run>& run, bool abandon);
 
     QStringList arguments_;
     QString workingDirectory_;
     int maxSeconds_ = 0;
+    std::optional<ExitStatus> exit_;
     std::shared_ptr<Run> current_;   // collecting
     std::shared_ptr<Run> lingering_; // collection over, its process group maybe still going
 };

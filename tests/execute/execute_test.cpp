@@ -202,6 +202,14 @@ struct Commands : ::testing::Test {
         QCoreApplication::processEvents();
     }
     QStringList buffer() const { return {commands->output().lines().begin(), commands->output().lines().end()}; }
+    // The lines of the note box above the output.
+    QStringList notes() const {
+        const QString open = QStringLiteral("color=\"#000000\">");
+        const qsizetype at = pane.page.indexOf(open);
+        if (at < 0) return {};
+        const qsizetype from = at + open.size();
+        return pane.page.mid(from, pane.page.indexOf(QStringLiteral("</font>"), from) - from).split(QStringLiteral("<br>"));
+    }
 };
 
 TEST_F(Commands, WithoutAHighlighterCodeNothingHappens) {
@@ -286,9 +294,37 @@ TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
     waitRun();
     EXPECT_EQ(buffer(), (QStringList{"one<br>", "<b>two<br>", "three<br>", "four<\\br>", "utf8 ä<br>",
                                      "cp1252 ä €<br>", "last<br>"}));
-    EXPECT_TRUE(pane.page.endsWith("<body>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
+    EXPECT_TRUE(pane.page.endsWith("</table>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
         << pane.page.toStdString();
-    EXPECT_FALSE(pane.page.contains("<table")) << "no note for a run that ended by itself";
+    EXPECT_EQ(notes(), QStringList{"Das Programm endete mit dem Status 0."}) << "its exit is its one note";
+}
+
+TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInTheInterfaceLanguage) {
+    const QString killed = QString::fromLocal8Bit(::strsignal(SIGKILL));
+    const struct {
+        const char* command;
+        QString line, german, english;
+    } cases[] = {
+        {"sh -c 'echo fine'", "fine", "Das Programm endete mit dem Status 0.", "The program ended with status 0."},
+        {"sh -c 'echo failed; exit 3'", "failed", "Das Programm endete mit dem Status 3.",
+         "The program ended with status 3."},
+        {"sh -c 'echo dying; kill -KILL $$'", "dying", "Das Programm wurde durch das Signal 9 (" + killed + ") beendet.",
+         "The program was ended by signal 9 (" + killed + ")."},
+    };
+    document.code = "BAT";
+    for (const auto& c : cases) {
+        configure("BAT", c.command, nullptr, "true");
+        language.set(core::Language::German);
+        commands->run();
+        waitRun();
+        EXPECT_EQ(buffer(), QStringList{c.line + "<br>"}) << c.command;
+        EXPECT_EQ(notes(), QStringList{c.german}) << c.command;
+        language.set(core::Language::English);
+        waitRun();
+        EXPECT_EQ(notes(), QStringList{c.english}) << c.command;
+        commands->showOutputSource();
+        EXPECT_EQ(dir.read("cache/sourcetmp.html"), (c.line + "<br>\r\n").toUtf8()) << c.command;
+    }
 }
 
 TEST_F(Commands, ANameWithShellCharactersReachesTheProgramAsData) {
@@ -428,8 +464,7 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
     EXPECT_LT(t.elapsed(), 8000);
     EXPECT_GE(buffer().size(), 8);
     EXPECT_LE(buffer().size(), 12);
-    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program goes on running unseen."))
-        << pane.page.toStdString();
+    EXPECT_EQ(notes(), QStringList{"Output was collected for the first 5 seconds only; the program goes on running unseen."});
     commands->showOutputSource();
     EXPECT_FALSE(dir.read("cache/sourcetmp.html").contains("collected"));
 
@@ -439,8 +474,7 @@ TEST_F(Commands, CollectionStopsAfterFiveSecondsAndThePaneSaysSoUntilTheStopComm
     commands->stopProgram();
     EXPECT_TRUE(groupGone(group));
     waitRun();
-    EXPECT_TRUE(pane.page.contains("Output was collected for the first 5 seconds only; the program was stopped afterwards."))
-        << pane.page.toStdString();
+    EXPECT_EQ(notes(), QStringList{"Output was collected for the first 5 seconds only; the program was stopped afterwards."});
     language.set(core::Language::German);
     EXPECT_EQ(pane.stopCaption, QStringLiteral("Programm beenden"));
     EXPECT_TRUE(pane.page.contains("danach wurde das Programm beendet.")) << pane.page.toStdString();
@@ -476,7 +510,9 @@ TEST_F(Commands, TheStopCommandAndClosingTheWindowEndTheRunWithItsWholeGroup) {
         EXPECT_TRUE(groupGone(group)) << way.way;
         EXPECT_FALSE(commands->runner().hasProgramLeft()) << way.way;
         waitRun();
-        if (way.note) EXPECT_TRUE(pane.page.contains(way.note)) << pane.page.toStdString();
+        if (way.note) {
+            EXPECT_EQ(notes(), QStringList{way.note}) << way.way;
+        }
     }
     // With nothing going, the stop command changes nothing.
     const int pages = pane.pages;

@@ -250,6 +250,31 @@ TEST_F(Runner, TheStartOfALineComesAsPartialAndLaterWhole) {
     EXPECT_EQ(result.items[1], std::make_pair(QByteArray("working... done"), Type::Line));
 }
 
+TEST_F(Runner, AProgramThatEndsByItselfReportsItsExitCodeOrTheSignalThatEndedIt) {
+    using Exit = ConsoleRunner::ExitStatus;
+    const struct {
+        QStringList args;
+        Exit exit;
+    } cases[] = {
+        {{"sh", "-c", "echo hi"}, {false, 0}},
+        {{"sh", "-c", "exit 3"}, {false, 3}},
+        {{"sh", "-c", "exit 255"}, {false, 255}},
+        {{"sh", "-c", "kill -KILL $$"}, {true, SIGKILL}},
+        {{"sh", "-c", "kill -TERM $$"}, {true, SIGTERM}},
+    };
+    for (const auto& c : cases) {
+        result = {};
+        ASSERT_TRUE(start(c.args));
+        EXPECT_FALSE(runner.exitStatus()) << "not before the end";
+        waitEnd(10000);
+        EXPECT_EQ(result.end, Reason::Exited) << c.args.last().toStdString();
+        EXPECT_EQ(runner.exitStatus(), c.exit) << c.args.last().toStdString();
+    }
+    // A start that fails clears the last run's.
+    EXPECT_FALSE(start({"quillmark-no-such-program"}));
+    EXPECT_FALSE(runner.exitStatus());
+}
+
 TEST_F(Runner, AProgramThatCannotStartSaysWhyAndDeliversNothing) {
     QDir().mkpath(dir.path("folder"));
     const struct {
@@ -285,6 +310,7 @@ TEST_F(Runner, TheTimeLimitEndsCollectionAndLeavesTheProgramRunning) {
     const pid_t pid = pidFrom("ticker.pid");
     waitEnd(10000);
     EXPECT_EQ(result.end, Reason::TimeLimit);
+    EXPECT_FALSE(runner.exitStatus()) << "it has not ended";
     EXPECT_GE(result.endedAfterMs, 950);
     EXPECT_LT(result.endedAfterMs, 2500);
     EXPECT_GE(result.lines().size(), 3);
@@ -356,6 +382,7 @@ TEST_F(Runner, StopTerminatesTheProgramAndItsChildrenAndWaits) {
         EXPECT_TRUE(gone(child)) << p.name;
         EXPECT_EQ(result.lines(), QStringList{"up"}) << p.name;
         EXPECT_EQ(result.end, Reason::Stopped) << p.name;
+        EXPECT_FALSE(runner.exitStatus()) << p.name << ": ended by us, not by itself";
         EXPECT_FALSE(runner.isRunning());
     }
     runner.Stop();  // nothing going: nothing happens
