@@ -93,7 +93,8 @@ public:
     // The editor's change event.
     void markChanged() { modified = true; }
     QString displayName() const;
-    // Line breaks a save writes: those of the last file loaded.
+    // Line breaks a save writes: those of the last file loaded (New keeps
+    // them); LF until a file was loaded.
     bool crlf() const { return crlf_; }
     // The code page a save writes: that of the last file loaded, UTF-8 for a
     // new document. A Windows-1252 document that holds a character the code
@@ -125,7 +126,7 @@ private:
     const core::InterfaceLanguage& language_;
     Hooks hooks_;
     QString settingsKey_;
-    bool crlf_ = true;
+    bool crlf_ = false;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;

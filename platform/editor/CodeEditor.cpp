@@ -87,7 +87,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     });
 
     applyDocumentSettings();
-    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    // Text typed before any file is loaded breaks its lines as Linux does.
+    send(SCI_SETEOLMODE, SC_EOL_LF);
     send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);

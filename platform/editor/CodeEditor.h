@@ -92,7 +92,7 @@ public:
     // The code page the text is saved in: that of the file loaded last.
     CodePage fileCodePage() const { return fileCodePage_; }
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
-    // Line breaks that Enter inserts.
+    // Line breaks that Enter inserts; LF for a new editor.
     void setCrLf(bool crlf);
 
     void executeCommand(EditorCommand command);

@@ -108,7 +108,7 @@ TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
 
     type("x");
     form->save();
-    EXPECT_EQ(dir.read(missing), QByteArray("x\r\n"));
+    EXPECT_EQ(dir.read(missing), QByteArray("x\n"));
 }
 
 TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
@@ -168,7 +168,7 @@ TEST_F(WindowFixture, CloseOfAnUnnamedDocumentGoesThroughSaveAs) {
     prompter.answers = {Answer::Yes};
     prompter.files = {dir.path("kept.txt")};
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(dir.read("kept.txt"), QByteArray("keep me\r\n"));
+    EXPECT_EQ(dir.read("kept.txt"), QByteArray("keep me\n"));
 }
 
 TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
@@ -340,7 +340,7 @@ TEST_F(WindowFixture, SaveAsOfAnUnnamedDocumentStartsInTheLastFolder) {
     ASSERT_EQ(prompter.kinds(), QStringList{"save"});
     EXPECT_EQ(prompter.shown[0].text, dir.path());
     EXPECT_EQ(prompter.shown[0].preset, QString());
-    EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\r\n"));
+    EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\n"));
     EXPECT_FALSE(form->document().modified);
 }
 
@@ -410,6 +410,28 @@ TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
     EXPECT_EQ(dir.read("fresh.txt"), QByteArray("z\nw\n"));
 }
 
+// Before any file is loaded the text breaks its lines as Linux does; after a
+// CR LF file, New keeps CR LF as it keeps the breaks of any file loaded last.
+TEST_F(WindowFixture, NewTextHasLinuxLineBreaksUntilAFileIsLoaded) {
+    start();
+    const auto typeTwoLinesAndSaveAs = [&](const QString& name) {
+        type("one");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        type("two");
+        prompter.files = {dir.path(name)};
+        form->saveAs();
+        return dir.read(name);
+    };
+    EXPECT_EQ(typeTwoLinesAndSaveAs("first.txt"), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(editorText(), QByteArray("one\ntwo"));
+
+    prompter.files = {dir.write("dos.txt", "a\r\nb\r\n")};
+    form->openDocument();
+    form->newDocument();
+    EXPECT_EQ(typeTwoLinesAndSaveAs("second.txt"), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(editorText(), QByteArray("one\r\ntwo"));
+}
+
 TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
     QByteArray bytes("nul\0byte\r\nhigh \x80\x9f\xff\r\nlone\rcr\r\n", 34);
     bytes.append("invalid utf-8 \xC3\x28\r\n");
@@ -457,7 +479,7 @@ TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
     prompter.files = {dir.path("saved.txt")};
     form->filesDropped({}, {a, b});
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel", "save"}));
-    EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\r\n"));
+    EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\n"));
     EXPECT_EQ(form->document().fileName, a);
     EXPECT_EQ(launcher.started.size(), 1u);
 }
@@ -472,10 +494,10 @@ TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
     type("def");
     QTest::keyClick(form->editor(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(editorText(), QByteArray("abc\r\n"));
+    EXPECT_EQ(editorText(), QByteArray("abc\n"));
     QTest::keyClick(form->editor(), Qt::Key_Y, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(editorText(), QByteArray("abc\r\ndef")) << "Ctrl+Y redoes; no line is deleted";
+    EXPECT_EQ(editorText(), QByteArray("abc\ndef")) << "Ctrl+Y redoes; no line is deleted";
 }
 
 TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {

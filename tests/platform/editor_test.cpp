@@ -266,7 +266,7 @@ TEST_F(EditorFixture, EditingKeysOfTheTable) {
         {"one two\nnext\n", 1, 4, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, "one\nnext\n"},
         {"one two\n", 1, 1, Qt::Key_T, Qt::ControlModifier, "two\n"},
         {"one two\n", 1, 8, Qt::Key_Backspace, Qt::ControlModifier, "one \n"},
-        {"one\n", 1, 2, Qt::Key_N, Qt::ControlModifier, "o\r\nne\n"},
+        {"one\n", 1, 2, Qt::Key_N, Qt::ControlModifier, "o\nne\n"},
         {"a\nb\n", 1, 1, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, "  a\nb\n"},
         {"   a\n", 1, 1, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier, " a\n"},
         {"abc\n", 1, 2, Qt::Key_Delete, Qt::NoModifier, "ac\n"},
