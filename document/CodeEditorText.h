@@ -18,6 +18,8 @@ public:
     platform::CodePage fileCodePage() const override;
     void setFileCodePage(platform::CodePage cp) override;
     void setCrLf(bool crlf) override;
+    void setSavePoint() override;
+    bool atSavePoint() const override;
     void flushPendingChange() override;
     void prepareSave() override;
     const char* characterPointer() override;

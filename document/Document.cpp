@@ -67,6 +67,7 @@ void Document::writeLastWorkDir() {
 
 void Document::settle() {
     modified = false;
+    savePointIsFile_ = true;
     if (hooks_.settled) settingsStep(hooks_.settled);
 }
 
@@ -123,6 +124,8 @@ void Document::load(const QString& longName) {
     record();
 }
 
+void Document::markChanged() { modified = !savePointIsFile_ || !editor_.atSavePoint(); }
+
 platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
 void Document::openCurrentFile() {
@@ -166,6 +169,7 @@ void Document::restore(const QString& path, const QByteArray& utf8, platform::Co
     remember(path, stamp);
     fileName = path;
     settle();
+    savePointIsFile_ = false;
     modified = true;
 }
 
@@ -197,6 +201,7 @@ bool Document::saveFile() {
         remember(fileName, write(platform::CodePage::Utf8));
         editor_.setFileCodePage(platform::CodePage::Utf8);
     }
+    editor_.setSavePoint();
     settle();
     record();
     return true;

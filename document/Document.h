@@ -90,8 +90,10 @@ public:
     // The stamp of fileName as loaded or saved last (none for a new document).
     platform::FileStamp knownStamp() const { return stampPath_ == fileName ? stamp_ : platform::FileStamp{}; }
 
-    // The editor's change event.
-    void markChanged() { modified = true; }
+    // The editor's change event: an edit, or an undo or redo. Back at the
+    // text as loaded or saved the document is unchanged again, unless that
+    // text is a recovered one the file never held.
+    void markChanged();
     QString displayName() const;
     // Line breaks a save writes: those of the last file loaded (New keeps
     // them); LF until a file was loaded.
@@ -127,6 +129,8 @@ private:
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = false;
+    // The editor's save point holds what the file holds (false after a restore).
+    bool savePointIsFile_ = true;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;

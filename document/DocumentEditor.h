@@ -30,6 +30,10 @@ public:
     virtual void setFileCodePage(platform::CodePage codePage) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;
+    // The save point: the text as loaded, cleared or saved last. Loads and
+    // clears set it; undo and redo may come back to it.
+    virtual void setSavePoint() = 0;
+    virtual bool atSavePoint() const = 0;
     // Raises a change still queued for the last edit.
     virtual void flushPendingChange() = 0;
     // Makes the text what a save must write (edited lines lose their trailing

@@ -262,6 +262,10 @@ QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
+void CodeEditor::setSavePoint() { send(SCI_SETSAVEPOINT); }
+
+bool CodeEditor::atSavePoint() const { return send(SCI_GETMODIFY) == 0; }
+
 void CodeEditor::watchEditsOnLongLine() {
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >

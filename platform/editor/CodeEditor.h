@@ -94,6 +94,10 @@ public:
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
     // Line breaks that Enter inserts; LF for a new editor.
     void setCrLf(bool crlf);
+    // The text as loaded or saved last: a load sets the save point, a save
+    // calls setSavePoint, and undo and redo may come back to it.
+    void setSavePoint();
+    bool atSavePoint() const;
 
     void executeCommand(EditorCommand command);
     // Puts text in place of the selection (at the caret, the blanks up to a

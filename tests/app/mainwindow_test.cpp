@@ -127,8 +127,65 @@ TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
     type("b");
     EXPECT_TRUE(form->document().modified);
     form->undo();
+    QApplication::processEvents();
     EXPECT_EQ(editorText(), QByteArray("A\n"));
-    EXPECT_TRUE(form->document().modified) << "undoing back to the saved text does not clear it";
+    EXPECT_FALSE(form->document().modified) << "undone back to the text as loaded";
+}
+
+// Undo and redo that reach the text as loaded or saved last clear the changed
+// mark, in the document and the status bar; leaving it sets the mark again.
+TEST_F(WindowFixture, UndoBackToTheSavedTextIsUnchanged) {
+    start();
+    const auto panel = [&] { return form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1); };
+    const auto undo = [&] {
+        form->undo();
+        QApplication::processEvents();
+    };
+    const auto redo = [&] {
+        form->redo();
+        QApplication::processEvents();
+    };
+    type("ab");
+    QTest::keyClick(form->editor(), Qt::Key_Return);
+    type("c");
+    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
+    while (form->editor()->textLength() > 0) undo();
+    EXPECT_FALSE(form->document().modified);
+    EXPECT_EQ(panel(), QString());
+    form->newDocument();
+    EXPECT_TRUE(prompter.shown.empty()) << "New asks nothing of an unchanged document";
+
+    type("ab");
+    undo();
+    redo();
+    EXPECT_TRUE(form->document().modified) << "redo leaves the saved text";
+    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
+
+    prompter.files = {dir.path("a.txt")};
+    form->saveAs();
+    type("x");
+    EXPECT_TRUE(form->document().modified);
+    undo();
+    EXPECT_EQ(editorText(), QByteArray("ab"));
+    EXPECT_FALSE(form->document().modified) << "undone back to the save";
+    EXPECT_EQ(panel(), QString());
+    undo();
+    EXPECT_TRUE(form->document().modified) << "undone beyond the save";
+    redo();
+    EXPECT_FALSE(form->document().modified);
+    EXPECT_TRUE(closeWindow()) << "nothing to ask";
+}
+
+// A recovered text is not what its file holds: undo back to it keeps the mark.
+TEST_F(WindowFixture, UndoBackToARecoveredTextStaysChanged) {
+    const QString file = dir.write("a.txt", "on disk\n");
+    start();
+    form->document().restore(file, "recovered\n", platform::CodePage::Utf8, false, platform::fileStamp(file));
+    type("x");
+    form->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("recovered\n"));
+    EXPECT_TRUE(form->document().modified);
 }
 
 TEST_F(WindowFixture, CloseAsksOnlyForChangesAndFollowsTheAnswer) {
