@@ -4,6 +4,7 @@
 #include "DocumentEditor.h"
 #include "core/Format.h"
 #include "core/Paths.h"
+#include "platform/editor/EditRules.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/textfile/FileName.h"
@@ -65,7 +66,10 @@ void Document::writeLastWorkDir() {
     openSettings().writeString(QStringLiteral("LastWorkDir"), core::folderOf(fileName));
 }
 
+void Document::followName() { editor_.setTabTypesCharacter(platform::editrules::isMakefileName(fileName)); }
+
 void Document::settle() {
+    followName();
     modified = false;
     savePointIsFile_ = true;
     if (hooks_.settled) settingsStep(hooks_.settled);
@@ -130,6 +134,8 @@ platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
 void Document::openCurrentFile() {
     fileName = core::LongPathOf(fileName);
+    // The name stays when the load fails: a makefile still to be written.
+    followName();
     load(fileName);
 }
 

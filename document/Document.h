@@ -112,6 +112,8 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     void settle();
+    // Typing rules that follow the file name: Tab in a makefile.
+    void followName();
     // Stores the folder and the recent file after a load or save.
     void record();
     // Runs a step on the settings; a failure is reported and the command goes on.

@@ -28,6 +28,8 @@ public:
     // set since (the document became UTF-8).
     virtual platform::CodePage fileCodePage() const = 0;
     virtual void setFileCodePage(platform::CodePage codePage) = 0;
+    // Tab types a tab character instead of blanks.
+    virtual void setTabTypesCharacter(bool on) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;
     // The save point: the text as loaded, cleared or saved last. Loads and

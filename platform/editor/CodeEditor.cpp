@@ -619,6 +619,10 @@ void CodeEditor::lineBreak(bool moveCaret) {
 }
 
 void CodeEditor::tab() {
+    if (tabTypesCharacter_) {
+        replaceSelectionAsTyped(QStringLiteral("\t"));
+        return;
+    }
     send(SCI_BEGINUNDOACTION);
     if (send(SCI_GETSELECTIONEMPTY) == 0) send(SCI_REPLACESEL, 0, reinterpret_cast<long>(""));
     const int column = caretColumn() - 1;
@@ -745,6 +749,7 @@ void CodeEditor::executeCommand(EditorCommand command) {
     case C::ecInsertLine: if (!ro) lineBreak(false); break;
     case C::ecTab: if (!ro) tab(); break;
     case C::ecShiftTab: if (!ro) send(SCI_BACKTAB); break;
+    case C::ecTabCharacter: if (!ro) replaceSelectionAsTyped(QStringLiteral("\t")); break;
     case C::ecContextHelp: break;  // no help system
     case C::ecSelectAll: send(SCI_SELECTALL); break;
     case C::ecMatchBracket: matchBracket(); break;

@@ -99,6 +99,10 @@ public:
     void setSavePoint();
     bool atSavePoint() const;
 
+    // Tab types a tab character instead of blanks (a makefile).
+    void setTabTypesCharacter(bool on) { tabTypesCharacter_ = on; }
+    bool tabTypesCharacter() const { return tabTypesCharacter_; }
+
     void executeCommand(EditorCommand command);
     // Puts text in place of the selection (at the caret, the blanks up to a
     // caret beyond the line end first) as one undo step, as typing would:
@@ -198,6 +202,7 @@ private:
     bool changePending_ = false;
     bool trimming_ = false;
     bool gutterVisible_ = true;
+    bool tabTypesCharacter_ = false;
     int gutterDigits_ = 0;
     SelMode selMode_ = SelMode::Normal;
     std::array<int, 10> bookmarkHandles_{};

@@ -28,6 +28,7 @@ struct SmallEditor : document::DocumentEditor {
     void setFileCodePage(platform::CodePage) override {}
     void setCrLf(bool) override {}
     void setSavePoint() override {}
+    void setTabTypesCharacter(bool) override {}
     bool atSavePoint() const override { return true; }
     void flushPendingChange() override {}
     void prepareSave() override {}

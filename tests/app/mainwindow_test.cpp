@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSet>
 #include <QRegularExpression>
 #include <QMenuBar>
@@ -487,6 +489,44 @@ TEST_F(WindowFixture, NewTextHasLinuxLineBreaksUntilAFileIsLoaded) {
     form->newDocument();
     EXPECT_EQ(typeTwoLinesAndSaveAs("second.txt"), QByteArray("one\r\ntwo\r\n"));
     EXPECT_EQ(editorText(), QByteArray("one\r\ntwo"));
+}
+
+// Tab types a tab character in a file named as a makefile, so make reads the
+// rule; the name decides at every load, New and Save As.
+TEST_F(WindowFixture, TabInAMakefileTypesATabCharacter) {
+    const QString makefile = dir.path("Makefile");
+    start({makefile});  // not written yet: named, empty
+    prompter.shown.clear();
+    type("all:");
+    QTest::keyClick(form->editor(), Qt::Key_Return);
+    QTest::keyClick(form->editor(), Qt::Key_Tab);
+    type("@echo built");
+    form->save();
+    EXPECT_EQ(dir.read(makefile), QByteArray("all:\n\t@echo built\n"));
+    const QString make = QStandardPaths::findExecutable("make");
+    if (!make.isEmpty()) {
+        QProcess run;
+        run.start(make, {"-s", "-f", makefile});
+        ASSERT_TRUE(run.waitForFinished());
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+        EXPECT_EQ(run.readAllStandardOutput(), QByteArray("built\n"));
+    }
+
+    const auto tabTypes = [&] {
+        form->editor()->clear();
+        QTest::keyClick(form->editor(), Qt::Key_Tab);
+        QApplication::processEvents();
+        return editorText();
+    };
+    prompter.files = {dir.path("notes.txt")};
+    form->saveAs();
+    EXPECT_EQ(tabTypes(), QByteArray(8, ' ')) << "saved as another kind of file";
+    prompter.answers = {Answer::No};
+    form->document().openCommand(dir.write("rules.mk", ""));
+    EXPECT_EQ(tabTypes(), QByteArray("\t"));
+    prompter.answers = {Answer::No};
+    form->newDocument();
+    EXPECT_EQ(tabTypes(), QByteArray(8, ' '));
 }
 
 TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
