@@ -20,8 +20,9 @@ namespace platform {
 
 // The document editor: a Scintilla view set up with this program's options
 // (auto-indent, drag-and-drop editing, dropped files reported, caret beyond
-// the line end, smart tabs, tabs as blanks, trailing blanks trimmed on edited
-// lines, smart tab delete, grouped undo), its own key table and its own events.
+// the line end, smart tabs, tabs as blanks (a tab character in a makefile),
+// trailing blanks trimmed on edited lines, smart tab delete, grouped undo),
+// its own key table and its own events.
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
 public:
