@@ -16,6 +16,9 @@ std::size_t CodeEditorText::maxTextBytes() const { return platform::CodeEditor::
 platform::CodePage CodeEditorText::fileCodePage() const { return e_.fileCodePage(); }
 void CodeEditorText::setFileCodePage(platform::CodePage cp) { e_.setFileCodePage(cp); }
 void CodeEditorText::setCrLf(bool crlf) { e_.setCrLf(crlf); }
+void CodeEditorText::setTabTypesCharacter(bool on) { e_.setTabTypesCharacter(on); }
+void CodeEditorText::setSavePoint() { e_.setSavePoint(); }
+bool CodeEditorText::atSavePoint() const { return e_.atSavePoint(); }
 void CodeEditorText::flushPendingChange() { e_.flushPendingChange(); }
 void CodeEditorText::prepareSave() { e_.prepareSave(); }
 const char* CodeEditorText::characterPointer() { return e_.characterPointer(); }

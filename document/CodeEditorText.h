@@ -18,6 +18,9 @@ public:
     platform::CodePage fileCodePage() const override;
     void setFileCodePage(platform::CodePage cp) override;
     void setCrLf(bool crlf) override;
+    void setTabTypesCharacter(bool on) override;
+    void setSavePoint() override;
+    bool atSavePoint() const override;
     void flushPendingChange() override;
     void prepareSave() override;
     const char* characterPointer() override;

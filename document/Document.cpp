@@ -4,6 +4,7 @@
 #include "DocumentEditor.h"
 #include "core/Format.h"
 #include "core/Paths.h"
+#include "platform/editor/EditRules.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/RegistryError.h"
 #include "platform/textfile/FileName.h"
@@ -65,8 +66,12 @@ void Document::writeLastWorkDir() {
     openSettings().writeString(QStringLiteral("LastWorkDir"), core::folderOf(fileName));
 }
 
+void Document::followName() { editor_.setTabTypesCharacter(platform::editrules::isMakefileName(fileName)); }
+
 void Document::settle() {
+    followName();
     modified = false;
+    savePointIsFile_ = true;
     if (hooks_.settled) settingsStep(hooks_.settled);
 }
 
@@ -123,10 +128,14 @@ void Document::load(const QString& longName) {
     record();
 }
 
+void Document::markChanged() { modified = !savePointIsFile_ || !editor_.atSavePoint(); }
+
 platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
 void Document::openCurrentFile() {
     fileName = core::LongPathOf(fileName);
+    // The name stays when the load fails: a makefile still to be written.
+    followName();
     load(fileName);
 }
 
@@ -166,6 +175,7 @@ void Document::restore(const QString& path, const QByteArray& utf8, platform::Co
     remember(path, stamp);
     fileName = path;
     settle();
+    savePointIsFile_ = false;
     modified = true;
 }
 
@@ -197,6 +207,7 @@ bool Document::saveFile() {
         remember(fileName, write(platform::CodePage::Utf8));
         editor_.setFileCodePage(platform::CodePage::Utf8);
     }
+    editor_.setSavePoint();
     settle();
     record();
     return true;

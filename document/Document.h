@@ -90,10 +90,13 @@ public:
     // The stamp of fileName as loaded or saved last (none for a new document).
     platform::FileStamp knownStamp() const { return stampPath_ == fileName ? stamp_ : platform::FileStamp{}; }
 
-    // The editor's change event.
-    void markChanged() { modified = true; }
+    // The editor's change event: an edit, or an undo or redo. Back at the
+    // text as loaded or saved the document is unchanged again, unless that
+    // text is a recovered one the file never held.
+    void markChanged();
     QString displayName() const;
-    // Line breaks a save writes: those of the last file loaded.
+    // Line breaks a save writes: those of the last file loaded (New keeps
+    // them); LF until a file was loaded.
     bool crlf() const { return crlf_; }
     // The code page a save writes: that of the last file loaded, UTF-8 for a
     // new document. A Windows-1252 document that holds a character the code
@@ -109,6 +112,8 @@ private:
     QString lastWorkDir();
     void writeLastWorkDir();
     void settle();
+    // Typing rules that follow the file name: Tab in a makefile.
+    void followName();
     // Stores the folder and the recent file after a load or save.
     void record();
     // Runs a step on the settings; a failure is reported and the command goes on.
@@ -125,7 +130,9 @@ private:
     const core::InterfaceLanguage& language_;
     Hooks hooks_;
     QString settingsKey_;
-    bool crlf_ = true;
+    bool crlf_ = false;
+    // The editor's save point holds what the file holds (false after a restore).
+    bool savePointIsFile_ = true;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;

@@ -28,8 +28,14 @@ public:
     // set since (the document became UTF-8).
     virtual platform::CodePage fileCodePage() const = 0;
     virtual void setFileCodePage(platform::CodePage codePage) = 0;
+    // Tab types a tab character instead of blanks.
+    virtual void setTabTypesCharacter(bool on) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;
+    // The save point: the text as loaded, cleared or saved last. Loads and
+    // clears set it; undo and redo may come back to it.
+    virtual void setSavePoint() = 0;
+    virtual bool atSavePoint() const = 0;
     // Raises a change still queued for the last edit.
     virtual void flushPendingChange() = 0;
     // Makes the text what a save must write (edited lines lose their trailing

@@ -87,7 +87,8 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     });
 
     applyDocumentSettings();
-    send(SCI_SETEOLMODE, SC_EOL_CRLF);
+    // Text typed before any file is loaded breaks its lines as Linux does.
+    send(SCI_SETEOLMODE, SC_EOL_LF);
     send(SCI_SETVIRTUALSPACEOPTIONS, SCVS_USERACCESSIBLE);
     send(SCI_SETPASTECONVERTENDINGS, 1);
     send(SCI_SETSCROLLWIDTHTRACKING, 1);
@@ -260,6 +261,10 @@ QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
 }
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
+
+void CodeEditor::setSavePoint() { send(SCI_SETSAVEPOINT); }
+
+bool CodeEditor::atSavePoint() const { return send(SCI_GETMODIFY) == 0; }
 
 void CodeEditor::watchEditsOnLongLine() {
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
@@ -614,6 +619,10 @@ void CodeEditor::lineBreak(bool moveCaret) {
 }
 
 void CodeEditor::tab() {
+    if (tabTypesCharacter_) {
+        replaceSelectionAsTyped(QStringLiteral("\t"));
+        return;
+    }
     send(SCI_BEGINUNDOACTION);
     if (send(SCI_GETSELECTIONEMPTY) == 0) send(SCI_REPLACESEL, 0, reinterpret_cast<long>(""));
     const int column = caretColumn() - 1;
@@ -740,6 +749,7 @@ void CodeEditor::executeCommand(EditorCommand command) {
     case C::ecInsertLine: if (!ro) lineBreak(false); break;
     case C::ecTab: if (!ro) tab(); break;
     case C::ecShiftTab: if (!ro) send(SCI_BACKTAB); break;
+    case C::ecTabCharacter: if (!ro) replaceSelectionAsTyped(QStringLiteral("\t")); break;
     case C::ecContextHelp: break;  // no help system
     case C::ecSelectAll: send(SCI_SELECTALL); break;
     case C::ecMatchBracket: matchBracket(); break;

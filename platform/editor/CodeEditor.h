@@ -20,8 +20,9 @@ namespace platform {
 
 // The document editor: a Scintilla view set up with this program's options
 // (auto-indent, drag-and-drop editing, dropped files reported, caret beyond
-// the line end, smart tabs, tabs as blanks, trailing blanks trimmed on edited
-// lines, smart tab delete, grouped undo), its own key table and its own events.
+// the line end, smart tabs, tabs as blanks (a tab character in a makefile),
+// trailing blanks trimmed on edited lines, smart tab delete, grouped undo),
+// its own key table and its own events.
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -92,8 +93,16 @@ public:
     // The code page the text is saved in: that of the file loaded last.
     CodePage fileCodePage() const { return fileCodePage_; }
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
-    // Line breaks that Enter inserts.
+    // Line breaks that Enter inserts; LF for a new editor.
     void setCrLf(bool crlf);
+    // The text as loaded or saved last: a load sets the save point, a save
+    // calls setSavePoint, and undo and redo may come back to it.
+    void setSavePoint();
+    bool atSavePoint() const;
+
+    // Tab types a tab character instead of blanks (a makefile).
+    void setTabTypesCharacter(bool on) { tabTypesCharacter_ = on; }
+    bool tabTypesCharacter() const { return tabTypesCharacter_; }
 
     void executeCommand(EditorCommand command);
     // Puts text in place of the selection (at the caret, the blanks up to a
@@ -194,6 +203,7 @@ private:
     bool changePending_ = false;
     bool trimming_ = false;
     bool gutterVisible_ = true;
+    bool tabTypesCharacter_ = false;
     int gutterDigits_ = 0;
     SelMode selMode_ = SelMode::Normal;
     std::array<int, 10> bookmarkHandles_{};

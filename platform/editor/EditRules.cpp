@@ -49,6 +49,12 @@ int tabTarget(const std::function<QByteArrayView(int)>& lineAt, int line, int co
     return (column / kTabWidth + 1) * kTabWidth;
 }
 
+bool isMakefileName(QStringView path) {
+    const QStringView name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return name == u"Makefile" || name == u"makefile" || name == u"GNUmakefile" ||
+           (name.endsWith(u".mk") && name.size() > 3) || (name.endsWith(u".mak") && name.size() > 4);
+}
+
 int backspaceTarget(const std::function<std::optional<int>(int)>& indentOf, int line, int column) {
     for (int l = line - 1; l >= 0; --l) {
         const std::optional<int> ind = indentOf(l);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QStringView>
 
 #include <algorithm>
 
@@ -29,6 +30,11 @@ qsizetype trimmedLength(QByteArrayView line);
 // (lineAt(l) gives line l's bytes, for l counting down from line - 1),
 // else the next tab stop.
 int tabTarget(const std::function<QByteArrayView(int)>& lineAt, int line, int column);
+
+// Files whose name says they are makefiles (Makefile, makefile, GNUmakefile,
+// *.mk, *.mak; path is a file name with or without its folder): make takes a
+// rule's commands only after a tab character, so Tab types one there.
+bool isMakefileName(QStringView path);
 
 // Backspace in the indentation goes back to the indentation of the nearest
 // non-blank line above that is less indented, else to column 0.

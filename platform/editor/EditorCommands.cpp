@@ -1,4 +1,4 @@
-// The editor's key table: 82 bindings of keys to editor commands.
+// The editor's key table: 83 bindings of keys to editor commands.
 #include "EditorCommands.h"
 
 namespace platform {
@@ -34,6 +34,7 @@ const std::vector<KeyBinding>& defaultKeyBindings() {
             kb(Ct, Qt::Key_Backspace, C::ecDeleteLastWord),
             kb(N, Qt::Key_Return, C::ecLineBreak), kb(S, Qt::Key_Return, C::ecLineBreak),
             kb(N, Qt::Key_Tab, C::ecTab), kb(S, Qt::Key_Backtab, C::ecShiftTab),
+            kb(Ct, Qt::Key_Tab, C::ecTabCharacter),
             kb(Ct, Qt::Key_F1, C::ecContextHelp),
             kb(Ct, Qt::Key_A, C::ecSelectAll),
             kb(CS, Qt::Key_B, C::ecMatchBracket),

@@ -27,6 +27,8 @@ enum class EditorCommand {
     ecGotoMarker5, ecGotoMarker6, ecGotoMarker7, ecGotoMarker8, ecGotoMarker9,
     ecSetMarker0, ecSetMarker1, ecSetMarker2, ecSetMarker3, ecSetMarker4,
     ecSetMarker5, ecSetMarker6, ecSetMarker7, ecSetMarker8, ecSetMarker9,
+    // A tab character whatever Tab inserts (make needs one before a rule's commands).
+    ecTabCharacter,
 };
 
 struct KeyBinding {
@@ -34,7 +36,7 @@ struct KeyBinding {
     EditorCommand command;
 };
 
-// The 82 bindings of the editor's keystroke table.
+// The 83 bindings of the editor's keystroke table.
 const std::vector<KeyBinding>& defaultKeyBindings();
 
 }  // namespace platform

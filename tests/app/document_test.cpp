@@ -27,6 +27,9 @@ struct SmallEditor : document::DocumentEditor {
     platform::CodePage fileCodePage() const override { return platform::CodePage::Utf8; }
     void setFileCodePage(platform::CodePage) override {}
     void setCrLf(bool) override {}
+    void setSavePoint() override {}
+    void setTabTypesCharacter(bool) override {}
+    bool atSavePoint() const override { return true; }
     void flushPendingChange() override {}
     void prepareSave() override {}
     const char* characterPointer() override { return text.constData(); }

@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QSet>
 #include <QRegularExpression>
 #include <QMenuBar>
@@ -109,7 +111,7 @@ TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
 
     type("x");
     form->save();
-    EXPECT_EQ(dir.read(missing), QByteArray("x\r\n"));
+    EXPECT_EQ(dir.read(missing), QByteArray("x\n"));
 }
 
 TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
@@ -128,8 +130,65 @@ TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
     type("b");
     EXPECT_TRUE(form->document().modified);
     form->undo();
+    QApplication::processEvents();
     EXPECT_EQ(editorText(), QByteArray("A\n"));
-    EXPECT_TRUE(form->document().modified) << "undoing back to the saved text does not clear it";
+    EXPECT_FALSE(form->document().modified) << "undone back to the text as loaded";
+}
+
+// Undo and redo that reach the text as loaded or saved last clear the changed
+// mark, in the document and the status bar; leaving it sets the mark again.
+TEST_F(WindowFixture, UndoBackToTheSavedTextIsUnchanged) {
+    start();
+    const auto panel = [&] { return form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1); };
+    const auto undo = [&] {
+        form->undo();
+        QApplication::processEvents();
+    };
+    const auto redo = [&] {
+        form->redo();
+        QApplication::processEvents();
+    };
+    type("ab");
+    QTest::keyClick(form->editor(), Qt::Key_Return);
+    type("c");
+    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
+    while (form->editor()->textLength() > 0) undo();
+    EXPECT_FALSE(form->document().modified);
+    EXPECT_EQ(panel(), QString());
+    form->newDocument();
+    EXPECT_TRUE(prompter.shown.empty()) << "New asks nothing of an unchanged document";
+
+    type("ab");
+    undo();
+    redo();
+    EXPECT_TRUE(form->document().modified) << "redo leaves the saved text";
+    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
+
+    prompter.files = {dir.path("a.txt")};
+    form->saveAs();
+    type("x");
+    EXPECT_TRUE(form->document().modified);
+    undo();
+    EXPECT_EQ(editorText(), QByteArray("ab"));
+    EXPECT_FALSE(form->document().modified) << "undone back to the save";
+    EXPECT_EQ(panel(), QString());
+    undo();
+    EXPECT_TRUE(form->document().modified) << "undone beyond the save";
+    redo();
+    EXPECT_FALSE(form->document().modified);
+    EXPECT_TRUE(closeWindow()) << "nothing to ask";
+}
+
+// A recovered text is not what its file holds: undo back to it keeps the mark.
+TEST_F(WindowFixture, UndoBackToARecoveredTextStaysChanged) {
+    const QString file = dir.write("a.txt", "on disk\n");
+    start();
+    form->document().restore(file, "recovered\n", platform::CodePage::Utf8, false, platform::fileStamp(file));
+    type("x");
+    form->undo();
+    QApplication::processEvents();
+    EXPECT_EQ(editorText(), QByteArray("recovered\n"));
+    EXPECT_TRUE(form->document().modified);
 }
 
 TEST_F(WindowFixture, CloseAsksOnlyForChangesAndFollowsTheAnswer) {
@@ -169,7 +228,7 @@ TEST_F(WindowFixture, CloseOfAnUnnamedDocumentGoesThroughSaveAs) {
     prompter.answers = {Answer::Yes};
     prompter.files = {dir.path("kept.txt")};
     EXPECT_TRUE(closeWindow());
-    EXPECT_EQ(dir.read("kept.txt"), QByteArray("keep me\r\n"));
+    EXPECT_EQ(dir.read("kept.txt"), QByteArray("keep me\n"));
 }
 
 TEST_F(WindowFixture, CloseStaysOpenWhenTheSaveFails) {
@@ -341,7 +400,7 @@ TEST_F(WindowFixture, SaveAsOfAnUnnamedDocumentStartsInTheLastFolder) {
     ASSERT_EQ(prompter.kinds(), QStringList{"save"});
     EXPECT_EQ(prompter.shown[0].text, dir.path());
     EXPECT_EQ(prompter.shown[0].preset, QString());
-    EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\r\n"));
+    EXPECT_EQ(dir.read("new.txt"), QByteArray("abc\n"));
     EXPECT_FALSE(form->document().modified);
 }
 
@@ -411,6 +470,66 @@ TEST_F(WindowFixture, LineBreaksFollowTheLastFileLoaded) {
     EXPECT_EQ(dir.read("fresh.txt"), QByteArray("z\nw\n"));
 }
 
+// Before any file is loaded the text breaks its lines as Linux does; after a
+// CR LF file, New keeps CR LF as it keeps the breaks of any file loaded last.
+TEST_F(WindowFixture, NewTextHasLinuxLineBreaksUntilAFileIsLoaded) {
+    start();
+    const auto typeTwoLinesAndSaveAs = [&](const QString& name) {
+        type("one");
+        QTest::keyClick(form->editor(), Qt::Key_Return);
+        type("two");
+        prompter.files = {dir.path(name)};
+        form->saveAs();
+        return dir.read(name);
+    };
+    EXPECT_EQ(typeTwoLinesAndSaveAs("first.txt"), QByteArray("one\ntwo\n"));
+    EXPECT_EQ(editorText(), QByteArray("one\ntwo"));
+
+    prompter.files = {dir.write("dos.txt", "a\r\nb\r\n")};
+    form->openDocument();
+    form->newDocument();
+    EXPECT_EQ(typeTwoLinesAndSaveAs("second.txt"), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(editorText(), QByteArray("one\r\ntwo"));
+}
+
+// Tab types a tab character in a file named as a makefile, so make reads the
+// rule; the name decides at every load, New and Save As.
+TEST_F(WindowFixture, TabInAMakefileTypesATabCharacter) {
+    const QString makefile = dir.path("Makefile");
+    start({makefile});  // not written yet: named, empty
+    prompter.shown.clear();
+    type("all:");
+    QTest::keyClick(form->editor(), Qt::Key_Return);
+    QTest::keyClick(form->editor(), Qt::Key_Tab);
+    type("@echo built");
+    form->save();
+    EXPECT_EQ(dir.read(makefile), QByteArray("all:\n\t@echo built\n"));
+    const QString make = QStandardPaths::findExecutable("make");
+    if (!make.isEmpty()) {
+        QProcess run;
+        run.start(make, {"-s", "-f", makefile});
+        ASSERT_TRUE(run.waitForFinished());
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().constData();
+        EXPECT_EQ(run.readAllStandardOutput(), QByteArray("built\n"));
+    }
+
+    const auto tabTypes = [&] {
+        form->editor()->clear();
+        QTest::keyClick(form->editor(), Qt::Key_Tab);
+        QApplication::processEvents();
+        return editorText();
+    };
+    prompter.files = {dir.path("notes.txt")};
+    form->saveAs();
+    EXPECT_EQ(tabTypes(), QByteArray(8, ' ')) << "saved as another kind of file";
+    prompter.answers = {Answer::No};
+    form->document().openCommand(dir.write("rules.mk", ""));
+    EXPECT_EQ(tabTypes(), QByteArray("\t"));
+    prompter.answers = {Answer::No};
+    form->newDocument();
+    EXPECT_EQ(tabTypes(), QByteArray(8, ' '));
+}
+
 TEST_F(WindowFixture, BinaryFilesSurviveOpenAndSave) {
     QByteArray bytes("nul\0byte\r\nhigh \x80\x9f\xff\r\nlone\rcr\r\n", 34);
     bytes.append("invalid utf-8 \xC3\x28\r\n");
@@ -458,7 +577,7 @@ TEST_F(WindowFixture, DropOnAChangedDocumentAsksFirst) {
     prompter.files = {dir.path("saved.txt")};
     form->filesDropped({}, {a, b});
     EXPECT_EQ(prompter.kinds(), (QStringList{"yesnocancel", "yesnocancel", "save"}));
-    EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\r\n"));
+    EXPECT_EQ(dir.read("saved.txt"), QByteArray("unsaved\n"));
     EXPECT_EQ(form->document().fileName, a);
     EXPECT_EQ(launcher.started.size(), 1u);
 }
@@ -473,10 +592,10 @@ TEST_F(WindowFixture, MenuShortcutsComeBeforeEditorKeys) {
     type("def");
     QTest::keyClick(form->editor(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(editorText(), QByteArray("abc\r\n"));
+    EXPECT_EQ(editorText(), QByteArray("abc\n"));
     QTest::keyClick(form->editor(), Qt::Key_Y, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(editorText(), QByteArray("abc\r\ndef")) << "Ctrl+Y redoes; no line is deleted";
+    EXPECT_EQ(editorText(), QByteArray("abc\ndef")) << "Ctrl+Y redoes; no line is deleted";
 }
 
 TEST_F(WindowFixture, MenuTreeHasEveryItemWithItsDesignCaption) {

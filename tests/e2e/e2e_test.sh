@@ -49,8 +49,8 @@ check "nothing is created before saving" "absent" "$([ -e "$tmp/new.txt" ] && ec
 xdotool windowfocus --sync "$w"
 xdotool type --delay 30 'x'
 xdotool key ctrl+s
-wait_file "$tmp/new.txt" $'x\r\n'
-expect_bytes "Save creates the file" 'x\r\n' "$tmp/new.txt"
+wait_file "$tmp/new.txt" $'x\n'
+expect_bytes "Save creates the file" 'x\n' "$tmp/new.txt"
 
 # 3. Quitting with changes: Escape cancels, Return saves and quits.
 xdotool type --delay 30 'y'
@@ -64,7 +64,7 @@ sleep 1
 xdotool key Return
 wait_exit $pid
 check "Yes saves, then the program ends" "gone" "$(kill -0 $pid 2>/dev/null && echo running || echo gone)"
-expect_bytes "the saved text holds the last keystroke" 'xy\r\n' "$tmp/new.txt"
+expect_bytes "the saved text holds the last keystroke" 'xy\n' "$tmp/new.txt"
 
 # 4. A damaged settings file is kept aside and the program still starts.
 echo "garbage" > "$tmp/cfg/Quillmark/registry.reg"

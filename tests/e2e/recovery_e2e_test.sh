@@ -100,8 +100,8 @@ wait_file "$tmp/a.txt" $'Gr\xfc\xdfe \x80 caf\xe9\r\nline two\r\n'
 expect_bytes "kill -9: the typed text saves in the file's code page" 'Gr\374\337e \200 caf\351\r\nline two\r\n' "$tmp/a.txt"
 wn=$(wait_window '^Unbekannt - Quillmark$')
 save_new_as "$wn" "$tmp/new.txt"
-wait_file "$tmp/new.txt" $'neu \xc3\xa4\xc3\xb6\r\n'
-expect_bytes "kill -9: the new document's text saves as UTF-8" 'neu \303\244\303\266\r\n' "$tmp/new.txt"
+wait_file "$tmp/new.txt" $'neu \xc3\xa4\xc3\xb6\n'
+expect_bytes "kill -9: the new document's text saves as UTF-8" 'neu \303\244\303\266\n' "$tmp/new.txt"
 wait_records 0
 check "saving removes the records" "0" "$(record_count)"
 end_all TERM

@@ -43,9 +43,9 @@ struct EditorFixture : ::testing::Test {
     }
 };
 
-TEST(KeyTable, HasTheEightyTwoBindingsOnce) {
+TEST(KeyTable, HasTheEightyThreeBindingsOnce) {
     const auto& table = platform::defaultKeyBindings();
-    EXPECT_EQ(table.size(), 82u);
+    EXPECT_EQ(table.size(), 83u);
     std::set<int> keys;
     for (const auto& b : table) keys.insert(b.key.toCombined());
     EXPECT_EQ(keys.size(), table.size()) << "a key is bound twice";
@@ -186,6 +186,28 @@ TEST_F(EditorFixture, SmartTabsUseTheWordStartsOfTheLineAbove) {
     EXPECT_FALSE(text().contains('\t')) << "tabs are inserted as blanks";
 }
 
+// make needs a tab character before a rule's commands: in a makefile Tab
+// types one, and Ctrl+Tab types one in any file.
+TEST_F(EditorFixture, TabCharactersForMakefilesAndCtrlTab) {
+    load("all:\n");
+    editor.setCaret(2, 1);
+    key(Qt::Key_Tab, Qt::ControlModifier);
+    keys("cc");
+    EXPECT_EQ(text(), QByteArray("all:\n\tcc"));
+
+    editor.setTabTypesCharacter(true);
+    load("all:\n  x\n");
+    editor.setCaret(3, 1);
+    key(Qt::Key_Tab);
+    keys("cc");
+    EXPECT_EQ(text(), QByteArray("all:\n  x\n\tcc"));
+    editor.setCaret(3, 15);  // beyond the line end: the blanks up to the caret, then the tab
+    key(Qt::Key_Tab);
+    EXPECT_EQ(text(), QByteArray("all:\n  x\n\tcc    \t"));
+    editor.undo();
+    EXPECT_EQ(text(), QByteArray("all:\n  x\n\tcc")) << "one undo step";
+}
+
 TEST_F(EditorFixture, BackspaceInIndentGoesBackOneLevel) {
     load("a\n    b\n\n        c\n");
     editor.setCaret(4, 9);
@@ -266,7 +288,7 @@ TEST_F(EditorFixture, EditingKeysOfTheTable) {
         {"one two\nnext\n", 1, 4, Qt::Key_Y, Qt::ControlModifier | Qt::ShiftModifier, "one\nnext\n"},
         {"one two\n", 1, 1, Qt::Key_T, Qt::ControlModifier, "two\n"},
         {"one two\n", 1, 8, Qt::Key_Backspace, Qt::ControlModifier, "one \n"},
-        {"one\n", 1, 2, Qt::Key_N, Qt::ControlModifier, "o\r\nne\n"},
+        {"one\n", 1, 2, Qt::Key_N, Qt::ControlModifier, "o\nne\n"},
         {"a\nb\n", 1, 1, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier, "  a\nb\n"},
         {"   a\n", 1, 1, Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier, " a\n"},
         {"abc\n", 1, 2, Qt::Key_Delete, Qt::NoModifier, "ac\n"},

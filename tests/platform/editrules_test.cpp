@@ -2,6 +2,7 @@
 #include "platform/editor/EditRules.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,15 @@ TEST(EditRules, LineBreakTrimsThePartLeftBehindAndCarriesTheIndentation) {
     EXPECT_EQ(trimmedLength("ab \t "), 2);
     EXPECT_EQ(blockIndented(1, false), 0);
     EXPECT_EQ(blockIndented(3, true), 5);
+}
+
+TEST(EditRules, MakefilesAreKnownByTheirName) {
+    for (const char* name : {"Makefile", "makefile", "GNUmakefile", "/src/a b/Makefile", "rules.mk", "/x/build.mak",
+                             "win32.mak"})
+        EXPECT_TRUE(isMakefileName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"", "Makefile.txt", "MAKEFILE", "makefile.c", "/src/Makefile/readme", ".mk", "a.mkv",
+                             "notes.mak.txt", "mk"})
+        EXPECT_FALSE(isMakefileName(QString::fromUtf8(name))) << name;
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ TEST_F(PluginWindow, AClickReplacesTheSelectionInOneUndoStep) {
     EXPECT_EQ(form->editor()->caretColumn(), 8) << "the caret after the text";
     EXPECT_TRUE(form->document().modified);
 
-    // A new document breaks lines with CR LF.
+    // A new document breaks lines with LF.
     click(1);
-    EXPECT_EQ(editorText(), QByteArray("echo 1;<b>\r\n</b>b"));
+    EXPECT_EQ(editorText(), QByteArray("echo 1;<b>\n</b>b"));
     form->editor()->undo();
     EXPECT_EQ(editorText(), QByteArray("echo 1;b"));
     form->editor()->undo();
