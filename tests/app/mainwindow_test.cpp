@@ -1071,3 +1071,23 @@ TEST_F(WindowFixture, TheOpenDialogOffersEveryFileLast) {
     EXPECT_EQ(prompter.openFilters[2].label, QStringLiteral("All files"));
     EXPECT_EQ(prompter.openFilters[2].patterns, QStringList{"*"});
 }
+
+// The status bar's path panel names the document at once after every open, Save As and New.
+TEST_F(WindowFixture, StatusBarPathFollowsEveryOpenSaveAsAndNew) {
+    const QString a = dir.write("a.txt", "a\n");
+    const QString b = dir.write("b.txt", "b\n");
+    start({a});
+    const auto path = [&] { return form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(3); };
+    EXPECT_EQ(path(), a);
+    prompter.files = {b};
+    form->openDocument();
+    EXPECT_EQ(path(), b) << "through the open dialog";
+    form->findChild<QAction*>("File2")->trigger();
+    EXPECT_EQ(path(), a) << "through the recent-files list";
+    const QString c = dir.path("c.txt");
+    prompter.files = {c};
+    form->saveAs();
+    EXPECT_EQ(path(), c) << "after Save As";
+    form->newDocument();
+    EXPECT_EQ(path(), QString()) << "after New";
+}
