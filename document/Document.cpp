@@ -11,6 +11,8 @@
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace document {
@@ -76,6 +78,9 @@ void Document::settle() {
 }
 
 void Document::record() {
+    // The page the output pane's "Quelltext anzeigen" opens is the program's
+    // own scratch file: no work to come back to, no folder to start from.
+    if (QFileInfo(fileName) == QFileInfo(core::sourceTmpPath())) return;
     settingsStep([&] { writeLastWorkDir(); });
     if (hooks_.recorded) settingsStep([&] { hooks_.recorded(fileName); });
 }

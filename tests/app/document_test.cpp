@@ -3,9 +3,15 @@
 #include "TempDir.h"
 #include "document/Document.h"
 #include "document/DocumentEditor.h"
+#include "core/Paths.h"
+#include "platform/registry/Registry.h"
 #include "platform/registry/RegFileStore.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -68,3 +74,33 @@ TEST(Document, TextGrowingBeyondTheEditorIsRefused) {
 }
 
 }  // namespace
+
+// The scratch page "Quelltext anzeigen" opens in a new instance enters
+// neither the recent files nor the open dialog's folder.
+TEST(Document, TheSourcePageIsNotRecorded) {
+    TempDir dir;
+    qputenv("XDG_CACHE_HOME", dir.path("cache").toLocal8Bit());
+    platform::RegFileStore store(dir.path("cfg/registry.reg"));
+    ScriptedPrompter prompter;
+    SmallEditor editor;
+    editor.limit = 1000;
+    core::InterfaceLanguage language;
+    QStringList recorded;
+    document::Document document(editor, prompter, store, language, {{}, [&](const QString& p) { recorded << p; }, {}});
+    document.setSettingsKey("Software\\Quillmark");
+    const QString page = core::sourceTmpPath();
+    QDir().mkpath(QFileInfo(page).path());
+    const bool existed = QFile::exists(page);
+    QFile f(page);
+    ASSERT_TRUE(existed || (f.open(QIODevice::WriteOnly) && f.write("<p>x</p>") > 0));
+    f.close();
+    document.openPath(page);
+    EXPECT_EQ(document.fileName, page);
+    const QString other = dir.write("other.txt", "x\n");
+    document.openPath(other);
+    EXPECT_EQ(recorded, QStringList{other});
+    platform::Registry reg(store);
+    ASSERT_TRUE(reg.openKey("Software\\Quillmark", false));
+    EXPECT_EQ(reg.readString("LastWorkDir"), dir.path());
+    if (!existed) QFile::remove(page);
+}
