@@ -80,7 +80,8 @@ void Document::settle() {
 void Document::record() {
     // The page the output pane's "Quelltext anzeigen" opens is the program's
     // own scratch file: no work to come back to, no folder to start from.
-    if (QFileInfo(fileName) == QFileInfo(core::sourceTmpPath())) return;
+    // (By path: two files that cannot be found would compare equal as QFileInfos.)
+    if (QFileInfo(fileName).absoluteFilePath() == QFileInfo(core::sourceTmpPath()).absoluteFilePath()) return;
     settingsStep([&] { writeLastWorkDir(); });
     if (hooks_.recorded) settingsStep([&] { hooks_.recorded(fileName); });
 }

@@ -90,17 +90,16 @@ TEST(Document, TheSourcePageIsNotRecorded) {
     document.setSettingsKey("Software\\Quillmark");
     const QString page = core::sourceTmpPath();
     QDir().mkpath(QFileInfo(page).path());
-    const bool existed = QFile::exists(page);
     QFile f(page);
-    ASSERT_TRUE(existed || (f.open(QIODevice::WriteOnly) && f.write("<p>x</p>") > 0));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("<p>x</p>") > 0);
     f.close();
     document.openPath(page);
     EXPECT_EQ(document.fileName, page);
     const QString other = dir.write("other.txt", "x\n");
+    QFile::remove(page);  // gone or not, it is not the other file
     document.openPath(other);
     EXPECT_EQ(recorded, QStringList{other});
     platform::Registry reg(store);
     ASSERT_TRUE(reg.openKey("Software\\Quillmark", false));
     EXPECT_EQ(reg.readString("LastWorkDir"), dir.path());
-    if (!existed) QFile::remove(page);
 }
