@@ -133,12 +133,14 @@ TEST_F(PluginWindow, SnippetsTakeTheDocumentsLineBreaksAndCodePage) {
 
 TEST_F(PluginWindow, AFailingBuildAtStartUpKeepsWhatWasBuiltAndTheWindowShows) {
     registerTwo();
-    registerPlugin("Plugin2", dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\nText=fine\n[bad]\nGlyph=2§2$1,x|\n"));
+    const QString bad = dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\nText=fine\n[bad]\nGlyph=2§2$1,x|\n");
+    registerPlugin("Plugin2", bad);
     registerPlugin("Plugin3", dir.write("later.ini", "[later]\n"));
     start();
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("'x' ist kein gültiger Integerwert"));
+    EXPECT_EQ(prompter.shown[0].text,
+              "Plug-in-Datei '" + bad + "', Abschnitt [bad], Schlüssel Glyph: 'x' ist kein gültiger Integerwert");
     ASSERT_TRUE(strip());
     EXPECT_EQ(strip()->count(), 3);
     EXPECT_EQ(strip()->tabText(2), QStringLiteral("Bad"));
