@@ -4,7 +4,6 @@
 #include "GlyphText.h"
 
 #include <initializer_list>
-#include <vector>
 
 namespace plugins {
 
@@ -51,12 +50,11 @@ namespace {
 // Not arg() nor replace() one by one: a "%1" or "%" in an inserted text (a
 // file name, a value) must stay as it is, so each %n is filled in one pass.
 QString filled(const QString& format, std::initializer_list<QString> values) {
-    const std::vector<QString> v(values);
     QString out;
     for (qsizetype i = 0; i < format.size(); ++i) {
         const qsizetype n = i + 1 < format.size() ? format[i + 1].digitValue() : -1;
-        if (format[i] == QLatin1Char('%') && n >= 1 && std::size_t(n) <= v.size()) {
-            out += v[std::size_t(n - 1)];
+        if (format[i] == QLatin1Char('%') && n >= 1 && std::size_t(n) <= values.size()) {
+            out += values.begin()[n - 1];
             ++i;
         } else {
             out += format[i];
