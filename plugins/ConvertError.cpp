@@ -10,6 +10,9 @@ ConvertError::ConvertError(Kind kind, QString text)
       kind_(kind),
       text_(std::move(text)) {}
 
-QString ConvertError::message(core::Language language) const { return convertErrorText(kind_, text_, language); }
+QString ConvertError::message(core::Language language) const {
+    const QString what = convertErrorText(kind_, text_, language);
+    return place_ ? placedErrorText(*place_, what, language) : what;
+}
 
 }  // namespace plugins

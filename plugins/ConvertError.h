@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace plugins {
 
 class ConvertError : public core::TranslatableError {
@@ -19,7 +21,18 @@ public:
         TooManyGlyphPixels,
     };
 
+    // Where in which plug-in file the value stood, so the message can point there.
+    struct Place {
+        QString file;
+        QString section;  // as written, without brackets
+        QString key;
+    };
+
     ConvertError(Kind kind, QString text);
+
+    // Set by the build for a value it read; the limits over files name their file in text instead.
+    void setPlace(Place place) { place_ = std::move(place); }
+    const std::optional<Place>& place() const { return place_; }
 
     QString message(core::Language language) const override;
 
@@ -29,6 +42,7 @@ public:
 private:
     Kind kind_;
     QString text_;
+    std::optional<Place> place_;
 };
 
 }  // namespace plugins

@@ -17,6 +17,17 @@ int buttonWidth(const QString& text) {
     return width;
 }
 
+// Runs one value's conversion; a failure names the file, section and key it came from.
+template <typename Fn>
+auto at(const QString& path, const QString& section, const QString& key, Fn convert) {
+    try {
+        return convert();
+    } catch (ConvertError& e) {
+        e.setPlace({path, section, key});
+        throw;
+    }
+}
+
 // What all files together may still give.
 struct Budget {
     int buttons = kMaxButtonsInAll;
@@ -37,14 +48,15 @@ void readTab(const QString& path, const PluginFile& file, PluginTab& tab, Budget
         const QString glyph = file.readString(section, QStringLiteral("Glyph"), QString());
         b.hint = file.readString(section, QStringLiteral("Hint"), QString());
         b.text = file.readString(section, QStringLiteral("Text"), QStringLiteral("NoText"));
-        b.width = buttonWidth(file.readString(section, QStringLiteral("Width"), QStringLiteral("27")));
+        const QString width = file.readString(section, QStringLiteral("Width"), QStringLiteral("27"));
+        b.width = at(path, section, QStringLiteral("Width"), [&] { return buttonWidth(width); });
         if (!glyph.isEmpty()) {
             // Counted before a pixel is allocated.
-            const GlyphHeader header = glyphHeader(glyph);
+            const GlyphHeader header = at(path, section, QStringLiteral("Glyph"), [&] { return glyphHeader(glyph); });
             const qint64 pixels = qint64(header.width) * header.height;
             if (pixels > budget.glyphPixels) throw ConvertError(ConvertError::Kind::TooManyGlyphPixels, path);
             budget.glyphPixels -= pixels;
-            GlyphFromText(glyph, b.glyph.emplace());
+            at(path, section, QStringLiteral("Glyph"), [&] { GlyphFromText(glyph, b.glyph.emplace()); });
         }
         --budget.buttons;
         b.left = x;

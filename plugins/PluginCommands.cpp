@@ -49,8 +49,28 @@ void PluginCommands::loadPlugins() {
             });
     }
 
-    // One message for everything that went wrong, a line each.
-    if (!build.unreadable.empty() || build.error) throw PluginProblems(build.unreadable, build.error);
+    // One message for everything new that went wrong, a line each. The
+    // problems are told apart by their English text, which names file and cause.
+    std::vector<UnreadablePlugin> unreadable;
+    for (const UnreadablePlugin& file : build.unreadable)
+        if (firstReport(file.path, unreadablePluginText(file, core::Language::English))) unreadable.push_back(file);
+    std::optional<ConvertError> error;
+    if (build.error) {
+        const ConvertError& e = *build.error;
+        // The limits over files carry their file as text.
+        const QString& path = e.place() ? e.place()->file : e.text();
+        if (firstReport(path, e.message(core::Language::English))) error = e;
+    }
+    if (!unreadable.empty() || error) throw PluginProblems(std::move(unreadable), std::move(error));
+}
+
+bool PluginCommands::firstReport(const QString& path, const QString& problem) {
+    const platform::FileStamp now = platform::fileStamp(path);
+    Reported& known = reported_[path];
+    if (known.stamp != now) known = {now, {}};
+    if (known.problems.contains(problem)) return false;
+    known.problems << problem;
+    return true;
 }
 
 void PluginCommands::removePlugins() {

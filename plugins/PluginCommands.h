@@ -4,11 +4,13 @@
 #include "ConvertError.h"
 #include "PluginBuild.h"
 #include "PluginStrip.h"
+#include "platform/textfile/FileStamp.h"
 
 #include <QPointer>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -55,7 +57,9 @@ public:
 
     // Builds the strip and the snippet list from the registered files. No
     // readable files: no strip. Files that cannot be read, and a bad number
-    // or a limit in a file, throw PluginProblems after placing what was built.
+    // or a limit in a file, throw PluginProblems after placing what was built;
+    // a problem already reported for a file that has not changed since is not
+    // thrown again (every OK of the settings rebuilds the strip).
     void loadPlugins();
     // Removes the strip and the snippet list; without a strip nothing happens.
     void removePlugins();
@@ -68,6 +72,16 @@ public:
     const QStringList& snippets() const { return snippets_; }
 
 private:
+    // Whether problem (its text) of path is new for the file as it is now; remembers it.
+    bool firstReport(const QString& path, const QString& problem);
+
+    // The problems reported per file, with the file's stamp then; a new stamp forgets them.
+    struct Reported {
+        platform::FileStamp stamp;
+        QStringList problems;
+    };
+    std::map<QString, Reported> reported_;
+
     PluginServices s_;
     QPointer<PluginStrip> strip_;
     QStringList snippets_;

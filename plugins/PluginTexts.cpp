@@ -3,6 +3,8 @@
 
 #include "GlyphText.h"
 
+#include <initializer_list>
+
 namespace plugins {
 
 const PluginTexts& pluginTexts(core::Language language) {
@@ -14,6 +16,7 @@ const PluginTexts& pluginTexts(core::Language language) {
             QStringLiteral("'%1' hat mehr als %2 Knöpfe"),
             QStringLiteral("'%1': alle Plug-ins zusammen haben mehr als %2 Knöpfe"),
             QStringLiteral("'%1': die Bilder aller Plug-ins zusammen haben mehr als %2 Pixel"),
+            QStringLiteral("Plug-in-Datei '%1', Abschnitt [%2], Schlüssel %3: %4"),
             QStringLiteral("Die Plug-in-Datei '%1' kann nicht gelesen werden: %2"),
             QStringLiteral("Die Plug-in-Datei '%1' gibt es nicht."),
             QStringLiteral("Die Plug-in-Datei '%1' ist ein Ordner."),
@@ -30,6 +33,7 @@ const PluginTexts& pluginTexts(core::Language language) {
             QStringLiteral("'%1' has more than %2 buttons"),
             QStringLiteral("'%1': all plug-ins together have more than %2 buttons"),
             QStringLiteral("'%1': the glyphs of all plug-ins together have more than %2 pixels"),
+            QStringLiteral("Plug-in file '%1', section [%2], key %3: %4"),
             QStringLiteral("The plug-in file '%1' cannot be read: %2"),
             QStringLiteral("The plug-in file '%1' does not exist."),
             QStringLiteral("The plug-in file '%1' is a folder."),
@@ -43,9 +47,20 @@ const PluginTexts& pluginTexts(core::Language language) {
 
 namespace {
 
-// Not arg(): a "%1" or "%" in the inserted text must stay as it is.
-QString filled(QString format, const QString& first, const QString& second = QString()) {
-    return format.replace(QLatin1String("%2"), second).replace(QLatin1String("%1"), first);
+// Not arg() nor replace() one by one: a "%1" or "%" in an inserted text (a
+// file name, a value) must stay as it is, so each %n is filled in one pass.
+QString filled(const QString& format, std::initializer_list<QString> values) {
+    QString out;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const qsizetype n = i + 1 < format.size() ? format[i + 1].digitValue() : -1;
+        if (format[i] == QLatin1Char('%') && n >= 1 && std::size_t(n) <= values.size()) {
+            out += values.begin()[n - 1];
+            ++i;
+        } else {
+            out += format[i];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -53,29 +68,33 @@ QString filled(QString format, const QString& first, const QString& second = QSt
 QString convertErrorText(ConvertError::Kind kind, const QString& text, core::Language language) {
     const PluginTexts& t = pluginTexts(language);
     switch (kind) {
-    case ConvertError::Kind::NotAnInteger: return filled(t.notAnInteger, text);
-    case ConvertError::Kind::PictureSize: return filled(t.pictureSize, text, QString::number(kMaxGlyphSide));
-    case ConvertError::Kind::ButtonWidth: return filled(t.buttonWidth, text, QString::number(kMaxButtonWidth));
-    case ConvertError::Kind::TooManyButtons: return filled(t.tooManyButtons, text, QString::number(kMaxButtonsPerFile));
+    case ConvertError::Kind::NotAnInteger: return filled(t.notAnInteger, {text});
+    case ConvertError::Kind::PictureSize: return filled(t.pictureSize, {text, QString::number(kMaxGlyphSide)});
+    case ConvertError::Kind::ButtonWidth: return filled(t.buttonWidth, {text, QString::number(kMaxButtonWidth)});
+    case ConvertError::Kind::TooManyButtons: return filled(t.tooManyButtons, {text, QString::number(kMaxButtonsPerFile)});
     case ConvertError::Kind::TooManyButtonsInAll:
-        return filled(t.tooManyButtonsInAll, text, QString::number(kMaxButtonsInAll));
+        return filled(t.tooManyButtonsInAll, {text, QString::number(kMaxButtonsInAll)});
     case ConvertError::Kind::TooManyGlyphPixels:
-        return filled(t.tooManyGlyphPixels, text, QString::number(kMaxGlyphPixelsInAll));
+        return filled(t.tooManyGlyphPixels, {text, QString::number(kMaxGlyphPixelsInAll)});
     }
     return text;
+}
+
+QString placedErrorText(const ConvertError::Place& place, const QString& message, core::Language language) {
+    return filled(pluginTexts(language).placed, {place.file, place.section, place.key, message});
 }
 
 QString unreadablePluginText(const UnreadablePlugin& file, core::Language language) {
     const PluginTexts& t = pluginTexts(language);
     switch (file.problem) {
     case FileProblem::None:
-    case FileProblem::Unreadable: return filled(t.unreadable, file.path, file.reason);
-    case FileProblem::Missing: return filled(t.missing, file.path);
-    case FileProblem::Folder: return filled(t.folder, file.path);
-    case FileProblem::NotRegular: return filled(t.notRegular, file.path);
+    case FileProblem::Unreadable: return filled(t.unreadable, {file.path, file.reason});
+    case FileProblem::Missing: return filled(t.missing, {file.path});
+    case FileProblem::Folder: return filled(t.folder, {file.path});
+    case FileProblem::NotRegular: return filled(t.notRegular, {file.path});
     case FileProblem::TooLarge:
-        return filled(t.tooLarge, file.path, QString::number(PluginFile::kMaxFileSize / (1024 * 1024)));
-    case FileProblem::Binary: return filled(t.binary, file.path);
+        return filled(t.tooLarge, {file.path, QString::number(PluginFile::kMaxFileSize / (1024 * 1024))});
+    case FileProblem::Binary: return filled(t.binary, {file.path});
     }
     return file.path;
 }

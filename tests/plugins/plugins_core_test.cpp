@@ -73,6 +73,15 @@ TEST(ConvertErrorTexts, AreGivenInBothLanguages) {
               QStringLiteral("'/p.ini': all plug-ins together have more than 5000 buttons"));
     EXPECT_EQ(plugins::convertErrorText(K::TooManyGlyphPixels, "/p.ini", core::Language::German),
               QStringLiteral("'/p.ini': die Bilder aller Plug-ins zusammen haben mehr als 4194304 Pixel"));
+
+    // A value read from a file leads with its place; "%" in a name or value stays as written.
+    const ConvertError::Place place{"/p%2.ini", "b%1", "Width"};
+    EXPECT_EQ(plugins::placedErrorText(place, "'%3' x", core::Language::German),
+              QStringLiteral("Plug-in-Datei '/p%2.ini', Abschnitt [b%1], Schlüssel Width: '%3' x"));
+    ConvertError placed(K::NotAnInteger, "abc");
+    placed.setPlace(place);
+    EXPECT_EQ(placed.message(core::Language::English),
+              QStringLiteral("Plug-in file '/p%2.ini', section [b%1], key Width: 'abc' is not a valid integer value"));
 }
 
 // A glyph as text: rows top to bottom joined by "/", pixels by " ", "." unset.
@@ -320,7 +329,8 @@ TEST_F(BuildTest, ABadNumberEndsTheBuildAtItsButton) {
     const QString bad = file("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[broken]\nWidth=2 7\n[later]\n");
     const plugins::PluginBuild build = plugins::buildPlugins({good, bad, good});
     ASSERT_TRUE(build.error);
-    EXPECT_EQ(build.error->message(core::Language::German), QStringLiteral("'2 7' ist kein gültiger Integerwert"));
+    EXPECT_EQ(build.error->message(core::Language::German),
+              "Plug-in-Datei '" + bad + "', Abschnitt [broken], Schlüssel Width: '2 7' ist kein gültiger Integerwert");
     ASSERT_EQ(build.tabs.size(), 2u) << "the files after it are not read";
     EXPECT_EQ(build.tabs[1].caption, QStringLiteral("Bad"));
     EXPECT_EQ(lefts(build.tabs[1]), QStringLiteral("2:27")) << "the buttons before it stay";
@@ -342,8 +352,12 @@ TEST_F(BuildTest, SizesOutOfRangeAreErrorsNotGiantToolBars) {
         {"Glyph=16 16", "'16 16' ist keine gültige Bildgröße: Breite§Höhe$ mit je 1 bis 256 Pixeln"},
     };
     for (const auto& c : cases) {
-        const plugins::PluginBuild build = plugins::buildPlugins({file("w.ini", "[x]\n" + c.section + "\n")});
-        EXPECT_EQ(build.error ? build.error->message(core::Language::German) : QString(), c.error) << c.section.toStdString();
+        const QString path = file("w.ini", "[x]\n" + c.section + "\n");
+        const plugins::PluginBuild build = plugins::buildPlugins({path});
+        const QString key = QString::fromUtf8(c.section.left(c.section.indexOf('=')));
+        const QString place = "Plug-in-Datei '" + path + "', Abschnitt [x], Schlüssel " + key + ": ";
+        EXPECT_EQ(build.error ? build.error->message(core::Language::German) : QString(), c.error.isEmpty() ? c.error : place + c.error)
+            << c.section.toStdString();
     }
 
     QByteArray many;

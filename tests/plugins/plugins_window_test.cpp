@@ -17,6 +17,15 @@ struct PluginWindow : WindowFixture {
         store.setValue("Software\\Quillmark\\plugins", platform::RegValue::string(name, path));
     }
     plugins::PluginStrip* strip() { return form->findChild<plugins::PluginStrip*>("PluginpagCtrl"); }
+    // The message a rebuild throws, or nothing.
+    QString problemsOfLoad(core::Language language = core::Language::German) {
+        try {
+            form->loadPlugins();
+        } catch (const core::TranslatableError& e) {
+            return e.message(language);
+        }
+        return QString();
+    }
     QToolButton* button(int k) { return form->findChild<QToolButton*>(QStringLiteral("plugin%1").arg(k)); }
     void click(int k) {
         QToolButton* b = button(k);
@@ -133,12 +142,14 @@ TEST_F(PluginWindow, SnippetsTakeTheDocumentsLineBreaksAndCodePage) {
 
 TEST_F(PluginWindow, AFailingBuildAtStartUpKeepsWhatWasBuiltAndTheWindowShows) {
     registerTwo();
-    registerPlugin("Plugin2", dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\nText=fine\n[bad]\nGlyph=2§2$1,x|\n"));
+    const QString bad = dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\nText=fine\n[bad]\nGlyph=2§2$1,x|\n");
+    registerPlugin("Plugin2", bad);
     registerPlugin("Plugin3", dir.write("later.ini", "[later]\n"));
     start();
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(prompter.kinds(), QStringList{"error"});
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("'x' ist kein gültiger Integerwert"));
+    EXPECT_EQ(prompter.shown[0].text,
+              "Plug-in-Datei '" + bad + "', Abschnitt [bad], Schlüssel Glyph: 'x' ist kein gültiger Integerwert");
     ASSERT_TRUE(strip());
     EXPECT_EQ(strip()->count(), 3);
     EXPECT_EQ(strip()->tabText(2), QStringLiteral("Bad"));
@@ -175,15 +186,37 @@ TEST_F(PluginWindow, FilesThatCannotBeReadAreNamedWithTheirReason) {
     click(1);
     EXPECT_EQ(editorText(), QByteArray("echo 1;"));
 
+    // The unchanged files' problems were shown; the rewritten one is shown again, in the language of now.
+    dir.write("binary.ini", QByteArray("x\0", 2));
     form->useEnglish();
-    try {
-        form->loadPlugins();
-        ADD_FAILURE() << "no error";
-    } catch (const core::TranslatableError& e) {
-        const QString text = e.message(core::Language::English);
-        EXPECT_TRUE(text.startsWith("The plug-in file '" + dir.path("gone.ini") + "' does not exist.\n"))
-            << text.toStdString();
-    }
+    EXPECT_EQ(problemsOfLoad(core::Language::English),
+              "The plug-in file '" + binary + "' is not a text file (it holds NUL bytes) and is not read.");
+}
+
+// Each OK of the settings rebuilds the strip: a problem is shown once for a
+// file, and again only when that file was changed (or the problem is new).
+TEST_F(PluginWindow, AProblemIsShownOnceUntilItsFileChanges) {
+    const QString bad = dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[b]\nWidth=abc\n");
+    registerPlugin("Plugin0", dir.path("gone.ini"));
+    registerPlugin("Plugin1", bad);
+    start();
+    ASSERT_EQ(prompter.kinds(), QStringList{"error"});
+    EXPECT_EQ(problemsOfLoad(), QString()) << "nothing changed";
+    ASSERT_TRUE(strip());
+    EXPECT_EQ(strip()->tabText(0), QStringLiteral("Bad")) << "the strip is still built";
+
+    // A rewrite of another size: a coarse clock may give a quick rewrite the same times.
+    dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[b]\nWidth=abcd\n");
+    EXPECT_EQ(problemsOfLoad(),
+              "Plug-in-Datei '" + bad + "', Abschnitt [b], Schlüssel Width: 'abcd' ist kein gültiger Integerwert");
+    EXPECT_EQ(problemsOfLoad(), QString());
+
+    dir.write("gone.ini", "[Plugin]\nCaption=Back\n");
+    dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[b]\nWidth=0\n");
+    EXPECT_EQ(problemsOfLoad(),
+              "Plug-in-Datei '" + bad + "', Abschnitt [b], Schlüssel Width: '0' ist keine gültige Knopfbreite: 1 bis 4096 Pixel");
+    ASSERT_TRUE(strip());
+    EXPECT_EQ(strip()->tabText(0), QStringLiteral("Back"));
 }
 
 // A small file of empty 256 x 256 glyphs registered eight times: the build
@@ -205,13 +238,10 @@ TEST_F(PluginWindow, AGlyphFloodStopsAtTheLimitAndTheWindowShows) {
 TEST_F(PluginWindow, ErrorsComeInTheInterfaceLanguage) {
     start();
     form->useEnglish();
-    registerPlugin("Plugin0", dir.write("w.ini", "[w]\nWidth=0\n"));
-    try {
-        form->loadPlugins();
-        ADD_FAILURE() << "no error";
-    } catch (const core::TranslatableError& e) {
-        EXPECT_EQ(e.message(core::Language::English), QStringLiteral("'0' is not a valid button width: 1 to 4096 pixels"));
-    }
+    const QString w = dir.write("w.ini", "[w]\nWidth=0\n");
+    registerPlugin("Plugin0", w);
+    EXPECT_EQ(problemsOfLoad(core::Language::English),
+              "Plug-in file '" + w + "', section [w], key Width: '0' is not a valid button width: 1 to 4096 pixels");
 }
 
 TEST_F(PluginWindow, GlyphsAreTransparentWhereUnsetAndInTheBottomLeftColour) {

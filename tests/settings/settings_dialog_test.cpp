@@ -132,12 +132,14 @@ TEST_F(ExecuteSettingsOpener, AFailingRebuildIsShownAndKeepsTheDialogOpen) {
     start();
     openDialog();
     add(dir.write("good.ini", "[Plugin]\nCaption=Good\n[g]\n"));
-    add(dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[bad]\nWidth=wide\n"));
+    const QString bad = dir.write("bad.ini", "[Plugin]\nCaption=Bad\n[ok]\n[bad]\nWidth=wide\n");
+    add(bad);
     settingsDialog->cbPrintLineNumbers->setChecked(true);
     settingsDialog->okButton->click();
     EXPECT_TRUE(settingsDialog->isVisible());
     ASSERT_EQ(prompter.kinds(), (QStringList{"open", "open", "error"}));
-    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("'wide' ist kein gültiger Integerwert"));
+    EXPECT_EQ(prompter.shown.back().text,
+              "Plug-in-Datei '" + bad + "', Abschnitt [bad], Schlüssel Width: 'wide' ist kein gültiger Integerwert");
     EXPECT_EQ(setting("Print_Print_Linenumbers")->dword, 1u) << "stored before the rebuild";
     ASSERT_TRUE(strip());
     EXPECT_EQ(strip()->count(), 2);
