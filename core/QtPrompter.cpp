@@ -8,6 +8,8 @@
 #include <QTreeView>
 #include <QMessageBox>
 
+#include "platform/widgets/WholeTitle.h"
+
 #include <algorithm>
 
 namespace core {
@@ -40,6 +42,11 @@ void fitFileDialog(QFileDialog& dialog) {
     }
 }
 
+int execBox(QMessageBox& box) {
+    platform::showWholeTitle(box);
+    return box.exec();
+}
+
 }  // namespace
 
 QString QtPrompter::title() const {
@@ -51,7 +58,7 @@ Prompter::Answer QtPrompter::askYesNoCancel(const QString& text) {
     QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                     parent_);
     box.setEscapeButton(QMessageBox::Cancel);
-    switch (box.exec()) {
+    switch (execBox(box)) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     default: return Answer::Cancel;
@@ -61,24 +68,24 @@ Prompter::Answer QtPrompter::askYesNoCancel(const QString& text) {
 Prompter::Answer QtPrompter::askYesNo(const QString& text) {
     QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return execBox(box) == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 Prompter::Answer QtPrompter::askYesNoDefaultNo(const QString& text) {
     QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);
     box.setEscapeButton(QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    return execBox(box) == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
 void QtPrompter::showError(const QString& text) {
     QMessageBox box(QMessageBox::Critical, title(), text, QMessageBox::Ok, parent_);
-    box.exec();
+    execBox(box);
 }
 
 void QtPrompter::showPlain(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title(), text, QMessageBox::Ok, parent_);
-    box.exec();
+    execBox(box);
 }
 
 std::optional<QString> QtPrompter::chooseOpenFile(const QString& startDir, const QList<FileFilter>& filters) {

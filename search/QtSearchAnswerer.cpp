@@ -2,6 +2,7 @@
 #include "QtSearchAnswerer.h"
 
 #include "SearchDialog.h"
+#include "platform/widgets/WholeTitle.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -38,6 +39,7 @@ void QtSearchAnswerer::showNotFound(const QString& text) {
     const QString title = window_ && !window_->window()->windowTitle().isEmpty() ? window_->window()->windowTitle()
                                                                                   : QApplication::applicationDisplayName();
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_);
+    platform::showWholeTitle(box);
     box.exec();
 }
 

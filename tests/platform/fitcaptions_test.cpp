@@ -1,8 +1,11 @@
-// Captions of pixel-placed controls are never cut: they grow into free room, else narrow.
+// Captions are never cut: pixel-placed controls grow into free room, else narrow; a message box
+// is as wide as its title.
 #include "platform/widgets/FitCaptions.h"
+#include "platform/widgets/WholeTitle.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +32,18 @@ TEST(FitCaptions, GrowsIntoFreeRoomElseNarrowsTheFont) {
     EXPECT_GE(left->font().stretch(), 70) << "but still readable";
     EXPECT_EQ(fits->width(), 200) << "what fits keeps its designed size";
     EXPECT_EQ(fits->font().stretch(), QFont::Unstretched);
+}
+
+TEST(WholeTitle, AShortMessageGetsABoxAsWideAsItsTitle) {
+    const QString title = QStringLiteral("ein-recht-langer-dateiname.h - Quillmark");
+    QMessageBox box(QMessageBox::NoIcon, title, QStringLiteral("Text nicht gefunden"), QMessageBox::Ok);
+    platform::showWholeTitle(box);
+    box.show();
+    QFont bold = box.font();
+    bold.setBold(true);
+    // The frame puts its icon and three buttons beside the title: some 100 pixels.
+    EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(title) + 100);
+    EXPECT_EQ(box.windowTitle(), title);
 }
 
 }  // namespace
