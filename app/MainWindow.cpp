@@ -1,6 +1,7 @@
 // The main window: its layout, the services it hands the parts, and one-line delegations of the commands.
 #include "MainWindow.h"
 
+#include "EditorRoom.h"
 #include "MainMenu.h"
 #include "WindowTexts.h"
 #include "core/Paths.h"
@@ -27,6 +28,7 @@
 #include "platform/widgets/StatusPanels.h"
 #include "plugins/PluginCommands.h"
 #include "platform/widgets/Splitter.h"
+#include "preview/HtmlView.h"
 #include "preview/PreviewArea.h"
 #include "print/PrintCommand.h"
 #include "print/QtPrintAnswerer.h"
@@ -52,10 +54,6 @@
 #include <QVBoxLayout>
 
 namespace app {
-
-namespace {
-
-}  // namespace
 
 MainWindow::MainWindow(const AppServices& services, const QStringList& args, QWidget* parent)
     : QMainWindow(parent),
@@ -107,6 +105,7 @@ void MainWindow::buildLayout() {
     layout->addWidget(outputArea_->splitter);
     layout->addWidget(outputArea_->panel);
     setCentralWidget(central);
+    new EditorRoom(*this, *editor_, *preview_->view, *outputArea_->panel, execute::OutputArea::kFoldedHeight);
     editor_->setFocus();
 }
 
@@ -197,7 +196,8 @@ void MainWindow::startUp(const QStringList& args) {
     editor_->clearText();
     // Settings that cannot be read or written never keep the file from opening.
     guarded([&] {
-        settings::restoreWindowPlacement(settingsAccess(), *this, *outputArea_->panel, execute::OutputArea::kFoldedHeight);
+        if (const auto panelHeight = settings::restoreWindowPlacement(settingsAccess(), *this))
+            outputArea_->rememberOpenedHeight(*panelHeight);
     });
     guarded([&] { showRecentFiles(); });
     guarded([&] {

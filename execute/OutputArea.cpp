@@ -32,6 +32,10 @@ OutputArea::OutputArea(QWidget* parent, int openedHeight) : QObject(parent) {
     splitter->setRestoreSize(openedHeight);
 }
 
+void OutputArea::rememberOpenedHeight(int height) {
+    if (height > kFoldedHeight) splitter->setRestoreSize(height);
+}
+
 bool OutputArea::eventFilter(QObject* watched, QEvent* e) {
     if (watched == panel && e->type() == QEvent::Resize) view->setVisible(panel->height() > kFoldedHeight);
     return QObject::eventFilter(watched, e);

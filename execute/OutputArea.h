@@ -27,6 +27,10 @@ public:
 
     explicit OutputArea(QWidget* parent, int openedHeight = kOpenedHeight);
 
+    // The height the panel last had open (a stored one): the panel stays
+    // folded, empty as it is, and opens this high for the next output.
+    void rememberOpenedHeight(int height);
+
     platform::Splitter* splitter;      // "Splitter"
     QWidget* panel;                    // "Panel1"
     preview::HtmlView* view;           // "Viewer2"

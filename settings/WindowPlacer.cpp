@@ -9,10 +9,10 @@
 
 namespace settings {
 
-void restoreWindowPlacement(SettingsAccess access, QMainWindow& window, QWidget& bottomPanel, int minBottomHeight) {
-    const WindowPlacement current{false, window.x(), window.y(), window.width(), window.height(), bottomPanel.height()};
+std::optional<int> restoreWindowPlacement(SettingsAccess access, QMainWindow& window) {
+    const WindowPlacement current{false, window.x(), window.y(), window.width(), window.height(), std::nullopt};
     std::optional<WindowPlacement> stored = access.readWindowPlacement(current);
-    if (!stored) return;
+    if (!stored) return std::nullopt;
     // A hand-edited size or a screen that is gone must not give an unusable window.
     QList<QRect> screens;
     if (QScreen* primary = QGuiApplication::primaryScreen()) screens << primary->availableGeometry();
@@ -25,7 +25,7 @@ void restoreWindowPlacement(SettingsAccess access, QMainWindow& window, QWidget&
         window.resize(stored->width, stored->height);
         window.move(stored->left, stored->top);
     }
-    if (stored->messageHeight) bottomPanel.setFixedHeight(std::max(minBottomHeight, *stored->messageHeight));
+    return stored->messageHeight;
 }
 
 void storeWindowPlacement(SettingsAccess access, const QMainWindow& window, const QWidget& bottomPanel) {

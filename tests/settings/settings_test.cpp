@@ -5,7 +5,9 @@
 #include "core/Accelerators.h"
 #include "core/Paths.h"
 #include "core/QtTranslations.h"
+#include "app/EditorRoom.h"
 #include "document/RecentFiles.h"
+#include "execute/OutputArea.h"
 #include "platform/widgets/StatusPanels.h"
 #include "print/PrintOptions.h"
 
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -156,12 +159,16 @@ TEST_F(SettingsFixture, PlacementComesBack) {
     setDword("Window_Top", 60);
     setDword("Window_Width", 800);
     setDword("Window_Height", 600);
-    setDword("MessageHeight", 124);
+    setDword("MessageHeight", 200);
     start();
     EXPECT_EQ(form->width(), 800);
     EXPECT_EQ(form->height(), 600);
     EXPECT_EQ(form->pos(), QPoint(50, 60));
-    EXPECT_EQ(form->findChild<QWidget*>("Panel1")->height(), 124);
+    // The output is gone: the panel starts folded and opens at its stored height.
+    QWidget* panel = form->findChild<QWidget*>("Panel1");
+    EXPECT_EQ(panel->height(), execute::OutputArea::kFoldedHeight);
+    form->findChild<platform::Splitter*>("Splitter")->restore();
+    EXPECT_EQ(panel->height(), 200);
 
     form->showMaximized();
     QApplication::processEvents();
@@ -183,6 +190,60 @@ TEST_F(SettingsFixture, AbsurdPlacementFitsOnTheScreen) {
     EXPECT_LE(form->height(), screen.height());
     EXPECT_TRUE(screen.intersects(form->geometry()));
     EXPECT_LE(form->findChild<QWidget*>("Panel1")->height(), form->height());
+}
+
+TEST(EditorRoom, TheSideNotJustChangedGivesWayFirstEachDownToItsMinimum) {
+    using app::SideHeights;
+    const struct {
+        int room;
+        SideHeights wanted;
+        bool panelChanged;
+        SideHeights fitted;
+    } cases[] = {
+        {600, {100, 100}, false, {100, 100}},  // room enough: as wanted
+        {600, {300, 200}, false, {300, 100}},  // the window changed: the panel first
+        {600, {300, 200}, true, {200, 200}},   // the panel opened: the preview first
+        {600, {300, 500}, true, {1, 399}},     // then the panel too
+        {200, {300, 300}, false, {1, 19}},     // both at their minimum: the editor has less
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::fitAroundEditor(c.room, 200, c.wanted, {1, 19}, c.panelChanged), c.fitted)
+            << c.room << " " << c.wanted.preview << "/" << c.wanted.panel;
+}
+
+// Whatever opens around it, the editor keeps a third of the window, and the
+// window keeps the size it has: the preview and the panel give way.
+TEST_F(SettingsFixture, TheEditorKeepsAThirdOfTheWindowAndTheWindowItsSize) {
+    setDword("Window_Maximized", 0);
+    setDword("Window_Left", 50);
+    setDword("Window_Top", 60);
+    setDword("Window_Width", 766);
+    setDword("Window_Height", 586);
+    setDword("MessageHeight", 293);
+    start();
+    QWidget* editor = form->editor();
+    QWidget* panel = form->findChild<QWidget*>("Panel1");
+    auto* paneSplitter = form->findChild<platform::Splitter*>("Splitter");
+    auto* previewSplitter = form->findChild<platform::Splitter*>("dfsSplitter1");
+    const auto settle = [] { for (int i = 0; i < 3; ++i) QApplication::processEvents(); };
+    const auto check = [&](const char* step) {
+        settle();
+        EXPECT_EQ(form->size(), QSize(766, 586)) << step;
+        EXPECT_GE(editor->height(), form->height() / 3) << step;
+    };
+    form->findChild<QAction*>("HTML1")->trigger();
+    ASSERT_TRUE(form->findChild<QWidget*>("viewer")->isVisible());
+    check("the preview shows");
+    paneSplitter->restore();
+    check("the output pane opens at its stored height");
+    EXPECT_GT(panel->height(), execute::OutputArea::kFoldedHeight) << "it opens as far as there is room";
+    QTest::mousePress(previewSplitter, Qt::LeftButton, {}, {5, 5});
+    QTest::mouseMove(previewSplitter, {5, 400});
+    QTest::mouseRelease(previewSplitter, Qt::LeftButton, {}, {5, 400});
+    check("the preview dragged down");
+    form->resize(766, 400);
+    settle();
+    EXPECT_GE(editor->height(), 400 / 3) << "a smaller window";
 }
 
 TEST_F(SettingsFixture, PrintOptionsSurviveARestartThroughTheDialog) {
