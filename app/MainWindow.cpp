@@ -66,6 +66,7 @@ MainWindow::MainWindow(const AppServices& services, const QStringList& args, QWi
     setFont(font);
     resize(766, 586);
     move(91, 100);
+    placer_ = new settings::WindowPlacer(*this);
     // Before the settings are read (a file named on the command line opens
     // first), messages speak the stored language.
     language_.set(core::storedLanguage(*services_.store, settingsKey()));
@@ -195,10 +196,7 @@ void MainWindow::startUp(const QStringList& args) {
     outputArea_->statusBar->setPanelText(1, QString());
     editor_->clearText();
     // Settings that cannot be read or written never keep the file from opening.
-    guarded([&] {
-        if (const auto panelHeight = settings::restoreWindowPlacement(settingsAccess(), *this))
-            outputArea_->rememberOpenedHeight(*panelHeight);
-    });
+    guarded([&] { outputArea_->rememberOpenedHeight(placer_->restore(settingsAccess())); });
     guarded([&] { showRecentFiles(); });
     guarded([&] {
         argumentFile_ = document_->openArguments(args);
@@ -278,7 +276,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::closing() {
-    guarded([&] { settings::storeWindowPlacement(settingsAccess(), *this, *outputArea_->panel); });
+    guarded([&] { placer_->store(settingsAccess(), *outputArea_->panel); });
     if (executeCommands_) executeCommands_->closing();
 }
 

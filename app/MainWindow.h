@@ -73,6 +73,7 @@ class ToolDialogs;
 namespace settings {
 class SettingsAccess;
 class SettingsDialog;
+class WindowPlacer;
 }  // namespace settings
 
 namespace app {
@@ -254,6 +255,7 @@ private:
     std::unique_ptr<tools::ToolDialogs> ownToolDialogs_;
     std::unique_ptr<tools::ToolCommands> tools_;
     settings::SettingsDialog* settingsDialog_ = nullptr;
+    settings::WindowPlacer* placer_ = nullptr;
 
     // The file named on the command line, as the document names it.
     QString argumentFile_;

@@ -32,8 +32,8 @@ OutputArea::OutputArea(QWidget* parent, int openedHeight) : QObject(parent) {
     splitter->setRestoreSize(openedHeight);
 }
 
-void OutputArea::rememberOpenedHeight(int height) {
-    if (height > kFoldedHeight) splitter->setRestoreSize(height);
+void OutputArea::rememberOpenedHeight(std::optional<int> height) {
+    if (height && *height > kFoldedHeight) splitter->setRestoreSize(*height);
 }
 
 bool OutputArea::eventFilter(QObject* watched, QEvent* e) {

@@ -3,6 +3,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QWidget;
 
 namespace preview {
@@ -27,9 +29,9 @@ public:
 
     explicit OutputArea(QWidget* parent, int openedHeight = kOpenedHeight);
 
-    // The height the panel last had open (a stored one): the panel stays
-    // folded, empty as it is, and opens this high for the next output.
-    void rememberOpenedHeight(int height);
+    // The height the panel last had open (a stored one, if any): the panel
+    // stays folded, empty as it is, and opens this high for the next output.
+    void rememberOpenedHeight(std::optional<int> height);
 
     platform::Splitter* splitter;      // "Splitter"
     QWidget* panel;                    // "Panel1"

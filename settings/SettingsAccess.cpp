@@ -7,6 +7,7 @@
 #include "shell/ShellIntegration.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace settings {
 
@@ -59,6 +60,23 @@ WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& 
     constexpr int kRoomAbove = 150;
     if (p.messageHeight)
         p.messageHeight = clamp(*p.messageHeight, 0, (p.maximized ? best.height() : p.height) - kRoomAbove);
+    return p;
+}
+
+QPoint clearOfOthers(QPoint topLeft, QSize size, const QList<QPoint>& others, const QRect& screen) {
+    constexpr int kStep = 24;
+    const auto taken = [&](QPoint p) {
+        return std::any_of(others.begin(), others.end(), [&](QPoint o) {
+            return std::abs(o.x() - p.x()) < kStep / 2 && std::abs(o.y() - p.y()) < kStep / 2;
+        });
+    };
+    QPoint p = topLeft;
+    // Each other window can take one place only: this many steps always end.
+    for (qsizetype i = 0; i <= others.size() && taken(p); ++i) {
+        p += QPoint(kStep, kStep);
+        if (!screen.isEmpty() && (p.x() + size.width() > screen.right() + 1 || p.y() + size.height() > screen.bottom() + 1))
+            p = screen.topLeft();
+    }
     return p;
 }
 

@@ -37,6 +37,13 @@ struct WindowPlacement {
 // bottom panel leaves 150 pixels of the window for the menu and the editor.
 WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& screens);
 
+// Where a window of size wanted to stand at topLeft goes when other windows of
+// the program stand at others: a window stacked exactly on another hides it,
+// so it steps down and right by a title bar's height until no other stands
+// within half a step; a step that would leave the screen starts again at the
+// screen's top left.
+QPoint clearOfOthers(QPoint topLeft, QSize size, const QList<QPoint>& others, const QRect& screen);
+
 // What showing the window takes from the settings.
 struct GeneralSettings {
     std::optional<bool> showGutter;  // none: keep the gutter as it is

@@ -7,6 +7,9 @@ unset QT_QPA_PLATFORM  # the real display, not the tests' offscreen one
 # Unsaved text of a program a script ends leaves recovery data: keep it in the script's own
 # folder, or the next script's program would start by offering it.
 export XDG_STATE_HOME=$tmp/state
+# Where the windows stand, too: one script's programs step aside only for each other.
+export XDG_RUNTIME_DIR=$tmp/runtime
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 passed=0
 failed=0
 

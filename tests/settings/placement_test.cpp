@@ -1,4 +1,4 @@
-// Stored window placements made usable on the screens there are.
+// Stored window placements made usable on the screens there are, and clear of other instances.
 #include "settings/SettingsAccess.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +35,27 @@ TEST(Placement, FitsOnTheScreensWithoutMovingWhatIsUsable) {
         EXPECT_EQ(got.messageHeight, c.expected.messageHeight) << c.what;
         EXPECT_EQ(got.maximized, c.expected.maximized) << c.what;
     }
+}
+
+TEST(Placement, AWindowOnAnotherStepsAsideStartingOverAtTheScreensEdge) {
+    const QRect screen(0, 0, 1280, 1000);
+    const QSize size(800, 600);
+    struct Case {
+        const char* what;
+        QPoint wanted;
+        QList<QPoint> others;
+        QPoint expected;
+    } const cases[] = {
+        {"alone", {91, 100}, {}, {91, 100}},
+        {"another elsewhere", {91, 100}, {{400, 300}}, {91, 100}},
+        {"another at the place", {91, 100}, {{91, 100}}, {115, 124}},
+        {"a few pixels off is the same place", {91, 100}, {{93, 98}}, {115, 124}},
+        {"two in a cascade", {91, 100}, {{91, 100}, {115, 124}}, {139, 148}},
+        {"no room below: the screen's top left", {470, 390}, {{470, 390}}, {0, 0}},
+        {"and on from there", {470, 390}, {{470, 390}, {0, 0}}, {24, 24}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::clearOfOthers(c.wanted, size, c.others, screen), c.expected) << c.what;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/QtTranslations.h"
 #include "app/EditorRoom.h"
 #include "document/RecentFiles.h"
+#include "platform/session/ProcessIdentity.h"
 #include "execute/OutputArea.h"
 #include "platform/widgets/StatusPanels.h"
 #include "print/PrintOptions.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
+
+#include <unistd.h>
 
 
 using Answer = core::Prompter::Answer;
@@ -174,6 +177,32 @@ TEST_F(SettingsFixture, PlacementComesBack) {
     QApplication::processEvents();
     restart();
     EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized));
+}
+
+// A second instance would open exactly on the first: it steps aside. While
+// shown, each instance tells the others where it stands.
+TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
+    setDword("Window_Maximized", 0);
+    setDword("Window_Left", 50);
+    setDword("Window_Top", 60);
+    setDword("Window_Width", 600);
+    setDword("Window_Height", 400);
+    const QString roster = qEnvironmentVariable("XDG_RUNTIME_DIR") + "/quillmark-windows";
+    QDir().mkpath(roster);
+    // The test's parent process stands in for the other instance.
+    const platform::ProcessIdentity other = platform::ProcessIdentity::ofPid(::getppid());
+    QFile entry(roster + "/other");
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QByteArray::number(other.pid) + ' ' + QByteArray::number(other.startTime) + ' ' + other.bootId +
+                "\n50 60\n");
+    entry.close();
+    start();
+    EXPECT_EQ(form->pos(), QPoint(74, 84));
+    const QString own = roster + '/' + QString::number(::getpid());
+    EXPECT_TRUE(QFile::exists(own));
+    closeWindow();
+    EXPECT_FALSE(QFile::exists(own)) << "a closed window stands nowhere";
+    QFile::remove(roster + "/other");
 }
 
 // A hand-edited size does not give a window of 32767 x 32767 pixels.

@@ -1,0 +1,85 @@
+// Publishing and reading window positions through per-process files.
+#include "WindowRoster.h"
+
+#include "ProcessIdentity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+// "pid start-time boot-id\nx y\n"
+QByteArray entryFor(const ProcessIdentity& who, QPoint at) {
+    return QByteArray::number(who.pid) + ' ' + QByteArray::number(who.startTime) + ' ' + who.bootId + '\n' +
+           QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + '\n';
+}
+
+struct Entry {
+    ProcessIdentity who;
+    QPoint at;
+    bool valid = false;
+};
+
+Entry parse(const QByteArray& text) {
+    const QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 2) return {};
+    const QList<QByteArray> id = lines[0].split(' ');
+    const QList<QByteArray> pos = lines[1].split(' ');
+    if (id.size() != 3 || pos.size() != 2) return {};
+    bool ok[4] = {};
+    Entry e{{id[0].toLongLong(&ok[0]), id[1].toULongLong(&ok[1]), id[2]},
+            {pos[0].toInt(&ok[2]), pos[1].toInt(&ok[3])}, true};
+    for (bool b : ok) e.valid = e.valid && b;
+    return e;
+}
+
+}  // namespace
+
+WindowRoster::WindowRoster(QString folder) : folder_(std::move(folder)) {
+    if (folder_.isEmpty()) {
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        if (!runtime.isEmpty()) folder_ = runtime + QStringLiteral("/quillmark-windows");
+    }
+    if (!folder_.isEmpty()) ownFile_ = folder_ + QLatin1Char('/') + QString::number(ProcessIdentity::self().pid);
+}
+
+WindowRoster::~WindowRoster() { withdraw(); }
+
+QList<QPoint> WindowRoster::others() const {
+    QList<QPoint> out;
+    if (folder_.isEmpty()) return out;
+    const QDir dir(folder_);
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QString path = dir.filePath(name);
+        if (path == ownFile_) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const Entry e = parse(f.read(256));
+        f.close();
+        // A crashed instance leaves its file behind; a reused pid does not revive it.
+        if (!e.valid || !e.who.alive()) {
+            QFile::remove(path);
+            continue;
+        }
+        out << e.at;
+    }
+    return out;
+}
+
+void WindowRoster::publish(QPoint topLeft) {
+    if (ownFile_.isEmpty() || !QDir().mkpath(folder_)) return;
+    QSaveFile f(ownFile_);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(entryFor(ProcessIdentity::self(), topLeft));
+    f.commit();
+}
+
+void WindowRoster::withdraw() {
+    if (!ownFile_.isEmpty()) QFile::remove(ownFile_);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// Where this user's other running windows stand: one small file per process in the runtime folder.
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+namespace platform {
+
+// The window system does not tell one program where another's windows are,
+// so each instance says where its own stands. A file names its process by
+// ProcessIdentity; files of processes that are gone are ignored and removed.
+class WindowRoster {
+public:
+    // folder empty: "quillmark-windows" in the user's runtime folder.
+    explicit WindowRoster(QString folder = {});
+    ~WindowRoster();
+    WindowRoster(const WindowRoster&) = delete;
+    WindowRoster& operator=(const WindowRoster&) = delete;
+
+    // The top-left corners of the other live instances' windows.
+    QList<QPoint> others() const;
+    // Where this process's window stands now. Failing to write costs only the
+    // offset of a later instance, so it is not reported.
+    void publish(QPoint topLeft);
+    // This process's window is gone.
+    void withdraw();
+
+private:
+    QString folder_;
+    QString ownFile_;
+};
+
+}  // namespace platform
