@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   xvfb xauth xdotool
+  dpkg-dev lintian
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
 )
 
