@@ -451,4 +451,30 @@ TEST_F(RegistryTest, AddingTakesTheNextFreeNameAndRemovingRenumbers) {
     EXPECT_EQ(plugins::registeredPlugins(store, key), (QStringList{"/mine0.ini", "/mine2.ini", "/new.ini"}));
 }
 
+// The example files shipped for users build without an error, each in its code page.
+TEST(ExamplePlugins, BuildWithTheirGlyphsAndSnippets) {
+    const QString folder = QStringLiteral(QUILLMARK_SOURCE_DIR "/examples/plugins/");
+    const plugins::PluginBuild build =
+        plugins::buildPlugins({folder + "html-tags.ini", folder + "php-snippets.ini", folder + "c-snippets.ini"});
+    ASSERT_FALSE(build.error.has_value()) << build.error->what();
+    ASSERT_TRUE(build.unreadable.empty());
+    ASSERT_EQ(build.tabs.size(), 3u);
+    const struct {
+        const char* caption;
+        std::size_t buttons;
+    } expected[] = {{"HTML", 10}, {"PHP", 6}, {"C", 7}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const plugins::PluginTab& tab = build.tabs[i];
+        EXPECT_EQ(tab.caption, QLatin1String(expected[i].caption));
+        EXPECT_EQ(tab.buttons.size(), expected[i].buttons) << expected[i].caption;
+        ASSERT_FALSE(tab.buttons.empty());
+        EXPECT_TRUE(tab.buttons[0].glyph.has_value() || tab.buttons[1].glyph.has_value()) << expected[i].caption;
+    }
+    // Windows-1252: the euro sign of the last PHP button.
+    EXPECT_EQ(build.tabs[1].buttons.back().caption, QString::fromUtf8("\u20ac"));
+    EXPECT_EQ(plugins::snippetText(build.tabs[1].buttons.back().text, u"\n"),
+              QString::fromUtf8("printf(\"%.2f \u20ac\", $betrag);"));
+    EXPECT_EQ(plugins::snippetText(build.tabs[0].buttons[6].text, u"\n"), "<ul>\n  <li></li>\n  <li></li>\n</ul>");
+}
+
 }  // namespace
