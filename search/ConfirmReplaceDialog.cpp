@@ -70,8 +70,7 @@ void ConfirmReplaceDialog::PrepareConfirmation(const ConfirmRequest& r) {
     platform::fitCaptions(this);
     lblConfirmation->setText(core::formatS(questionFormat_, r.searchText));
     // move() places the frame's top left. Until the window system has framed
-    // this window once, the main window's frame stands in for its own; Qt
-    // keeps the last known frame while the window is hidden between prompts.
+    // this window, the main window's frame stands in for its own.
     const QRect outer = frameGeometry();
     QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
                    outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
