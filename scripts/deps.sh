@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   poppler-utils
-  xvfb xauth xdotool
+  xvfb xauth xdotool openbox x11-utils x11-apps python3
   dpkg-dev lintian
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
 )

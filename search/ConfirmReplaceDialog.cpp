@@ -6,7 +6,6 @@
 #include "SearchTexts.h"
 #include "core/Format.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -60,9 +59,8 @@ void ConfirmReplaceDialog::applyLanguage() {
     questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 }
 
-void ConfirmReplaceDialog::PrepareConfirmation(const ScreenRect& bounds, int x, int y1, int y2,
-                                                const QString& searchText, core::Language language) {
-    const ConfirmTexts& t = confirmTexts(language);
+void ConfirmReplaceDialog::PrepareConfirmation(const ConfirmRequest& r) {
+    const ConfirmTexts& t = confirmTexts(r.language);
     setWindowTitle(t.title);
     btnReplace->setText(t.yes);
     btnSkip->setText(t.no);
@@ -70,13 +68,15 @@ void ConfirmReplaceDialog::PrepareConfirmation(const ScreenRect& bounds, int x, 
     btnReplaceAll->setText(t.yesToAll);
     questionFormat_ = t.questionFormat;
     platform::fitCaptions(this);
-    lblConfirmation->setText(core::formatS(questionFormat_, searchText));
-    // Before its first showing the window has no frame yet: the active
-    // window's frame stands in for it.
-    QSize outer = size();
-    if (isVisible()) outer = frameGeometry().size();
-    else if (const QWidget* w = QApplication::activeWindow(); w && w != this) outer += w->frameGeometry().size() - w->size();
-    move(confirmDialogPosition(outer.width(), outer.height(), bounds, x, y1, y2));
+    lblConfirmation->setText(core::formatS(questionFormat_, r.searchText));
+    // move() places the frame's top left. Until the window system has framed
+    // this window, the main window's frame stands in for its own.
+    const QRect outer = frameGeometry();
+    QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                   outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    if (frame.isNull()) frame = r.frame;
+    const QSize size = this->size().grownBy(frame);
+    move(confirmDialogPosition(size.width(), size.height(), r.bounds, r.x, r.y1, r.y2, r.screen));
 }
 
 }  // namespace search

@@ -1,8 +1,7 @@
 // The question asked for each occurrence of a replace run.
 #pragma once
 
-#include "ConfirmPlacement.h"
-#include "core/Language.h"
+#include "SearchAnswerer.h"
 
 #include <QDialog>
 
@@ -21,10 +20,9 @@ public:
 
     explicit ConfirmReplaceDialog(QWidget* owner = nullptr);
 
-    // Captions and question in the language, then the window is moved next
-    // to the found text (confirmDialogPosition).
-    void PrepareConfirmation(const ScreenRect& bounds, int x, int y1, int y2, const QString& searchText,
-                             core::Language language);
+    // Captions and question in the request's language, then the window is
+    // moved next to the found text (confirmDialogPosition).
+    void PrepareConfirmation(const ConfirmRequest& request);
 
 private:
     void applyLanguage();

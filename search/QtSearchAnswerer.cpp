@@ -21,7 +21,7 @@ ConfirmAnswer QtSearchAnswerer::confirmReplace(const ConfirmRequest& r) {
     closeProgress();
     // Owned by the application, as a top-level window of its own.
     if (!confirmDialog_) confirmDialog_ = new ConfirmReplaceDialog();
-    confirmDialog_->PrepareConfirmation(r.bounds, r.x, r.y1, r.y2, r.searchText, r.language);
+    confirmDialog_->PrepareConfirmation(r);
     switch (confirmDialog_->exec()) {
     case ConfirmReplaceDialog::mrYes: return ConfirmAnswer::Yes;
     case ConfirmReplaceDialog::mrNo: return ConfirmAnswer::No;

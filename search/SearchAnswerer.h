@@ -6,6 +6,7 @@
 #include "ConfirmPlacement.h"
 #include "core/Language.h"
 
+#include <QMargins>
 #include <QString>
 
 #include <optional>
@@ -21,6 +22,9 @@ struct ConfirmRequest {
     int y1 = 0, y2 = 0; // screen y of the top and bottom of its line
     QString searchText;
     core::Language language = core::Language::German;
+    ScreenRect screen;  // the free area of the screen the found text is on
+    QMargins frame;     // the main window's frame around its client area: the
+                        // confirmation's stand-in until it has a frame of its own
 };
 
 enum class ConfirmAnswer { Yes, No, Cancel, YesToAll };

@@ -8,7 +8,10 @@
 #include "core/InterfaceLanguage.h"
 #include "platform/editor/CodeEditor.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -103,8 +106,18 @@ void SearchCommands::confirmReplace(const QString& ASearch, const QString& ARepl
     const QWidget* w = c_.window;
     const QPoint topLeft = w->mapToGlobal(QPoint(0, 0));
     const QPoint bottomRight = w->mapToGlobal(QPoint(w->width(), w->height()));
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) screen = w->screen();
+    const QRect free = screen->availableGeometry();
+    const QWindow* frame = w->window()->windowHandle();
     const ConfirmRequest request{{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()},
-                                 at.x(), at.y(), at.y() + editor.LineHeight(), ASearch, c_.language->current()};
+                                 at.x(),
+                                 at.y(),
+                                 at.y() + editor.LineHeight(),
+                                 ASearch,
+                                 c_.language->current(),
+                                 {free.left(), free.top(), free.right() + 1, free.bottom() + 1},
+                                 frame ? frame->frameMargins() : QMargins()};
     switch (c_.answerer->confirmReplace(request)) {
     case ConfirmAnswer::Yes: Action = ReplaceAction::raReplace; break;
     case ConfirmAnswer::No: Action = ReplaceAction::raSkip; break;

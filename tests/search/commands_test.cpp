@@ -8,6 +8,7 @@
 #include "search/SearchCommands.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -119,6 +120,8 @@ TEST_F(CommandsTest, ReplaceWithYesNoAndYesToAll) {
     const QPoint tl = window.mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(r.bounds, (search::ScreenRect{tl.x(), tl.y(), tl.x() + 640, tl.y() + 480}));
     EXPECT_EQ(r.y2 - r.y1, editorSearch.LineHeight());
+    const QRect free = window.screen()->availableGeometry();
+    EXPECT_EQ(r.screen, (search::ScreenRect{free.left(), free.top(), free.right() + 1, free.bottom() + 1}));
     EXPECT_GT(r.y1, answerer.requests[0].y1);  // the next line down
     // One dialog for the run, freed at its end; no not-found box.
     EXPECT_EQ(answerer.confirmDialogsCreated, 1);

@@ -122,15 +122,21 @@ TEST(SearchDialogs, AccessorsAndKeys) {
 
 TEST(ConfirmDialog, TextsAnswersAndPlacement) {
     ConfirmReplaceDialog d;
-    d.PrepareConfirmation({0, 0, 800, 600}, 100, 100, 116, "int", core::Language::German);
+    const ScreenRect screen{0, 0, 1280, 1024};
+    d.PrepareConfirmation({{0, 0, 800, 600}, 100, 100, 116, "int", core::Language::German, screen});
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Ersetzen bestätigen"));
     EXPECT_EQ(text(d, "lblConfirmation"), "\"int\" esetzen ?");
     EXPECT_EQ(text(d, "btnReplaceAll"), "Ja &zu allen");
     EXPECT_EQ(d.pos(), QPoint(100, 120));
-    d.PrepareConfirmation({0, 0, 800, 600}, 100, 500, 516, "a%sb", core::Language::English);
+    // Not yet framed: the main window's frame counts, title bar included.
+    const QMargins frame(1, 20, 1, 1);
+    d.PrepareConfirmation({{0, 0, 800, 600}, 100, 500, 516, "a%sb", core::Language::English, screen, frame});
     EXPECT_EQ(text(d, "lblConfirmation"), "Replace this occurence of \"a%sb\"?");
     EXPECT_EQ(text(d, "btnCancel"), "&Cancel");
-    EXPECT_EQ(d.pos().y(), 500 - d.height() - 4);
+    EXPECT_EQ(d.pos().y(), 500 - 21 - d.height() - 4);
+    // Under it would leave the screen: above it.
+    d.PrepareConfirmation({{0, 500, 800, 1100}, 100, 600, 616, "x", core::Language::English, {0, 0, 1280, 700}, frame});
+    EXPECT_EQ(d.pos().y(), 600 - 21 - d.height() - 4);
     EXPECT_TRUE(child<QPushButton>(d, "btnReplace")->isDefault());
 
     const struct { const char* button; int result; } answers[] = {{"btnReplace", ConfirmReplaceDialog::mrYes},
