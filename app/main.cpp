@@ -1,5 +1,7 @@
 // Program entry: creates the window, its dialogs and services, and runs the event loop.
 #include "MainWindow.h"
+#include "core/CommandLine.h"
+#include "core/DesktopIdentity.h"
 #include "core/ErrorTexts.h"
 #include "core/Format.h"
 #include "core/Paths.h"
@@ -17,14 +19,24 @@
 #include "tools/AboutBox.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QSessionManager>
 
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    // As bytes: a file name that is not UTF-8 must still name its file.
+    QStringList args = core::argumentsOf(argc, argv);
+    // Taken off first, before the options are read, as the instance that asked gives it.
+    QString recoverRecord;
+    if (!args.isEmpty() && args.first().startsWith(QLatin1String(recovery::kRecoverArgument)))
+        recoverRecord = args.takeFirst().mid(qsizetype(std::strlen(recovery::kRecoverArgument)));
+    // Help, version and a mistyped option are answered before there is a window (or a display).
+    const core::StartArguments start = core::parseStartArguments(args, core::desktopLanguage());
+    if (start.exitStatus) return core::tellAndExit(start);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
+    core::useDesktopIdentity();
     // The path the program was started by, before anything changes the working folder.
     const QString programPath = shell::stableProgramPath();
     exporter::useApplicationPalette();
@@ -36,8 +48,7 @@ int main(int argc, char* argv[]) {
     core::QtTranslations translations;
     store.setCorruptHandler([&prompter, &translations](const QString& movedTo) {
         // The stored language went with the file; the desktop's is the best guess.
-        const core::Language language =
-            QLocale().language() == QLocale::German ? core::Language::German : core::Language::English;
+        const core::Language language = core::desktopLanguage();
         translations.use(language);
         prompter.showError(core::formatS(core::errorTexts(language).settingsMovedAside, movedTo));
     });
@@ -45,14 +56,9 @@ int main(int argc, char* argv[]) {
     // speak the stored language, as their texts do.
     translations.use(core::storedLanguage(store, QStringLiteral("Software\\Quillmark")));
 
-    // As bytes: a file name that is not UTF-8 must still name its file.
-    QStringList args = core::argumentsOf(argc, argv);
     // Logout, shutdown or a closed terminal: recovery data and settings are
     // written in the event loop, not lost with the process.
     platform::EndSignals endSignals;
-    QString recoverRecord;
-    if (!args.isEmpty() && args.first().startsWith(QLatin1String(recovery::kRecoverArgument)))
-        recoverRecord = args.takeFirst().mid(qsizetype(std::strlen(recovery::kRecoverArgument)));
 
     app::AppServices services;
     services.store = &store;
@@ -70,7 +76,7 @@ int main(int argc, char* argv[]) {
         if (window) window->endSession();
         else QCoreApplication::exit(0);
     });
-    app::MainWindow form(services, args);
+    app::MainWindow form(services, start.files);
     window = &form;
     // The session manager's request ends the program the same way, instead
     // of closing the window with questions nobody can answer.

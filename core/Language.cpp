@@ -1,6 +1,8 @@
 // Stored language codes and the interface language.
 #include "Language.h"
 
+#include <QLocale>
+
 namespace core {
 
 Language languageOfCode(const QString& code) {
@@ -9,6 +11,10 @@ Language languageOfCode(const QString& code) {
 
 QString codeOf(Language language) {
     return language == Language::English ? QStringLiteral("US") : QStringLiteral("DE");
+}
+
+Language desktopLanguage() {
+    return QLocale::system().language() == QLocale::German ? Language::German : Language::English;
 }
 
 }  // namespace core

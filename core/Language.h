@@ -19,6 +19,9 @@ inline constexpr std::size_t kLanguageCount = 2;
 Language languageOfCode(const QString& code);
 // The code stored for a language ("DE", "US").
 QString codeOf(Language language);
+// The desktop's language where none is stored to go by: German for a German
+// locale, else English.
+Language desktopLanguage();
 
 // A feature's texts, one entry per language.
 template <typename Texts>
