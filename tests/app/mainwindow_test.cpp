@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 #include "tests/search/ScriptedSearchAnswerer.h"
 #include "core/Accelerators.h"
+#include "core/DesktopIdentity.h"
 #include "core/ErrorTexts.h"
 #include "core/Paths.h"
 #include "core/QtTranslations.h"
@@ -55,6 +56,17 @@ TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     setSetting("Language", "US");
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+}
+
+TEST_F(WindowFixture, WindowAndDialogsShowTheProgramsIconAndNameTheirDesktopEntry) {
+    core::useDesktopIdentity();
+    start();
+    for (const QWidget* window : {static_cast<QWidget*>(form.get()), static_cast<QWidget*>(settingsDialog)}) {
+        const QIcon icon = window->windowIcon();
+        ASSERT_FALSE(icon.isNull()) << window->objectName().toStdString();
+        for (const int size : {16, 32, 256}) EXPECT_EQ(icon.pixmap(size).size(), QSize(size, size)) << size;
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), core::applicationId());
 }
 
 // Settings that cannot be written: errors are shown, the window still gets its texts.

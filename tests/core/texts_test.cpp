@@ -1,6 +1,7 @@
 // Every feature's text table has a text for each entry in each language, and stored language codes map by one rule.
 #include "app/MainMenu.h"
 #include "app/WindowTexts.h"
+#include "core/CommandLine.h"
 #include "core/ErrorTexts.h"
 #include "document/DocumentTexts.h"
 #include "execute/ExecuteTexts.h"
@@ -46,6 +47,7 @@ const struct {
     std::function<QList<QString>(Language)> texts;
 } kTables[] = {
     {"core errors", table(core::errorTexts)},
+    {"command line", table(core::commandLineTexts)},
     {"document", table(document::documentTexts)},
     {"search dialogs", table(search::searchDialogTexts)},
     {"search confirmation", table(search::confirmTexts)},

@@ -203,6 +203,14 @@ TEST(ShellFormats, MatchingCoversTheExtensionsInOrder) {
     EXPECT_EQ(kdeTypes.removeDuplicates(), 0);
 }
 
+// The installed menu entry offers the editor for the same files as the file-manager entry.
+TEST(ShellFormats, TheDesktopEntryListsTheTypesOfTheExtensions) {
+    QFile desktopEntry(QStringLiteral(QUILLMARK_DESKTOP_ENTRY));
+    ASSERT_TRUE(desktopEntry.open(QIODevice::ReadOnly)) << QUILLMARK_DESKTOP_ENTRY;
+    EXPECT_EQ(keyValue(desktopEntry.readAll(), "MimeType"),
+              shell::mimeTypesOf(shell::shellExtensions()).join(QLatin1Char(';')) + QLatin1Char(';'));
+}
+
 // ---- registration in a home, checked with the desktop's tools -----------------
 
 TEST_F(ScratchHome, RegistrationGivesTheTypesTheDesktopLacksAndChangesNoDefault) {

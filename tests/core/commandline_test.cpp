@@ -1,0 +1,58 @@
+// The editor's command line: files as given, "--" ending the options, help, version and mistyped options.
+#include "core/CommandLine.h"
+#include "platform/textfile/FileName.h"
+
+#include <gtest/gtest.h>
+
+using core::Language;
+
+namespace {
+
+TEST(CommandLine, ArgumentsNameTheFilesToOpen) {
+    const QString notUtf8 = platform::fileNameOf(QByteArray("caf\xE9.txt"));
+    const struct {
+        QStringList args, files;
+    } cases[] = {
+        {{}, {}},
+        {{"a.c", "b.h"}, {"a.c", "b.h"}},
+        {{"--", "-x"}, {"-x"}},
+        {{"a.c", "--", "--help", "--"}, {"a.c", "--help", "--"}},
+        {{"-"}, {"-"}},
+        {{""}, {""}},
+        {{notUtf8}, {notUtf8}},
+    };
+    for (const auto& c : cases) {
+        const core::StartArguments start = core::parseStartArguments(c.args, Language::English);
+        EXPECT_FALSE(start.exitStatus) << c.args.join(' ').toStdString();
+        EXPECT_EQ(start.files, c.files) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(CommandLine, HelpAndVersionEndTheProgramWithTheirText) {
+    const core::StartArguments version = core::parseStartArguments({"a.c", "--version"}, Language::English);
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.output, QStringLiteral("quillmark " QUILLMARK_VERSION));
+    for (const Language language : {Language::German, Language::English})
+        for (const char* option : {"-h", "--help"}) {
+            const core::StartArguments help = core::parseStartArguments({option}, language);
+            EXPECT_EQ(help.exitStatus, 0);
+            EXPECT_TRUE(help.output.startsWith(core::commandLineTexts(language).usage)) << help.output.toStdString();
+            EXPECT_TRUE(help.error.isEmpty());
+        }
+}
+
+TEST(CommandLine, AnUnknownOptionIsRefusedWithHowToNameSuchAFile) {
+    for (const char* typed : {"-x", "-abc", "--open"}) {
+        const core::StartArguments start = core::parseStartArguments({"a.c", typed}, Language::English);
+        EXPECT_EQ(start.exitStatus, 2);
+        EXPECT_TRUE(start.files.isEmpty());
+        EXPECT_EQ(start.error, QStringLiteral("unknown option %1\nA file whose name begins with - is named after --: "
+                                              "quillmark -- %1")
+                                   .arg(typed));
+    }
+    const core::StartArguments valued = core::parseStartArguments({"--version=2"}, Language::English);
+    EXPECT_EQ(valued.exitStatus, 2);
+    EXPECT_FALSE(valued.error.isEmpty());
+}
+
+}  // namespace
