@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool openbox x11-utils x11-apps python3
   dpkg-dev lintian
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
+  appstream man-db groff-base
 )
 
 missing=()

@@ -149,4 +149,12 @@ done
 expect_bytes "Return answers No" 'theirs\n' "$latin1"
 kill $pid
 
+# 9. After "--" a name that begins with "-" is a file, here one in the working folder.
+printf 'dash\n' > "$tmp/-x"
+(cd "$tmp" && exec "$program" -- -x 2>>"$log") &
+pid=$!
+w=$(wait_window '^-x - Quillmark$')
+check "the file named -x opens" "-x - Quillmark" "$(xdotool getwindowname "$w" 2>/dev/null)"
+kill $pid
+
 finish
