@@ -40,12 +40,19 @@ void JobFollower::check() {
     // and the timer may call again meanwhile.
     std::vector<PrintServerError> told;
     std::erase_if(jobs_, [&](Job& job) {
-        const platform::JobState state = server_.job(job.id);
+        platform::JobState state = server_.job(job.id);
+        // The server often puts why a job stopped or failed on its queue.
+        if (state.reason.isEmpty() && (state.phase == Phase::Stopped || state.phase == Phase::Aborted))
+            state.reason = server_.queue(job.queue).reason;
         switch (state.phase) {
             case Phase::Aborted: told.emplace_back(Kind::Failed, job.queue, job.title, state.reason); return true;
             case Phase::Cancelled: told.emplace_back(Kind::Cancelled, job.queue, job.title, state.reason); return true;
             case Phase::Completed:
             case Phase::Unknown: return true;
+            case Phase::Stopped:
+                if (!job.stopTold) told.emplace_back(Kind::JobStopped, job.queue, job.title, state.reason);
+                job.stopTold = true;
+                break;
             case Phase::Waiting: break;
         }
         if (!job.stopTold) {

@@ -15,8 +15,8 @@ namespace printing {
 
 class JobFollower {
 public:
-    // Told of a job that failed, was cancelled or waits on a stopped queue
-    // after the print command has returned.
+    // Told of a job that was stopped, failed, was cancelled or waits on a
+    // stopped queue, after the print command has returned.
     using Tell = std::function<void(const PrintServerError&)>;
 
     // Asks every interval, at most checks times a job.
@@ -44,7 +44,7 @@ private:
     struct Job {
         int id;
         QString queue, title;
-        bool stopTold;
+        bool stopTold;  // a stop is told once a job
         int checks = 0;
     };
     platform::PrintServer& server_;

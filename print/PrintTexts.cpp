@@ -15,6 +15,7 @@ const PrintTexts& printTexts(core::Language language) {
             QStringLiteral("Der Drucker \"%1\" nimmt keine Aufträge an: \"%2\" wurde nicht gedruckt."),
             QStringLiteral("Der Druckserver hat den Auftrag \"%2\" für den Drucker \"%1\" nicht angenommen."),
             QStringLiteral("Der Drucker \"%1\" ist angehalten: Der Auftrag \"%2\" wartet, bis der Drucker wieder gestartet wird."),
+            QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" wurde angehalten."),
             QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" ist fehlgeschlagen."),
             QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" wurde am Druckserver abgebrochen."),
             QStringLiteral("Der Druckserver meldet: %1"),
@@ -27,6 +28,7 @@ const PrintTexts& printTexts(core::Language language) {
             QStringLiteral("The printer \"%1\" does not accept jobs: \"%2\" was not printed."),
             QStringLiteral("The print server did not take the job \"%2\" for the printer \"%1\"."),
             QStringLiteral("The printer \"%1\" is stopped: the job \"%2\" waits until the printer is started again."),
+            QStringLiteral("The job \"%2\" on the printer \"%1\" was stopped."),
             QStringLiteral("The job \"%2\" on the printer \"%1\" failed."),
             QStringLiteral("The job \"%2\" on the printer \"%1\" was cancelled at the print server."),
             QStringLiteral("The print server says: %1"),
@@ -46,6 +48,7 @@ QString PrintServerError::message(core::Language language) const {
         case Kind::Rejecting: text = &t.queueRejecting; break;
         case Kind::NotTaken: text = &t.jobNotTaken; break;
         case Kind::Stopped: text = &t.queueStopped; break;
+        case Kind::JobStopped: text = &t.jobStopped; break;
         case Kind::Failed: text = &t.jobFailed; break;
         case Kind::Cancelled: text = &t.jobCancelled; break;
     }

@@ -16,6 +16,7 @@ struct PrintTexts {
     QString queueRejecting;
     QString jobNotTaken;
     QString queueStopped;
+    QString jobStopped;
     QString jobFailed;
     QString jobCancelled;
     QString serverSays;      // %1 the server's reason

@@ -34,14 +34,14 @@ QString uri(const char* resource, const QString& name = {}) {
     return QString::fromUtf8(out);
 }
 
-// The server's message, else its reasons other than "none".
-QString reasonOf(ipp_t* answer, const char* message, const char* keywords) {
+// The server's message, else its reasons other than "none" when asked for.
+QString reasonOf(ipp_t* answer, const char* message, const char* keywords = nullptr) {
     if (ipp_attribute_t* m = ippFindAttribute(answer, message, IPP_TAG_TEXT)) {
         const QString text = QString::fromUtf8(ippGetString(m, 0, nullptr)).trimmed();
         if (!text.isEmpty()) return text;
     }
     QStringList out;
-    ipp_attribute_t* k = ippFindAttribute(answer, keywords, IPP_TAG_KEYWORD);
+    ipp_attribute_t* k = keywords ? ippFindAttribute(answer, keywords, IPP_TAG_KEYWORD) : nullptr;
     for (int i = 0; k && i < ippGetCount(k); ++i) {
         const QString reason = QString::fromUtf8(ippGetString(k, i, nullptr));
         if (reason != QLatin1String("none")) out << reason;
@@ -83,7 +83,7 @@ JobState CupsPrintServer::job(int id) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri("/").toUtf8().constData());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-    static const char* const attributes[] = {"job-state", "job-printer-state-message", "job-state-reasons"};
+    static const char* const attributes[] = {"job-state", "job-printer-state-message"};
     const Ipp answer = ask(request, attributes);
     ipp_attribute_t* s = answer ? ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM) : nullptr;
     if (!s) return {};
@@ -92,9 +92,12 @@ JobState CupsPrintServer::job(int id) {
         case IPP_JSTATE_COMPLETED: state.phase = JobState::Phase::Completed; break;
         case IPP_JSTATE_CANCELED: state.phase = JobState::Phase::Cancelled; break;
         case IPP_JSTATE_ABORTED: state.phase = JobState::Phase::Aborted; break;
+        case IPP_JSTATE_STOPPED: state.phase = JobState::Phase::Stopped; break;
         default: state.phase = JobState::Phase::Waiting; break;
     }
-    state.reason = reasonOf(answer.get(), "job-printer-state-message", "job-state-reasons");
+    // A job's reasons can be stale ("job-printing" on a stopped job): its
+    // message only.
+    state.reason = reasonOf(answer.get(), "job-printer-state-message");
     return state;
 }
 

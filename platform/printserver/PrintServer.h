@@ -16,12 +16,13 @@ struct JobState {
     enum class Phase {
         Unknown,  // the server no longer knows the job, or could not be asked
         Waiting,  // pending, held or printing
+        Stopped,  // kept by the server after an error, until someone restarts it
         Completed,
         Cancelled,
         Aborted,
     };
     Phase phase = Phase::Unknown;
-    QString reason;
+    QString reason;  // the server's message on the job, when it gives one
 };
 
 class PrintServer {

@@ -77,11 +77,14 @@ printed=$tmp/printed.pdf
 lpadmin -p Quill_Queue -E -v "file://$printed" -P "$ppd" 2>/dev/null
 lpadmin -p Other_Queue -E -v "file:///dev/null" -P "$ppd" 2>/dev/null
 lpadmin -d Other_Queue
+# A queue whose filter fails: the server stops its jobs.
+sed 's|^\*cupsFilter: .*|*cupsFilter: "application/vnd.cups-pdf 0 /bin/false"|' "$ppd" > "$tmp/failing.ppd"
+lpadmin -p Broken_Queue -E -v "file://$tmp/never.pdf" -P "$tmp/failing.ppd" 2>/dev/null
 
 # shellcheck source=e2e_lib.sh
 source "$(dirname "$0")/e2e_lib.sh"
 
-check "the server has both queues" "Other_Queue Quill_Queue" "$(lpstat -a | awk '{print $1}' | sort | tr '\n' ' ' | sed 's/ $//')"
+check "the server has the queues" "Broken_Queue Other_Queue Quill_Queue" "$(lpstat -a | awk '{print $1}' | sort | tr '\n' ' ' | sed 's/ $//')"
 
 wait_jobs_done() {  # wait_jobs_done QUEUE COUNT: until COUNT jobs of QUEUE have completed
     for _ in $(seq 300); do
@@ -178,5 +181,17 @@ if [ -n "$box" ]; then
     xdotool key Return
 fi
 check "the job waits in the stopped queue" "1" "$(lpstat -o Quill_Queue | grep -c '^Quill_Queue-')"
+
+# A job the server stops is told once the server has stopped it, while the window goes on.
+print_now "$w" alt+n b
+box=$(wait_box '^sample.c - ' "$w")
+check "a message box tells of the stopped job" "yes" "$([ -n "$box" ] && echo yes || echo no)"
+if [ -n "$box" ]; then
+    text=$(read_box "$box")
+    check "it names the job and the queue" 'The job "sample.c" on the printer "Broken_Queue" was stopped.' \
+        "$(echo "$text" | grep -F 'was stopped')"
+    check "and says why" "The print server says: Filter failed" "$(echo "$text" | grep -F 'server says')"
+    xdotool key Return
+fi
 
 finish

@@ -141,6 +141,20 @@ TEST_F(JobFollowerTest, QueueThatStopsUnderTheJobIsToldOnceAndTheJobStillFollowe
     EXPECT_EQ(follower.following(), 0) << "followed three checks at most";
 }
 
+TEST_F(JobFollowerTest, JobTheServerStopsIsToldOnceUntilItEnds) {
+    const auto handover = follower.before(lab, title);
+    JobState& job = server.submit(lab, title);
+    follower.after(handover);
+    job = {Phase::Stopped, QStringLiteral("Job stopped due to filter errors")};
+    follower.check();
+    follower.check();
+    EXPECT_EQ(told, (std::vector<Told>{{Kind::JobStopped, lab, QStringLiteral("Job stopped due to filter errors")}}));
+    job = {Phase::Completed, {}};  // restarted
+    follower.check();
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_EQ(follower.following(), 0);
+}
+
 TEST_F(JobFollowerTest, TheTimerAsksAndAMessageThatRunsTheLoopIsToldOnce) {
     JobFollower quick{server,
                       [&](const PrintServerError& e) {
