@@ -18,13 +18,13 @@ JobFollower::Handover JobFollower::before(const QString& queue, const QString& t
     // is left to the printer: nothing to say about it.
     if (!handover.state.known) return handover;
     if (!handover.state.accepting) throw PrintServerError(Kind::Rejecting, queue, title, handover.state.reason);
-    handover.newestBefore = server_.newestJob(queue, title);
+    handover.newestBefore = server_.newestJob(queue);
     return handover;
 }
 
 void JobFollower::after(const Handover& handover) {
     if (!handover.state.known) return;
-    const int id = server_.newestJob(handover.queue, handover.title);
+    const int id = server_.newestJob(handover.queue);
     if (id <= handover.newestBefore) {
         const platform::QueueState now = server_.queue(handover.queue);
         throw PrintServerError(Kind::NotTaken, handover.queue, handover.title, now.reason);

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -69,12 +70,12 @@ QueueState CupsPrintServer::queue(const QString& name) {
     return state;
 }
 
-int CupsPrintServer::newestJob(const QString& queue, const QString& title) {
+int CupsPrintServer::newestJob(const QString& queue) {
     cups_job_t* jobs = nullptr;
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
     int newest = 0;
     for (int i = 0; i < count; ++i)
-        if (jobs[i].id > newest && jobs[i].title && QString::fromUtf8(jobs[i].title) == title) newest = jobs[i].id;
+        newest = std::max(newest, jobs[i].id);
     cupsFreeJobs(count, jobs);
     return newest;
 }

@@ -8,7 +8,7 @@ namespace platform {
 class CupsPrintServer : public PrintServer {
 public:
     QueueState queue(const QString& name) override;
-    int newestJob(const QString& queue, const QString& title) override;
+    int newestJob(const QString& queue) override;
     JobState job(int id) override;
 };
 

@@ -30,9 +30,9 @@ public:
     virtual ~PrintServer() = default;
 
     virtual QueueState queue(const QString& name) = 0;
-    // The number of the newest job of this user on the queue with that
-    // title; 0 when there is none.
-    virtual int newestJob(const QString& queue, const QString& title) = 0;
+    // The number of the newest job of this user on the queue; 0 when there
+    // is none. (Not matched by title: the server may cut a long one.)
+    virtual int newestJob(const QString& queue) = 0;
     virtual JobState job(int id) = 0;
 };
 

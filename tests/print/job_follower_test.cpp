@@ -21,17 +21,17 @@ namespace {
 struct FakeServer : platform::PrintServer {
     struct Job {
         int id;
-        QString queue, title;
+        QString queue;
         JobState state;
     };
     std::map<QString, QueueState> queues;
     std::vector<Job> jobs;
 
     QueueState queue(const QString& name) override { return queues.count(name) ? queues[name] : QueueState{}; }
-    int newestJob(const QString& queue, const QString& title) override {
+    int newestJob(const QString& queue) override {
         int newest = 0;
         for (const Job& j : jobs)
-            if (j.queue == queue && j.title == title) newest = std::max(newest, j.id);
+            if (j.queue == queue) newest = std::max(newest, j.id);
         return newest;
     }
     JobState job(int id) override {
@@ -39,8 +39,8 @@ struct FakeServer : platform::PrintServer {
             if (j.id == id) return j.state;
         return {};
     }
-    JobState& submit(const QString& queue, const QString& title) {
-        jobs.push_back({int(jobs.size()) + 1, queue, title, {Phase::Waiting, {}}});
+    JobState& submit(const QString& queue) {
+        jobs.push_back({int(jobs.size()) + 1, queue, {Phase::Waiting, {}}});
         return jobs.back().state;
     }
 };
@@ -79,7 +79,7 @@ TEST_F(JobFollowerTest, QueueThatTakesNoJobsRefusesBeforeThePrint) {
 }
 
 TEST_F(JobFollowerTest, JobThatDoesNotArriveIsTold) {
-    server.submit(lab, title);  // an earlier print of the same document
+    server.submit(lab);  // an earlier print
     const auto handover = follower.before(lab, title);
     EXPECT_EQ(thrown([&] { follower.after(handover); }), (Told{Kind::NotTaken, lab, {}}));
     EXPECT_EQ(follower.following(), 0);
@@ -94,7 +94,7 @@ TEST_F(JobFollowerTest, QueueTheServerDoesNotKnowIsLeftToThePrinter) {
 TEST_F(JobFollowerTest, StoppedQueueIsToldOnceWhenTheJobGoesThere) {
     server.queues[lab] = {true, true, true, QStringLiteral("Paused")};
     const auto handover = follower.before(lab, title);
-    server.submit(lab, title);
+    server.submit(lab);
     EXPECT_EQ(thrown([&] { follower.after(handover); }), (Told{Kind::Stopped, lab, QStringLiteral("Paused")}));
     follower.check();
     EXPECT_TRUE(told.empty());
@@ -114,7 +114,7 @@ TEST_F(JobFollowerTest, HowAFollowedJobEnds) {
     for (const auto& c : cases) {
         told.clear();
         const auto handover = follower.before(lab, title);
-        JobState& job = server.submit(lab, title);
+        JobState& job = server.submit(lab);
         follower.after(handover);
         follower.check();
         EXPECT_TRUE(told.empty());
@@ -130,7 +130,7 @@ TEST_F(JobFollowerTest, HowAFollowedJobEnds) {
 
 TEST_F(JobFollowerTest, QueueThatStopsUnderTheJobIsToldOnceAndTheJobStillFollowed) {
     const auto handover = follower.before(lab, title);
-    server.submit(lab, title);
+    server.submit(lab);
     follower.after(handover);
     server.queues[lab] = {true, true, true, QStringLiteral("Filter failed")};
     follower.check();
@@ -143,7 +143,7 @@ TEST_F(JobFollowerTest, QueueThatStopsUnderTheJobIsToldOnceAndTheJobStillFollowe
 
 TEST_F(JobFollowerTest, JobTheServerStopsIsToldOnceUntilItEnds) {
     const auto handover = follower.before(lab, title);
-    JobState& job = server.submit(lab, title);
+    JobState& job = server.submit(lab);
     follower.after(handover);
     job = {Phase::Stopped, QStringLiteral("Job stopped due to filter errors")};
     follower.check();
@@ -163,7 +163,7 @@ TEST_F(JobFollowerTest, TheTimerAsksAndAMessageThatRunsTheLoopIsToldOnce) {
                       },
                       std::chrono::milliseconds(5)};
     const auto handover = quick.before(lab, title);
-    server.submit(lab, title) = {Phase::Aborted, {}};
+    server.submit(lab) = {Phase::Aborted, {}};
     quick.after(handover);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 5000));
     QTest::qWait(30);
