@@ -25,11 +25,8 @@ JobFollower::Handover JobFollower::before(const QString& queue, const QString& t
 void JobFollower::after(const Handover& handover) {
     if (!handover.state.known) return;
     const int id = server_.newestJob(handover.queue);
-    if (id <= handover.newestBefore) {
-        const platform::QueueState now = server_.queue(handover.queue);
-        throw PrintServerError(Kind::NotTaken, handover.queue, handover.title, now.reason);
-    }
     const platform::QueueState now = server_.queue(handover.queue);
+    if (id <= handover.newestBefore) throw PrintServerError(Kind::NotTaken, handover.queue, handover.title, now.reason);
     jobs_.push_back({id, handover.queue, handover.title, now.stopped});
     timer_.start();
     if (now.stopped) throw PrintServerError(Kind::Stopped, handover.queue, handover.title, now.reason);
