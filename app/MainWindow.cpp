@@ -25,6 +25,7 @@
 #include "highlight/HighlighterLexer.h"
 #include "highlight/HighlighterMenu.h"
 #include "highlight/HighlighterSelection.h"
+#include "platform/printserver/CupsPrintServer.h"
 #include "platform/widgets/StatusPanels.h"
 #include "plugins/PluginCommands.h"
 #include "platform/widgets/Splitter.h"
@@ -137,9 +138,11 @@ void MainWindow::buildParts() {
                                            services_.prompter, &language_});
 
     core::ownUnlessGiven<printing::QtPrintAnswerer>(services_.printAnswerer, ownPrintAnswerer_, this, &language_);
+    core::ownUnlessGiven<platform::CupsPrintServer>(services_.printServer, ownPrintServer_);
     printCommand_ = std::make_unique<printing::PrintCommand>(printing::PrintCommand::Services{
         highlightedDocument_.get(), services_.printAnswerer,
-        [this] { return settingsDialog_ ? settingsDialog_->printOptions() : printing::PrintOptions{}; }, {}});
+        [this] { return settingsDialog_ ? settingsDialog_->printOptions() : printing::PrintOptions{}; }, {},
+        QLocale::system(), services_.printServer, [this](const std::exception& e) { boundary_.show(e); }});
 
     plugins_ = std::make_unique<plugins::PluginCommands>(plugins::PluginServices{
         services_.store, [this] { return settingsKey(); }, editor_, [this] { return document_->crlf(); }, this,
@@ -206,8 +209,7 @@ void MainWindow::startUp(const QStringList& args) {
 
 void MainWindow::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
-    if (shown_) return;
-    shown_ = true;
+    if (std::exchange(shown_, true)) return;
     firstShown();
 }
 

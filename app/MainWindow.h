@@ -18,6 +18,7 @@ class Prompter;
 class QtTranslations;
 }  // namespace core
 namespace platform {
+class PrintServer;
 class SettingsStore;
 class StatusPanels;
 }  // namespace platform
@@ -105,6 +106,8 @@ struct AppServices {
     QString programPath;
     // The print dialog and print progress; none: the real ones.
     printing::PrintAnswerer* printAnswerer = nullptr;
+    // The print server asked about queues and jobs; none: the desktop's.
+    platform::PrintServer* printServer = nullptr;
 };
 
 // One document in the editor, the menus, the preview and output panes and
@@ -243,6 +246,7 @@ private:
     std::unique_ptr<exporter::ClipboardService> ownClipboard_;
     std::unique_ptr<exporter::ExportCommands> exportCommands_;
     std::unique_ptr<printing::PrintAnswerer> ownPrintAnswerer_;
+    std::unique_ptr<platform::PrintServer> ownPrintServer_;
     std::unique_ptr<printing::PrintCommand> printCommand_;
     std::unique_ptr<plugins::PluginCommands> plugins_;
     std::unique_ptr<recovery::TextSource> recoverySource_;

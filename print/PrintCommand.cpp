@@ -6,10 +6,13 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <optional>
 
 namespace printing {
 
-PrintCommand::PrintCommand(Services services) : services_(std::move(services)) {}
+PrintCommand::PrintCommand(Services services) : services_(std::move(services)) {
+    if (services_.server) follower_ = std::make_unique<JobFollower>(*services_.server, services_.tell);
+}
 
 PrintCommand::~PrintCommand() = default;
 
@@ -39,7 +42,15 @@ void PrintCommand::print() {
     // The moment the print starts; every page of the job shows the same.
     printout.Moment =
         formatPrintMoment(services_.now ? services_.now() : QDateTime::currentDateTime(), services_.locale);
-    job.print(printout, [this](int done, int total) { return services_.answerer->printProgress(done, total); });
+    // A queue of the print server ("name" or "name/instance"); a PDF file has none.
+    const QString queue = printer_->outputFormat() == QPrinter::NativeFormat
+                              ? printer_->printerName().section(QLatin1Char('/'), 0, 0)
+                              : QString();
+    std::optional<JobFollower::Handover> handover;
+    if (follower_ && !queue.isEmpty()) handover = follower_->before(queue, printout.Title);
+    const PrinterJob::Result result =
+        job.print(printout, [this](int done, int total) { return services_.answerer->printProgress(done, total); });
+    if (handover && !result.cancelled && result.pagesPrinted > 0) follower_->after(*handover);
 }
 
 }  // namespace printing

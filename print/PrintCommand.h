@@ -1,6 +1,7 @@
 // The print command: lays the document out with the print options, asks for the printer, prints.
 #pragma once
 
+#include "JobFollower.h"
 #include "PrintAnswerer.h"
 #include "PrintOptions.h"
 #include "Printout.h"
@@ -17,7 +18,8 @@ class QPrinter;
 namespace printing {
 
 // Owns the print engine and the printer for the run. A printer that does not
-// print throws PrintError.
+// print throws PrintError; a print server that does not take or print the
+// job, PrintServerError.
 class PrintCommand {
 public:
     struct Services {
@@ -28,6 +30,11 @@ public:
         // The moment of a print; empty: the clock's.
         std::function<QDateTime()> now;
         QLocale locale = QLocale::system();
+        // Asked about the queue before a job and about the job after it;
+        // none: not asked.
+        platform::PrintServer* server = nullptr;
+        // Told what the server says of a job once the command has returned.
+        JobFollower::Tell tell;
     };
 
     explicit PrintCommand(Services services);
@@ -46,6 +53,7 @@ public:
 private:
     Services services_;
     std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<JobFollower> follower_;
 };
 
 }  // namespace printing

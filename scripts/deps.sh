@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   poppler-utils
+  cups cups-client cups-filters libcups2-dev xclip
   xvfb xauth xdotool openbox x11-utils x11-apps python3
   dpkg-dev lintian
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales

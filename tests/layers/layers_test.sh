@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 # Bottom to top. A folder may include itself and the folders before it.
 layers=(
   platform/strings platform/buffer platform/textfile platform/ini platform/registry platform/session
-  platform/runner platform/palette platform/editor platform/widgets
+  platform/runner platform/printserver platform/palette platform/editor platform/widgets
   core
   highlight preview search print export document recovery execute plugins shell tools settings
   app
