@@ -28,7 +28,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # Debian's changelog and copyright, compressed as Debian wants: best
 # compression, no name or time in the gzip header.
-set(_doc ${CMAKE_INSTALL_DATADIR}/doc/quillmark)
+set(_doc ${CMAKE_INSTALL_DOCDIR})
 set(_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
 add_custom_command(OUTPUT ${_changelog}
   COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog.Debian > ${_changelog}

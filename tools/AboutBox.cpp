@@ -4,6 +4,7 @@
 #include "AboutLinks.h"
 #include "AboutPicture.h"
 #include "core/Launcher.h"
+#include "core/Paths.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,7 +22,7 @@ const QString kLabelFont = QStringLiteral("Courier New");
 AboutBox::AboutBox(QWidget* parent) : AboutBox(nullptr, parent) {}
 
 AboutBox::AboutBox(core::Launcher* launcher, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), launcher_(launcher) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), launcher_(launcher), programFolder_(core::programFolder()) {
     setObjectName(QStringLiteral("Editor_Info"));
     setWindowTitle(QStringLiteral("Info"));
 
@@ -50,15 +51,22 @@ AboutBox::AboutBox(core::Launcher* launcher, QWidget* parent)
         link->installEventFilter(this);
     }
 
-    updateButton = new QPushButton(QStringLiteral("Updates ?"), this);
-    updateButton->setObjectName(QStringLiteral("FlatButton5"));
-    updateButton->setFlat(true);
-    updateButton->setAutoDefault(false);
-    QFont buttonFont(QStringLiteral("MS Sans Serif"));
-    buttonFont.setPixelSize(11);
-    updateButton->setFont(buttonFont);
-    updateButton->setGeometry(9, 239, 89, 25);
+    updateButton = addButton("FlatButton5", QStringLiteral("Updates ?"), 9);
     connect(updateButton, &QPushButton::clicked, this, &AboutBox::checkForUpdate);
+    guideButton = addButton("GuideButton", QStringLiteral("Guide"), 98);
+    connect(guideButton, &QPushButton::clicked, this, &AboutBox::openGuide);
+}
+
+QPushButton* AboutBox::addButton(const char* name, const QString& text, int left) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QLatin1String(name));
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    button->setFont(font);
+    button->setGeometry(left, 239, 89, 25);
+    return button;
 }
 
 QLabel* AboutBox::addLabel(const char* name, int left, int top, int width, int height, const QString& text,
@@ -91,6 +99,9 @@ void AboutBox::showEvent(QShowEvent* e) {
 void AboutBox::aboutToShow() {
     versionLabel->setText(QStringLiteral("V ") + programVersion());
     versionLabel->adjustSize();
+    // Looked for at each showing: a guide installed or built meanwhile shows up.
+    guide_ = guideFile(programFolder_);
+    guideButton->setVisible(!guide_.isEmpty());
 }
 
 void AboutBox::setMarked(QLabel* label, bool marked) {
@@ -117,6 +128,7 @@ void AboutBox::open(const QString& address) {
 void AboutBox::openSite() { open(webAddress()); }
 void AboutBox::writeMail() { open(mailAddress()); }
 void AboutBox::checkForUpdate() { open(updateAddress()); }
+void AboutBox::openGuide() { open(guide_); }
 void AboutBox::pictureClicked() { accept(); }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* e) {

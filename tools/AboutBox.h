@@ -1,4 +1,4 @@
-// The about box: version over our picture, links to the maker's site, mail and update check.
+// The about box: version over our picture, links to the maker's site, mail, update check and the guide.
 #pragma once
 
 #include <QDialog>
@@ -14,13 +14,16 @@ namespace tools {
 
 // Frameless, centred on the screen, sized to its 400 x 274 picture. Its texts
 // are English in every interface language. Links open with the default
-// handler through the launcher; a click on the picture closes the box.
+// handler through the launcher; a click on the picture closes the box. The
+// guide button shows only while a guide is found beside the program.
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
     explicit AboutBox(QWidget* parent = nullptr);
     explicit AboutBox(core::Launcher* launcher, QWidget* parent = nullptr);
     void setLauncher(core::Launcher* launcher) { launcher_ = launcher; }
+    // Where the guide is looked for (the running program's folder by default).
+    void setProgramFolder(const QString& folder) { programFolder_ = folder; }
 
     void aboutToShow();
     void hoverSite();
@@ -29,6 +32,7 @@ public:
     void openSite();
     void writeMail();
     void checkForUpdate();
+    void openGuide();
     void pictureClicked();
 
     QLabel* picture = nullptr;
@@ -39,6 +43,7 @@ public:
     QLabel* mailCaption = nullptr;
     QLabel* mailLink = nullptr;
     QPushButton* updateButton = nullptr;
+    QPushButton* guideButton = nullptr;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,7 +55,11 @@ private:
     void open(const QString& address);
     void setMarked(QLabel* label, bool marked);
 
+    QPushButton* addButton(const char* name, const QString& text, int left);
+
     core::Launcher* launcher_ = nullptr;
+    QString programFolder_;
+    QString guide_;
 };
 
 }  // namespace tools

@@ -1,6 +1,9 @@
 // The about box's addresses, built from the build settings.
 #include "AboutLinks.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tools {
 
 QString programVersion() { return QStringLiteral(QUILLMARK_VERSION); }
@@ -16,6 +19,15 @@ QString mailAddress() {
 QString updateAddress() {
     return QStringLiteral("https://") + makerHost() + QStringLiteral("/version.php?program=Quillmark&version=") +
            programVersion();
+}
+
+QString guideFile(const QString& programDir) {
+    const QDir dir(programDir);
+    for (const QString& relative : {QStringLiteral("guide/README.html"), QStringLiteral(QUILLMARK_INSTALLED_GUIDE)}) {
+        const QString path = QDir::cleanPath(dir.filePath(relative));
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
 }
 
 }  // namespace tools

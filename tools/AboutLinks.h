@@ -1,4 +1,4 @@
-// The about box's addresses: the maker's web site, mail and update check.
+// The about box's addresses: the maker's web site, mail and update check, and the guide.
 #pragma once
 
 #include <QString>
@@ -15,5 +15,10 @@ QString makerMail();
 QString webAddress();     // https://host/
 QString mailAddress();    // mailto:mail?subject=Quillmark%20V%202.21
 QString updateAddress();  // https://host/version.php?program=Quillmark&version=2.21
+
+// The guide (README.html) for the program in programDir: the build folder's copy
+// (programDir/guide) when run from there, else the installed one in the
+// documentation folder; empty when neither exists.
+QString guideFile(const QString& programDir);
 
 }  // namespace tools

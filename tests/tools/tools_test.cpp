@@ -16,6 +16,8 @@
 #include "tools/ToolDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
@@ -321,6 +323,34 @@ TEST_F(AboutBox, LinksOpenTheirAddressesAndOnlyAClickOnThePictureCloses) {
     EXPECT_TRUE(box.isVisible());
     click(box.picture);
     EXPECT_FALSE(box.isVisible());
+}
+
+TEST_F(AboutBox, GuideOpensTheBuildFoldersCopyElseTheInstalledOneAndIsHiddenWithoutEither) {
+    // The program in <prefix>/bin, as installed or as the build folder's top.
+    TempDir prefix;
+    const QString built = QStringLiteral("bin/guide/README.html");
+    const QString installed = QStringLiteral("share/doc/quillmark/README.html");
+    box.setProgramFolder(prefix.path(QStringLiteral("bin")));
+    const struct {
+        QString adds;
+        QString opens;
+    } cases[] = {{{}, {}}, {installed, installed}, {built, built}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.adds.toStdString());
+        if (!c.adds.isEmpty()) {
+            QDir().mkpath(QFileInfo(prefix.path(c.adds)).path());
+            prefix.write(c.adds, "<html></html>");
+        }
+        launcher.opened.clear();
+        box.show();
+        QApplication::processEvents();
+        ASSERT_EQ(box.guideButton->isVisible(), !c.opens.isEmpty());
+        if (!c.opens.isEmpty()) {
+            click(box.guideButton);
+            EXPECT_EQ(launcher.opened, QStringList{prefix.path(c.opens)});
+        }
+        box.hide();
+    }
 }
 
 TEST(AboutPicture, IsOurOwnDrawingOfTheDesignedSize) {
