@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -33,7 +34,8 @@ QStringList picturesOf(const QTextDocument& doc) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Fonts need a GUI application; the build has no display.
+    // Fonts need a GUI application, and the build has no display. Offscreen, code gets the
+    // generic "monospace" that browsers know.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc != 3) return fail(QStringLiteral("usage: quillmark-guide README.md OUT-FOLDER"));
@@ -43,6 +45,7 @@ int main(int argc, char* argv[]) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return fail(source + QStringLiteral(": ") + in.errorString());
     QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("sans-serif"), 11));
     doc.setMarkdown(QString::fromUtf8(in.readAll()));
     doc.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Quillmark"));
 

@@ -38,6 +38,7 @@ expected=(
     "share/icons/hicolor/scalable/apps/$id.svg"
     share/man/man1/quillmark.1.gz share/man/man1/quillmark-export.1.gz
     share/bash-completion/completions/quillmark-export
+    share/doc/quillmark/README.html
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
@@ -58,6 +59,12 @@ for page in quillmark quillmark-export; do
     check "man page $page without warnings" "" \
         "$(man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
 done
+
+# The guide the about box opens shows its pictures from beside it.
+guide=$share/doc/quillmark/README.html
+check "the guide's pictures are installed" "" \
+    "$(grep -o '<img src="[^"]*"' "$guide" | sed 's/<img src="//; s/"$//' | while read -r p; do
+        [ -f "$(dirname "$guide")/$p" ] || echo "$p"; done)"
 
 # Each PNG is what its folder says: the signature, then width and height in the IHDR chunk.
 for size in "${sizes[@]}"; do
