@@ -19,10 +19,10 @@ if [ "${1:-}" != --on-display ]; then
 fi
 
 program=$2/quillmark
-tmp=$(mktemp -d)
 # The status bar shows the page's path: a fixed one keeps the pictures the same from run to run.
 page_folder=/tmp/quillmark-example
 mkdir "$page_folder" || { echo "$page_folder is in the way: another run uses it, or remove it" >&2; exit 1; }
+tmp=$(mktemp -d)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; rm -rf "$tmp" "$page_folder"' EXIT
 # Settings, recovery data, window places and file-manager entries of these runs stay in here.
