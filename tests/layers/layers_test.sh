@@ -12,6 +12,7 @@ layers=(
   core
   highlight preview search print export document recovery execute plugins shell tools settings
   app
+  dist
 )
 
 rank_of() {
