@@ -77,24 +77,29 @@ QString displayNameOf(const QString& currentFileName, const QString& unnamed) {
     return name.isEmpty() ? unnamed : platform::readableFileName(name);
 }
 
-QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name) {
+QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name,
+                        const QString& installedDir) {
     const QByteArray dir = QFile::encodeName(programDir);
     struct stat st {};
     // A folder anyone may write to would let others plant commands for us.
-    const bool ours = !programDir.isEmpty() && ::stat(dir.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-                      !(st.st_mode & S_IWOTH) && ::access(dir.constData(), W_OK) == 0;
+    // The folder the program is installed to is the package's: root may
+    // write there, but what it leaves would outlive the package.
+    const bool installed = !installedDir.isEmpty() && QFileInfo(programDir).canonicalFilePath() ==
+                                                          QFileInfo(installedDir).canonicalFilePath();
+    const bool ours = !programDir.isEmpty() && !installed && ::stat(dir.constData(), &st) == 0 &&
+                      S_ISDIR(st.st_mode) && !(st.st_mode & S_IWOTH) && ::access(dir.constData(), W_OK) == 0;
     if (ours) return programDir.endsWith(QLatin1Char('/')) ? programDir + name : programDir + QLatin1Char('/') + name;
     return fallbackBase + QStringLiteral("/Quillmark/") + name;
 }
 
 QString executeIniPath() {
     return programDataFile(programFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
-                           QStringLiteral("execute.ini"));
+                           QStringLiteral("execute.ini"), QStringLiteral(QUILLMARK_INSTALL_BINDIR));
 }
 
 QString sourceTmpPath() {
     return programDataFile(programFolder(), QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                           QStringLiteral("sourcetmp.html"));
+                           QStringLiteral("sourcetmp.html"), QStringLiteral(QUILLMARK_INSTALL_BINDIR));
 }
 
 }  // namespace core

@@ -40,9 +40,11 @@ QString programFolder();
 QString displayNameOf(const QString& currentFileName, const QString& unnamed);
 
 // Files the program keeps beside itself live in the program folder while we
-// may write there and nobody else may; an installed copy's folder is not, so
-// then they go to the per-user folder (fallbackBase + "/Quillmark").
-QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name);
+// may write there and nobody else may, and it is not the folder the program
+// is installed to (installedDir); else they go to the per-user folder
+// (fallbackBase + "/Quillmark").
+QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name,
+                        const QString& installedDir = {});
 // execute.ini: the program folder, else $XDG_CONFIG_HOME/Quillmark.
 QString executeIniPath();
 // sourcetmp.html: the program folder, else $XDG_CACHE_HOME/Quillmark.

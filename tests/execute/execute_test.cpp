@@ -126,6 +126,9 @@ TEST(ProgramData, TheProgramFolderWhileItIsOursAloneElseThePerUserFolder) {
     QFile::setPermissions(dir.path("shared"), QFile::Permissions(0x7777));
     EXPECT_EQ(core::programDataFile(dir.path("shared"), "/home/u/.cache", "sourcetmp.html"),
               QStringLiteral("/home/u/.cache/Quillmark/sourcetmp.html"));
+    // Installed there: the package's folder, even for root, who may write in it.
+    EXPECT_EQ(core::programDataFile(dir.path("prog"), "/home/u/.config", "execute.ini", dir.path("prog/")),
+              QStringLiteral("/home/u/.config/Quillmark/execute.ini"));
     EXPECT_EQ(core::executeIniPath(), core::programFolder() + "/execute.ini");  // a build tree is writable
     EXPECT_EQ(core::sourceTmpPath(), core::programFolder() + "/sourcetmp.html");
 }
