@@ -59,6 +59,11 @@ void ConfirmReplaceDialog::applyLanguage() {
     questionIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion, nullptr, this).pixmap(32, 32));
 }
 
+void ConfirmReplaceDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    activateWindow();
+}
+
 void ConfirmReplaceDialog::PrepareConfirmation(const ConfirmRequest& r) {
     const ConfirmTexts& t = confirmTexts(r.language);
     setWindowTitle(t.title);

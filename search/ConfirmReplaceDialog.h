@@ -24,6 +24,11 @@ public:
     // moved next to the found text (confirmDialogPosition).
     void PrepareConfirmation(const ConfirmRequest& request);
 
+protected:
+    // Each prompt is a new top-level window: it asks for the keyboard focus,
+    // which a busy window manager may otherwise leave with the main window.
+    void showEvent(QShowEvent* e) override;
+
 private:
     void applyLanguage();
 

@@ -78,6 +78,20 @@ if rows: print(rows[0], rows[-1] + 1)
 }
 
 last_rows=""
+prompt=""
+# answer KEY: the prompt must get the keyboard focus (a key sent to another window would stall
+# the run); then the key.
+answer() {
+    local focused=no
+    for _ in $(seq 50); do
+        [ "$(xdotool getactivewindow 2>/dev/null)" == "$prompt" ] && { focused=yes; break; }
+        sleep 0.1
+    done
+    check "the prompt has the keyboard focus" yes "$focused"
+    [ "$focused" == yes ] || xdotool windowactivate --sync "$prompt" 2>/dev/null
+    xdotool key "$1"
+}
+
 # check_prompt NAME MAIN: waits for the prompt's match to be painted, then the confirmation's
 # frame must lie wholly on the 1280 x 1024 screen and off the match's rows. Each prompt shows
 # the confirmation in a new X window.
@@ -97,6 +111,7 @@ check_prompt() {
         return
     fi
     last_rows=$rows
+    prompt=$confirm
     local fx fy fw fh top bottom
     read -r fx fy fw fh <<< "$frame"
     read -r top bottom <<< "$rows"
@@ -136,7 +151,7 @@ run_case() {  # run_case LABEL "X Y"|- LINE...
     for line in "$@"; do
         check_prompt "$label, line $line" "$w"
         n=$((n - 1))
-        if [ "$n" -eq 0 ]; then xdotool key Escape; else xdotool key alt+n; fi
+        if [ "$n" -eq 0 ]; then answer Escape; else answer alt+n; fi
     done
     kill "$pid"
     wait_exit "$pid"
