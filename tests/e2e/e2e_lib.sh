@@ -10,17 +10,7 @@ export XDG_STATE_HOME=$tmp/state
 # Where the windows stand, too: one script's programs step aside only for each other.
 export XDG_RUNTIME_DIR=$tmp/runtime
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-passed=0
-failed=0
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 wait_window() {  # wait_window NAME-PATTERN -> window id
     for _ in $(seq 300); do
@@ -56,10 +46,8 @@ for _ in $(seq 100); do
 done
 
 finish() {  # the counts, the program's standard error when a check failed; the script's status
-    echo "$passed passed, $failed failed"
-    if [ "$failed" -ne 0 ]; then
-        echo "--- what the program printed on standard error:"
-        grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
-    fi
-    [ "$failed" -eq 0 ]
+    summary && return 0
+    echo "--- what the program printed on standard error:"
+    grep -v 'XDG_RUNTIME_DIR' "$log" 2>/dev/null || true
+    return 1
 }

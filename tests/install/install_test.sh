@@ -6,17 +6,7 @@ build=$1 id=$2 version=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 dest=$tmp/root
-passed=0
-failed=0
-
-check() {  # check NAME EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        printf 'FAILED %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fi
-}
+source "$(dirname "$0")/../support/checks.sh"
 
 for tool in desktop-file-validate appstreamcli man od; do
     command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/deps.sh"; exit 1; }
@@ -90,5 +80,4 @@ refused=$("$usr/bin/quillmark" -x 2>&1 >/dev/null)
 check "quillmark -x: status" "2" "$?"
 check "quillmark -x: the hint" "1" "$(grep -c -- 'quillmark -- -x$' <<<"$refused")"
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary
