@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QWindow>
 
 namespace search {
 
@@ -76,9 +77,7 @@ void ConfirmReplaceDialog::PrepareConfirmation(const ConfirmRequest& r) {
     lblConfirmation->setText(core::formatS(questionFormat_, r.searchText));
     // move() places the frame's top left. Until the window system has framed
     // this window, the main window's frame stands in for its own.
-    const QRect outer = frameGeometry();
-    QMargins frame(geometry().left() - outer.left(), geometry().top() - outer.top(),
-                   outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull()) frame = r.frame;
     const QSize size = this->size().grownBy(frame);
     move(confirmDialogPosition(size.width(), size.height(), r.bounds, r.x, r.y1, r.y2, r.screen));

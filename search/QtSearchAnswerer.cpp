@@ -1,12 +1,11 @@
-// Modal dialogs, the plain box, QApplication::beep and a progress dialog.
+// Modal dialogs, the plain box (the prompter's), QApplication::beep and a progress dialog.
 #include "QtSearchAnswerer.h"
 
 #include "SearchDialog.h"
-#include "platform/widgets/WholeTitle.h"
+#include "core/QtPrompter.h"
 
 #include <QApplication>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QProgressDialog>
 
 namespace search {
@@ -35,13 +34,7 @@ void QtSearchAnswerer::endRun() {
     delete confirmDialog_.data();
 }
 
-void QtSearchAnswerer::showNotFound(const QString& text) {
-    const QString title = window_ && !window_->window()->windowTitle().isEmpty() ? window_->window()->windowTitle()
-                                                                                  : QApplication::applicationDisplayName();
-    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, window_);
-    platform::showWholeTitle(box);
-    box.exec();
-}
+void QtSearchAnswerer::showNotFound(const QString& text) { core::QtPrompter(window_).showPlain(text); }
 
 void QtSearchAnswerer::beep() { QApplication::beep(); }
 

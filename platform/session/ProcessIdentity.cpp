@@ -49,4 +49,16 @@ bool ProcessIdentity::alive() const {
     return now.pid == pid && now.startTime == startTime && now.bootId == bootId;
 }
 
+QByteArray ProcessIdentity::toText() const {
+    return QByteArray::number(pid) + ' ' + QByteArray::number(startTime) + ' ' + bootId;
+}
+
+ProcessIdentity ProcessIdentity::fromText(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 3) return {};
+    bool pidOk = false, startOk = false;
+    const ProcessIdentity who{fields[0].toLongLong(&pidOk), fields[1].toULongLong(&startOk), fields[2]};
+    return pidOk && startOk ? who : ProcessIdentity{};
+}
+
 }  // namespace platform

@@ -21,6 +21,11 @@ struct ProcessIdentity {
     static ProcessIdentity ofPid(qint64 pid);
     // Whether the process named is still running (same boot, same start).
     bool alive() const;
+
+    // One line "pid start-time boot-id", for files that name their writer;
+    // fromText gives pid 0 for anything else.
+    QByteArray toText() const;
+    static ProcessIdentity fromText(const QByteArray& line);
 };
 
 // /proc/sys/kernel/random/boot_id, without its line break; empty where unreadable.

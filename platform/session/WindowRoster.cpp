@@ -8,33 +8,31 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <optional>
+
 namespace platform {
 
 namespace {
 
-// "pid start-time boot-id\nx y\n"
+// ProcessIdentity::toText, then "x y".
 QByteArray entryFor(const ProcessIdentity& who, QPoint at) {
-    return QByteArray::number(who.pid) + ' ' + QByteArray::number(who.startTime) + ' ' + who.bootId + '\n' +
-           QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + '\n';
+    return who.toText() + '\n' + QByteArray::number(at.x()) + ' ' + QByteArray::number(at.y()) + '\n';
 }
 
 struct Entry {
     ProcessIdentity who;
     QPoint at;
-    bool valid = false;
 };
 
-Entry parse(const QByteArray& text) {
+std::optional<Entry> parse(const QByteArray& text) {
     const QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 2) return {};
-    const QList<QByteArray> id = lines[0].split(' ');
+    if (lines.size() < 2) return std::nullopt;
+    const ProcessIdentity who = ProcessIdentity::fromText(lines[0]);
     const QList<QByteArray> pos = lines[1].split(' ');
-    if (id.size() != 3 || pos.size() != 2) return {};
-    bool ok[4] = {};
-    Entry e{{id[0].toLongLong(&ok[0]), id[1].toULongLong(&ok[1]), id[2]},
-            {pos[0].toInt(&ok[2]), pos[1].toInt(&ok[3])}, true};
-    for (bool b : ok) e.valid = e.valid && b;
-    return e;
+    bool xOk = false, yOk = false;
+    const QPoint at(pos.value(0).toInt(&xOk), pos.value(1).toInt(&yOk));
+    if (who.pid == 0 || pos.size() != 2 || !xOk || !yOk) return std::nullopt;
+    return Entry{who, at};
 }
 
 }  // namespace
@@ -58,14 +56,14 @@ QList<QPoint> WindowRoster::others() const {
         if (path == ownFile_) continue;
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) continue;
-        const Entry e = parse(f.read(256));
+        const std::optional<Entry> e = parse(f.read(256));
         f.close();
         // A crashed instance leaves its file behind; a reused pid does not revive it.
-        if (!e.valid || !e.who.alive()) {
+        if (!e || !e->who.alive()) {
             QFile::remove(path);
             continue;
         }
-        out << e.at;
+        out << e->at;
     }
     return out;
 }

@@ -26,9 +26,10 @@ TEST(WindowRoster, ListsLiveOthersNotItselfAndDropsWhatTheGoneLeft) {
     // damaged file stand for instances that are gone.
     const platform::ProcessIdentity parent = platform::ProcessIdentity::ofPid(::getppid());
     ASSERT_NE(parent.pid, 0);
-    const QByteArray id = QByteArray::number(parent.pid) + ' ' + QByteArray::number(parent.startTime) + ' ' + parent.bootId;
-    writeEntry(folder + "/other", id + "\n300 200\n");
-    writeEntry(folder + "/reused", QByteArray::number(parent.pid) + " 1 " + parent.bootId + "\n91 100\n");
+    writeEntry(folder + "/other", parent.toText() + "\n300 200\n");
+    platform::ProcessIdentity reused = parent;
+    reused.startTime = 1;
+    writeEntry(folder + "/reused", reused.toText() + "\n91 100\n");
     writeEntry(folder + "/damaged", "garbage");
 
     platform::WindowRoster roster(folder);

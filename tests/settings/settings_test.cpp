@@ -193,8 +193,7 @@ TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
     const platform::ProcessIdentity other = platform::ProcessIdentity::ofPid(::getppid());
     QFile entry(roster + "/other");
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-    entry.write(QByteArray::number(other.pid) + ' ' + QByteArray::number(other.startTime) + ' ' + other.bootId +
-                "\n50 60\n");
+    entry.write(other.toText() + "\n50 60\n");
     entry.close();
     start();
     EXPECT_EQ(form->pos(), QPoint(74, 84));
