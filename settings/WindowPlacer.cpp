@@ -10,6 +10,9 @@ namespace settings {
 
 WindowPlacer::WindowPlacer(QMainWindow& window, const QString& rosterFolder)
     : QObject(&window), window_(window), roster_(rosterFolder) {
+    publish_.setSingleShot(true);
+    publish_.setInterval(300);
+    connect(&publish_, &QTimer::timeout, this, [this] { roster_.publish(window_.pos()); });
     window_.installEventFilter(this);
 }
 
@@ -41,9 +44,14 @@ void WindowPlacer::store(SettingsAccess access, const QWidget& bottomPanel) cons
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* e) {
     if (watched == &window_) {
-        if (e->type() == QEvent::Hide) roster_.withdraw();
-        else if ((e->type() == QEvent::Move || e->type() == QEvent::Show) && window_.isVisible())
+        if (e->type() == QEvent::Hide) {
+            publish_.stop();
+            roster_.withdraw();
+        } else if (e->type() == QEvent::Show) {
             roster_.publish(window_.pos());
+        } else if (e->type() == QEvent::Move && window_.isVisible()) {
+            publish_.start();
+        }
     }
     return QObject::eventFilter(watched, e);
 }

@@ -5,6 +5,7 @@
 #include "platform/session/WindowRoster.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <optional>
 
@@ -35,6 +36,8 @@ protected:
 private:
     QMainWindow& window_;
     platform::WindowRoster roster_;
+    // A drag moves the window many times a second: its place is written once it rests.
+    QTimer publish_;
 };
 
 }  // namespace settings
