@@ -49,10 +49,12 @@ namespace {
 // The lock file, opened in a folder of the effective user's without
 // following a link or waiting on what is there: a link, a FIFO or a device
 // in its place is refused, never created through or opened for good.
-int openLockFile(const QString& lockPath) {
+// failed: the folder or the lock file, whichever was the trouble.
+int openLockFile(const QString& lockPath, QString& failed) {
     const QByteArray path = QFile::encodeName(lockPath);
     const qsizetype slash = path.lastIndexOf('/');
     const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    failed = QFile::decodeName(folder);
     const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st {};
     if (!dir.valid() || ::fstat(dir.get(), &st) != 0) return -1;
@@ -60,6 +62,7 @@ int openLockFile(const QString& lockPath) {
         errno = EPERM;
         return -1;
     }
+    failed = lockPath;
     const int fd = ::openat(dir.get(), path.constData() + slash + 1,
                             O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
@@ -74,7 +77,7 @@ int openLockFile(const QString& lockPath) {
 class FileLock {
 public:
     FileLock(const QString& path, int waitMs) : path_(path + QStringLiteral(".lock")) {
-        fd_ = openLockFile(path_);
+        fd_ = openLockFile(path_, failedPath_);
         if (fd_ < 0) return;
         int r;
         while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
@@ -95,6 +98,8 @@ public:
     // Held by another process for longer than the wait.
     bool busy() const { return busy_; }
     const QString& path() const { return path_; }
+    // Not locked, and not busy: the lock file or its folder, whichever failed.
+    const QString& failedPath() const { return failedPath_; }
 
 private:
     struct Wait {
@@ -154,6 +159,7 @@ private:
     }
 
     QString path_;
+    QString failedPath_;
     int fd_ = -1;
     bool locked_ = false;
     bool busy_ = false;
@@ -651,7 +657,7 @@ bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hiv
         lockBusy_ = lock.busy();
         if (!lock.locked()) {
             if (lock.busy()) throw RegistryError::lockBusy(valueName, filePath_, lockHolder(lock.path()));
-            throw failed(lock.path(), errno);
+            throw failed(lock.failedPath(), errno);
         }
         // A file that cannot be read, or not moved aside, is never written over.
         const std::shared_ptr<const Hive> current = read(true, aside);

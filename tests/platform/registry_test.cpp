@@ -310,6 +310,17 @@ TEST(RegFileLock, ALockOfAnotherUsersIsNamedWhenItFails) {
     ::close(result[0]);
     ::waitpid(child, nullptr, 0);
     EXPECT_EQ(QFile::decodeName(named), lock);
+
+    // Root in that user's folder leaves nothing there: the folder that is
+    // not its own is named.
+    try {
+        RegFileStore store(file);
+        store.setValue(kKey, RegValue::string(QStringLiteral("V"), QStringLiteral("x")));
+        ADD_FAILURE() << "root wrote into another user's folder";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.file(), folder);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(StoreFixture, ConcurrentWritersLoseNothing) {
