@@ -202,9 +202,14 @@ std::optional<int> parseArguments(const QStringList& args, Request& request) {
 
 int run(int argc, char** argv) {
     // Root with a user's environment keeps its copies of old contents to its own cache.
-    for (const platform::ForeignFolder& f : platform::keepToOwnFolders())
-        std::fprintf(stderr, "quillmark-export: %s belongs to another user; using %s instead\n", qPrintable(f.given),
-                     f.used.isEmpty() ? "none" : qPrintable(f.used));
+    QStringList given, used;
+    for (const platform::ForeignFolder& f : platform::keepToOwnFolders()) {
+        given << f.given;
+        used << (f.used.isEmpty() ? QStringLiteral("-") : f.used);
+    }
+    if (!given.isEmpty())
+        std::fprintf(stderr, "quillmark-export: folders of another user are left alone: %s; this user's own are used instead: %s\n",
+                     qPrintable(given.join(QStringLiteral(", "))), qPrintable(used.join(QStringLiteral(", "))));
     QCoreApplication app(argc, argv);
     // As bytes: a name that is not UTF-8 still names its file (Qt's arguments() would not).
     QStringList args{QStringLiteral("quillmark-export")};

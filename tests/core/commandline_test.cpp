@@ -96,4 +96,15 @@ TEST(CommandLine, AnEmptyFileNameIsRefusedAsSuch) {
               QStringLiteral("empty file name: an empty argument names no file"));
 }
 
+// Start-up says in one line which folders of another user it left alone and what it uses instead.
+TEST(CommandLine, ForeignFoldersAreNamedInOneLine) {
+    EXPECT_TRUE(core::foreignFoldersNotice({}, Language::English).isEmpty());
+    const QList<platform::ForeignFolder> folders{{"XDG_CONFIG_HOME", "/home/u/.config", "/root/.config"},
+                                                 {"XDG_RUNTIME_DIR", "/run/user/1000", ""}};
+    EXPECT_EQ(core::foreignFoldersNotice(folders, Language::English),
+              QStringLiteral("folders of another user are left alone: /home/u/.config, /run/user/1000; this user's own "
+                             "are used instead: /root/.config, -"));
+    EXPECT_FALSE(core::foreignFoldersNotice(folders, Language::German).contains('\n'));
+}
+
 }  // namespace
