@@ -11,6 +11,8 @@
 #include "execute/ExecuteSettingsDialog.h"
 #include "export/ClipboardHandOver.h"
 #include "platform/registry/RegFileStore.h"
+#include "platform/session/OwnFolders.h"
+#include "platform/textfile/FileName.h"
 #include "platform/session/EndSignals.h"
 #include "recovery/RecoveryCommands.h"
 #include "settings/SettingsDialog.h"
@@ -21,7 +23,9 @@
 #include <QApplication>
 #include <QSessionManager>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 int main(int argc, char* argv[]) {
     // As bytes: a file name that is not UTF-8 must still name its file.
@@ -33,8 +37,20 @@ int main(int argc, char* argv[]) {
     // Help, version and a mistyped option are answered before there is a window (or a display).
     const core::StartArguments start = core::parseStartArguments(args, core::desktopLanguage());
     if (start.exitStatus) return core::tellAndExit(start);
+    // Root with a user's environment writes nothing of that user's: before
+    // anything (Qt included) reads where the per-user folders are.
+    const QString foreign = core::foreignFoldersNotice(platform::keepToOwnFolders(), core::desktopLanguage());
+    if (!foreign.isEmpty()) std::fprintf(stderr, "quillmark: %s\n", foreign.toLocal8Bit().constData());
 
-    QApplication application(argc, argv);
+    // Qt reads its options from what it is given: the program's name and the
+    // options of its own found before "--", never a file name.
+    std::vector<QByteArray> toolkitArgs{QByteArray(argv[0])};
+    for (const QString& option : start.toolkitOptions) toolkitArgs.push_back(platform::fileNameBytes(option));
+    std::vector<char*> toolkitArgv;
+    for (QByteArray& arg : toolkitArgs) toolkitArgv.push_back(arg.data());
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = int(toolkitArgs.size());
+    QApplication application(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Quillmark"));
     core::useDesktopIdentity();
     // The path the program was started by, before anything changes the working folder.

@@ -2,6 +2,7 @@
 #include "export/HtmlExporter.h"
 #include "export/RtfExporter.h"
 #include "highlight/HighlighterCatalogue.h"
+#include "platform/session/OwnFolders.h"
 #include "platform/textfile/FileName.h"
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -17,7 +20,10 @@
 #include <new>
 #include <optional>
 #include <utility>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,8 +47,10 @@ const char* kUsage =
     "A file without highlighter, without lines or of one empty line gives no output.\n"
     "FILE may be a FIFO. It is read whole, and it may hold at most a quarter of the memory this\n"
     "process may use (the machine's memory, or less under a ulimit); longer or endless input\n"
-    "(/dev/zero) is refused. OUT, when it exists and is a FIFO or a device, is written into;\n"
-    "a regular file is replaced only once the output is complete. OUT may not be FILE itself\n"
+    "(/dev/zero) is refused. OUT, when it exists and is a FIFO or a device, is written into,\n"
+    "and so is an open descriptor named as /dev/stdout, /dev/fd/N or /proc/self/fd/N, as it\n"
+    "stands (appending where it appends); a regular file is replaced only once the output is\n"
+    "complete. An option may be given once. OUT may not be empty, nor be FILE itself\n"
     "(nor a link to it). File names are taken as the bytes they are, UTF-8 or not.\n"
     "Exit status: 0 on success (also when there is nothing to write), 2 for a usage error,\n"
     "1 when FILE cannot be read or is too large, OUT is FILE, OUT cannot be written, or memory\n"
@@ -68,6 +76,53 @@ bool sameFile(const QString& a, const QString& b) {
            ::stat(platform::fileNameBytes(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// The open descriptor of this process that a name such as /dev/stdout,
+// /dev/fd/1 or /proc/self/fd/1 stands for, through links too; -1 for any
+// other name. Such a name must not be opened anew: for a pipe or a socket
+// that fails, and for a file it would replace what the caller set up.
+int descriptorNamed(const QString& path) {
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    const QByteArray ownFolders[] = {"/proc/" + pid + "/fd",
+                                     "/proc/" + pid + "/task/" + QByteArray::number(qint64(::syscall(SYS_gettid))) + "/fd"};
+    QByteArray p = platform::fileNameBytes(path);
+    for (int hop = 0; hop < 40 && !p.isEmpty(); ++hop) {
+        const qsizetype slash = p.lastIndexOf('/');
+        const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : p.left(slash);
+        const QByteArray name = p.mid(slash + 1);
+        char real[PATH_MAX];
+        if (name.isEmpty() || !::realpath(folder.constData(), real)) return -1;
+        const QByteArray realFolder(real);
+        if (std::find(std::begin(ownFolders), std::end(ownFolders), realFolder) != std::end(ownFolders)) {
+            bool ok = false;
+            const int fd = name.toInt(&ok);
+            return ok && fd >= 0 && ::fcntl(fd, F_GETFD) != -1 ? fd : -1;
+        }
+        char target[PATH_MAX];
+        const QByteArray link = (realFolder == "/" ? QByteArray() : realFolder) + '/' + name;
+        const ssize_t n = ::readlink(link.constData(), target, sizeof target);
+        if (n < 0) return -1;  // not a link: an ordinary name
+        const QByteArray to(target, qsizetype(n));
+        p = to.startsWith('/') ? to : realFolder + '/' + to;
+    }
+    return -1;
+}
+
+// Writes all of bytes to fd; false with errno on failure.
+bool writeAll(int fd, std::string_view bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= std::size_t(w);
+    }
+    return true;
+}
+
 // What the command line asks for.
 struct Request {
     QString format = QStringLiteral("html"), code, codepage = QStringLiteral("auto"), out, file;
@@ -84,6 +139,7 @@ std::optional<int> parseArguments(const QStringList& args, Request& request) {
     const QCommandLineOption highlighter(QStringLiteral("highlighter"), {}, QStringLiteral("CODE"));
     const QCommandLineOption codepage(QStringLiteral("codepage"), {}, QStringLiteral("auto|utf-8|1252"));
     const QCommandLineOption out(QStringLiteral("o"), {}, QStringLiteral("OUT"));
+    const QCommandLineOption* const all[] = {&help, &version, &format, &highlighter, &codepage, &out};
     parser.addOptions({help, version, format, highlighter, codepage, out});
     if (!parser.parse(args)) {
         // Qt's own texts differ from the ones this program has always given; those stay.
@@ -106,6 +162,19 @@ std::optional<int> parseArguments(const QStringList& args, Request& request) {
         }
         return fail(2, parser.errorText());  // a value given to --help or --version
     }
+    // Given twice, one of the two would be dropped without a word.
+    const QStringList found = parser.optionNames();
+    for (const QCommandLineOption* option : all) {
+        const QStringList names = option->names();
+        const auto given = std::count_if(found.cbegin(), found.cend(), [&](const QString& name) { return names.contains(name); });
+        if (given > 1) {
+            const QString& name = names.last();
+            return fail(2, QStringLiteral("%1%2 given more than once")
+                               .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name));
+        }
+    }
+    // An empty name is no file; standard output is the default, not a name.
+    if (parser.isSet(out) && parser.value(out).isEmpty()) return fail(2, QStringLiteral("-o needs a file name"));
     if (parser.isSet(version)) {
         std::fputs("quillmark-export " QUILLMARK_VERSION "\n", stdout);
         return 0;
@@ -132,6 +201,15 @@ std::optional<int> parseArguments(const QStringList& args, Request& request) {
 }
 
 int run(int argc, char** argv) {
+    // Root with a user's environment keeps its copies of old contents to its own cache.
+    QStringList given, used;
+    for (const platform::ForeignFolder& f : platform::keepToOwnFolders()) {
+        given << f.given;
+        used << (f.used.isEmpty() ? QStringLiteral("-") : f.used);
+    }
+    if (!given.isEmpty())
+        std::fprintf(stderr, "quillmark-export: folders of another user are left alone: %s; this user's own are used instead: %s\n",
+                     qPrintable(given.join(QStringLiteral(", "))), qPrintable(used.join(QStringLiteral(", "))));
     QCoreApplication app(argc, argv);
     // As bytes: a name that is not UTF-8 still names its file (Qt's arguments() would not).
     QStringList args{QStringLiteral("quillmark-export")};
@@ -178,13 +256,20 @@ int run(int argc, char** argv) {
     // Written as it is made, the way the editor saves: a file given with -o
     // appears only once it is complete, a FIFO or device is written into.
     // Opened with the first bytes, so that nothing to write touches no file.
-    platform::SafeFileWriter outFile(out, {.waitForReader = true});
+    // A name of one of our descriptors (/dev/stdout) is written into as the
+    // descriptor stands, appending where it appends.
+    const int outDescriptor = out.isEmpty() ? -1 : descriptorNamed(out);
+    platform::SafeFileWriter outFile(outDescriptor >= 0 ? QString() : out, {.waitForReader = true});
     struct WriteFailed {
         QString reason;
     };
     const exporter::Exporter::Sink sink = [&](std::string_view bytes) {
         if (out.isEmpty()) {
             if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) throw WriteFailed();
+            return;
+        }
+        if (outDescriptor >= 0) {
+            if (!writeAll(outDescriptor, bytes)) throw WriteFailed{QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
             return;
         }
         try {
@@ -205,6 +290,7 @@ int run(int argc, char** argv) {
         return fail(1, writeError + e.reason);
     }
     if (out.isEmpty()) return std::fflush(stdout) != 0 ? fail(1, writeError) : 0;
+    if (outDescriptor >= 0) return 0;
     try {
         outFile.commit();
     } catch (const platform::FileError& e) {

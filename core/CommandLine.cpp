@@ -19,6 +19,9 @@ const PerLanguage<CommandLineTexts> kTexts = {{
         QStringLiteral("beendet die Optionen: danach darf eine DATEI mit - beginnen"),
         QStringLiteral("unbekannte Option %1"),
         QStringLiteral("Eine Datei, deren Name mit - beginnt, wird nach -- genannt: quillmark -- %1"),
+        QStringLiteral("leerer Dateiname: ein leeres Argument nennt keine Datei"),
+        QStringLiteral("Ordner eines anderen Benutzers bleiben unberührt: %1; stattdessen werden die eigenen "
+                       "verwendet: %2"),
     },
     {
         QStringLiteral("Usage: quillmark [OPTIONS] [--] [FILE ...]"),
@@ -29,6 +32,8 @@ const PerLanguage<CommandLineTexts> kTexts = {{
         QStringLiteral("ends the options: a FILE may then begin with -"),
         QStringLiteral("unknown option %1"),
         QStringLiteral("A file whose name begins with - is named after --: quillmark -- %1"),
+        QStringLiteral("empty file name: an empty argument names no file"),
+        QStringLiteral("folders of another user are left alone: %1; this user's own are used instead: %2"),
     },
 }};
 
@@ -44,6 +49,39 @@ struct Parser {
     bool parse(const QStringList& args) { return parser.parse(QStringList{QStringLiteral("quillmark")} + args); }
 };
 
+// The standard options Qt's application objects and its X11 platform read
+// from the command line, and whether the next argument is the value.
+struct ToolkitOption {
+    const char* name;
+    bool takesValue;
+};
+constexpr ToolkitOption kToolkitOptions[] = {
+    {"platform", true}, {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true}, {"qwindowtitle", true}, {"session", true},
+    {"display", true}, {"geometry", true}, {"title", true}, {"icon", true}, {"name", true},
+    {"style", true}, {"stylesheet", true}, {"reverse", false}, {"widgetcount", false},
+    {"testability", false}, {"sync", false}, {"nograb", false}, {"dograb", false},
+};
+// Given as "-option=value" in one argument.
+constexpr const char* kToolkitJoinedOptions[] = {"style", "stylesheet", "qmljsdebugger"};
+
+// The toolkit option an argument is ("-platform" or "--platform"), if any;
+// joined: it carries its value after "=".
+const ToolkitOption* toolkitOption(const QString& arg, bool& joined) {
+    joined = false;
+    if (arg.size() < 2 || arg[0] != QLatin1Char('-')) return nullptr;
+    const QString bare = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    static constexpr ToolkitOption kJoined{"", false};
+    for (const char* name : kToolkitJoinedOptions)
+        if (bare.startsWith(QLatin1String(name) + QLatin1Char('='))) {
+            joined = true;
+            return &kJoined;
+        }
+    for (const ToolkitOption& option : kToolkitOptions)
+        if (bare == QLatin1String(option.name)) return &option;
+    return nullptr;
+}
+
 // The first argument before "--" that the parser refuses on its own.
 QString refusedArgument(const QStringList& args) {
     for (const QString& arg : args) {
@@ -57,9 +95,25 @@ QString refusedArgument(const QStringList& args) {
 
 const CommandLineTexts& commandLineTexts(Language language) { return textsIn(kTexts, language); }
 
-StartArguments parseStartArguments(const QStringList& args, Language language) {
+StartArguments parseStartArguments(const QStringList& given, Language language) {
     const CommandLineTexts& t = commandLineTexts(language);
     StartArguments out;
+    // Qt's options go to Qt; only they, and only before "--": a file name is
+    // never read as one (after "--" a file may be called "-platform").
+    QStringList args;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        bool joined = false;
+        if (given[i] == QLatin1String("--")) {
+            args += given.mid(i);
+            break;
+        }
+        if (const ToolkitOption* option = toolkitOption(given[i], joined)) {
+            out.toolkitOptions << given[i];
+            if (option->takesValue && !joined && i + 1 < given.size()) out.toolkitOptions << given[++i];
+            continue;
+        }
+        args << given[i];
+    }
     Parser p;
     if (!p.parse(args)) {
         out.exitStatus = 2;
@@ -81,10 +135,26 @@ StartArguments parseStartArguments(const QStringList& args, Language language) {
         out.output = t.usage + QStringLiteral("\n\n") + t.description + QStringLiteral("\n\n") +
                      row("-h, --help", t.helpOption) + row("--version", t.versionOption) + row("--", t.endOption);
         out.output.chop(1);
+    } else if (p.parser.positionalArguments().contains(QString())) {
+        // An empty argument (an unset variable in a script) would give a
+        // message naming no file.
+        out.exitStatus = 2;
+        out.error = t.emptyFileName;
     } else {
         out.files = p.parser.positionalArguments();
     }
     return out;
+}
+
+QString foreignFoldersNotice(const QList<platform::ForeignFolder>& folders, Language language) {
+    if (folders.isEmpty()) return QString();
+    QStringList given, used;
+    for (const platform::ForeignFolder& f : folders) {
+        given << f.given;
+        // An unset runtime folder is one Qt makes for this user (and names itself).
+        used << (f.used.isEmpty() ? QStringLiteral("-") : f.used);
+    }
+    return commandLineTexts(language).foreignFolders.arg(given.join(QStringLiteral(", ")), used.join(QStringLiteral(", ")));
 }
 
 int tellAndExit(const StartArguments& start) {

@@ -77,6 +77,16 @@ QString displayNameOf(const QString& currentFileName, const QString& unnamed) {
     return name.isEmpty() ? unnamed : platform::readableFileName(name);
 }
 
+bool isInstalledProgramFolder(const QString& programDir) {
+    // Where it runs decides, not the prefix it was configured for: a copy
+    // installed into a prefix of one's own (~/.local) is as installed as the
+    // package. The desktop entry is installed beside bin/ with the programs.
+    const QString dir = QDir::cleanPath(programDir);
+    if (fileNamePart(dir) != QLatin1String("bin")) return false;
+    const QFileInfo entry(folderOf(dir) + QStringLiteral("/share/applications/" QUILLMARK_APP_ID ".desktop"));
+    return entry.isFile();
+}
+
 QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name,
                         const QString& installedDir) {
     const QByteArray dir = QFile::encodeName(programDir);
@@ -84,8 +94,9 @@ QString programDataFile(const QString& programDir, const QString& fallbackBase, 
     // A folder anyone may write to would let others plant commands for us.
     // The folder the program is installed to is the package's: root may
     // write there, but what it leaves would outlive the package.
-    const bool installed = !installedDir.isEmpty() && QFileInfo(programDir).canonicalFilePath() ==
-                                                          QFileInfo(installedDir).canonicalFilePath();
+    const bool installed = isInstalledProgramFolder(programDir) ||
+                           (!installedDir.isEmpty() &&
+                            QFileInfo(programDir).canonicalFilePath() == QFileInfo(installedDir).canonicalFilePath());
     const bool ours = !programDir.isEmpty() && !installed && ::stat(dir.constData(), &st) == 0 &&
                       S_ISDIR(st.st_mode) && !(st.st_mode & S_IWOTH) && ::access(dir.constData(), W_OK) == 0;
     if (ours) return programDir.endsWith(QLatin1Char('/')) ? programDir + name : programDir + QLatin1Char('/') + name;

@@ -39,9 +39,15 @@ QString programFolder();
 // unnamed when it has none.
 QString displayNameOf(const QString& currentFileName, const QString& unnamed);
 
+// Whether the program in programDir runs installed: programDir is a "bin"
+// folder whose prefix holds the desktop entry installed with it
+// (PREFIX/share/applications), wherever the prefix is.
+bool isInstalledProgramFolder(const QString& programDir);
+
 // Files the program keeps beside itself live in the program folder while we
-// may write there and nobody else may, and it is not the folder the program
-// is installed to (installedDir); else they go to the per-user folder
+// may write there and nobody else may, and the program does not run
+// installed (isInstalledProgramFolder, or from installedDir, the folder it
+// was configured to be installed to); else they go to the per-user folder
 // (fallbackBase + "/Quillmark").
 QString programDataFile(const QString& programDir, const QString& fallbackBase, const QString& name,
                         const QString& installedDir = {});

@@ -152,8 +152,11 @@ QString Document::openArguments(const QStringList& args) {
     }
     fileName = args.first();
     openCurrentFile();
-    for (qsizetype i = 1; i < args.size(); ++i)
-        prompter_.showPlain(core::programFile() + QLatin1Char(' ') + args[i]);
+    // One box for all further arguments, a line each: forty files are not
+    // forty boxes to click away.
+    QStringList further;
+    for (qsizetype i = 1; i < args.size(); ++i) further << core::programFile() + QLatin1Char(' ') + args[i];
+    if (!further.isEmpty()) prompter_.showPlain(further.join(QLatin1Char('\n')));
     return fileName;
 }
 

@@ -516,9 +516,28 @@ void Exporter::writeTokensThroughHooks(const TokenRecord* r, const TokenRecord* 
     tokenStart_ = start;
 }
 
+namespace {
+
+// Eight bytes at a time: a big document is scanned before its header is written.
+bool isAscii(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        if (word & 0x8080808080808080u) return false;
+    }
+    for (; p < end; ++p)
+        if (static_cast<unsigned char>(*p) & 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
 bool Exporter::ExportText(const std::vector<std::string_view>& lines) {
     const std::size_t n = lines.size();
     if (!highlighter_ || n == 0 || (n == 1 && lines[0].empty())) return false;
+    textIsAscii_ = std::all_of(lines.begin(), lines.end(), isAscii);
     safeEnd_ = nullptr;  // lines from anywhere: nothing is read beyond a token
     auto it = lines.begin();
     return exportLines(std::max<std::size_t>(4096, 128 * (n - 1)), [&](std::string_view& line) {
@@ -540,6 +559,7 @@ bool Exporter::ExportText(std::string_view text, const Sink& sink) {
     const std::size_t reserve = sink ? std::min(spillFrom + (std::size_t(1) << 20), 2 * text.size())
                                      : std::max<std::size_t>(4096, 128 * (split.count() - 1));
     safeEnd_ = text.data() + text.size();
+    textIsAscii_ = isAscii(text);
     return exportLines(reserve, [&](std::string_view& line) { return split.next(line); }, sink ? &sink : nullptr);
 }
 

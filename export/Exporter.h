@@ -111,6 +111,9 @@ protected:
     virtual bool HooksReplayable() const { return false; }
     // UTF-8 mode: appends a character outside ASCII.
     virtual void EncodeCodePoint(char32_t cp, std::string& out) const = 0;
+    // Whether the text being exported holds no byte above 0x7F: read the same
+    // in either code page, it needs nothing that names one. Set before Header.
+    bool textIsAscii() const { return textIsAscii_; }
 
     // The escaped text of a token into out, and whether it is made of spaces
     // only. Follows the replacements and code page the export started with.
@@ -128,6 +131,9 @@ protected:
     TColor CurrentForeground = platform::clWindowText;
     std::uint8_t CurrentStyles = 0;
     bool AwaitingFirstToken = false;
+
+private:
+    bool textIsAscii_ = false;
 
 public:
     struct TokenRecord;  // a token or a line start of a walk; public for the walk's helpers only

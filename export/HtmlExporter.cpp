@@ -107,7 +107,8 @@ void HtmlExporter::EncodeCodePoint(char32_t cp, std::string& out) const {
 }
 
 QByteArray HtmlExporter::Header() {
-    const QByteArray charset = codePage == CodePage::Utf8
+    // A page of plain ASCII reads the same in any charset and is written as the format has it.
+    const QByteArray charset = codePage == CodePage::Utf8 && !textIsAscii()
                                    ? QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n")
                                    : QByteArray();
     QByteArray h = "<html>\r\n<head>\r\n" + charset + "<title>" + Title().toLatin1() + "</title>\r\n</head>\r\n" +

@@ -46,10 +46,38 @@ namespace {
 // lock): given up, that thread lets the lock go as soon as it gets it. Waits
 // of up to kPollMs poll instead, leaving no thread behind. The kernel drops
 // the lock of a process that dies.
+// The lock file, opened in a folder of the effective user's without
+// following a link or waiting on what is there: a link, a FIFO or a device
+// in its place is refused, never created through or opened for good.
+// failed: the folder or the lock file, whichever was the trouble.
+int openLockFile(const QString& lockPath, QString& failed) {
+    const QByteArray path = QFile::encodeName(lockPath);
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
+    failed = QFile::decodeName(folder);
+    const Fd dir(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st {};
+    if (!dir.valid() || ::fstat(dir.get(), &st) != 0) return -1;
+    if (st.st_uid != ::geteuid()) {
+        errno = EPERM;
+        return -1;
+    }
+    failed = lockPath;
+    const int fd = ::openat(dir.get(), path.constData() + slash + 1,
+                            O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 class FileLock {
 public:
     FileLock(const QString& path, int waitMs) : path_(path + QStringLiteral(".lock")) {
-        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd_ = openLockFile(path_, failedPath_);
         if (fd_ < 0) return;
         int r;
         while ((r = ::flock(fd_, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {}
@@ -70,6 +98,8 @@ public:
     // Held by another process for longer than the wait.
     bool busy() const { return busy_; }
     const QString& path() const { return path_; }
+    // Not locked, and not busy: the lock file or its folder, whichever failed.
+    const QString& failedPath() const { return failedPath_; }
 
 private:
     struct Wait {
@@ -129,6 +159,7 @@ private:
     }
 
     QString path_;
+    QString failedPath_;
     int fd_ = -1;
     bool locked_ = false;
     bool busy_ = false;
@@ -611,11 +642,12 @@ std::shared_ptr<const RegFileStore::Hive> RegFileStore::snapshot() const {
 }
 
 bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hive&)>& fn) {
-    // A file that cannot be changed at all (a read-only home) names itself and the reason.
-    const auto fileFailed = [&](int err) {
-        return RegistryError(RegistryError::Kind::WriteFailed, valueName, filePath_,
-                             QString::fromLocal8Bit(std::strerror(err)));
+    // A file that cannot be changed at all (a read-only home) names itself
+    // (or its lock, when that was the trouble) and the reason.
+    const auto failed = [&](const QString& file, int err) {
+        return RegistryError(RegistryError::Kind::WriteFailed, valueName, file, QString::fromLocal8Bit(std::strerror(err)));
     };
+    const auto fileFailed = [&](int err) { return failed(filePath_, err); };
     const QFileInfo info(filePath_);
     if (!QDir().mkpath(info.absolutePath())) throw fileFailed(errno);
     QString aside;
@@ -625,7 +657,7 @@ bool RegFileStore::modify(const QString& valueName, const std::function<bool(Hiv
         lockBusy_ = lock.busy();
         if (!lock.locked()) {
             if (lock.busy()) throw RegistryError::lockBusy(valueName, filePath_, lockHolder(lock.path()));
-            throw fileFailed(errno);
+            throw failed(lock.failedPath(), errno);
         }
         // A file that cannot be read, or not moved aside, is never written over.
         const std::shared_ptr<const Hive> current = read(true, aside);

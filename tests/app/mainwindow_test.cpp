@@ -126,13 +126,23 @@ TEST_F(WindowFixture, StartWithAMissingFileShowsOneErrorAndKeepsTheName) {
     EXPECT_EQ(dir.read(missing), QByteArray("x\n"));
 }
 
-TEST_F(WindowFixture, FurtherArgumentsGetAPlainBoxEach) {
+// Further arguments are named in one plain box, a line each, however many there are.
+TEST_F(WindowFixture, FurtherArgumentsGetOnePlainBox) {
     dir.write("a.txt", "A\n");
-    start({dir.path("a.txt"), "second", "third arg"});
-    ASSERT_EQ(prompter.kinds(), (QStringList{"plain", "plain"}));
+    start({dir.path("a.txt"), "second"});
+    ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
     EXPECT_EQ(prompter.shown[0].text, core::programFile() + " second");
-    EXPECT_EQ(prompter.shown[1].text, core::programFile() + " third arg");
     EXPECT_EQ(form->document().fileName, dir.path("a.txt"));
+
+    QStringList args{dir.path("a.txt")}, lines;
+    for (int i = 1; i <= 40; ++i) {
+        args << QStringLiteral("file %1").arg(i);
+        lines << core::programFile() + QStringLiteral(" file %1").arg(i);
+    }
+    prompter.shown.clear();
+    start(args);
+    ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
+    EXPECT_EQ(prompter.shown[0].text, lines.join('\n'));
 }
 
 TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {

@@ -84,4 +84,34 @@ TEST(Paths, NamePartsAndFolders) {
     EXPECT_EQ(ShortPathOf("/Program Files/a b.txt"), QStringLiteral("/Program Files/a b.txt"));
 }
 
+// A copy installed into a prefix of its own (~/.local/bin beside
+// ~/.local/share/applications) runs installed: its files go to the user's
+// folders, not beside it, though it may write there. A build tree or a bare
+// bin folder keeps them beside itself.
+TEST(Paths, WhereTheProgramRunsDecidesWhetherItIsInstalled) {
+    TempDir dir;
+    const QString entry = QStringLiteral("share/applications/" QUILLMARK_APP_ID ".desktop");
+    for (const char* folder : {"local/bin", "local/share/applications", "bare/bin", "build/app", "build/share/applications"})
+        QDir().mkpath(dir.path(folder));
+    dir.write("local/" + entry, "[Desktop Entry]\n");
+    dir.write("build/" + entry, "[Desktop Entry]\n");
+    const struct {
+        const char* folder;
+        bool installed;
+    } cases[] = {
+        {"local/bin", true},
+        {"local/bin/", true},
+        {"bare/bin", false},
+        {"build/app", false},
+    };
+    for (const auto& c : cases) {
+        const QString folder = dir.path(c.folder);
+        EXPECT_EQ(core::isInstalledProgramFolder(folder), c.installed) << c.folder;
+        EXPECT_EQ(core::programDataFile(folder, "/home/u/.config", "execute.ini", "/usr/local/bin"),
+                  c.installed ? QStringLiteral("/home/u/.config/Quillmark/execute.ini")
+                              : QDir::cleanPath(folder) + "/execute.ini")
+            << c.folder;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -54,6 +55,11 @@ TEST(ExportCommand, WritesWhatTheWindowWouldWrite) {
 
     const Result latin = run({"--codepage", "1252", c});
     EXPECT_FALSE(latin.out.contains("charset=utf-8"));
+    // Plain ASCII reads the same in any code page: no charset line, byte for byte the 1252 page.
+    EXPECT_EQ(run({"--codepage", "utf-8", c}).out, latin.out);
+    EXPECT_EQ(html.out, latin.out);
+    const Result accented = run({"--codepage", "utf-8", dir.write("b.c", "int \xC3\xA4; /* y */\n")});
+    EXPECT_TRUE(accented.out.contains("charset=utf-8"));
     EXPECT_TRUE(run({"--help"}).out.contains("Usage: quillmark-export"));
 }
 
@@ -104,6 +110,11 @@ TEST(ExportCommand, ErrorsAreOneLineWithAStatus) {
         {{}, 2, "no FILE"},
         {{c, "-o"}, 2, "-o needs a file name"},
         {{"--format"}, 2, "--format needs html or rtf"},
+        {{"-o", "", c}, 2, "-o needs a file name"},
+        {{"-o", dir.path("x.html"), "-o", dir.path("y.html"), c}, 2, "-o given more than once"},
+        {{"--format", "rtf", "--format", "html", c}, 2, "--format given more than once"},
+        {{"--highlighter", "C", "--highlighter", "PAS", c}, 2, "--highlighter given more than once"},
+        {{"--codepage", "auto", "--codepage", "1252", c}, 2, "--codepage given more than once"},
     };
     for (const Case& k : cases) {
         const Result r = run(k.args);
@@ -198,6 +209,52 @@ TEST(ExportCommand, OddOutputsAreWrittenIntoOrRefused) {
     struct stat st {};
     ::lstat(fifo.constData(), &st);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// -o naming one of the program's own descriptors (/dev/stdout and its
+// spellings) writes into that descriptor as it stands: a pipe or a socket
+// gets the page, a file opened for appending keeps what it held.
+TEST(ExportCommand, OutputNamedByADescriptorIsWrittenIntoAsItStands) {
+    TempDir dir;
+    const QString c = dir.write("a.c", "int x; /* y */\n");
+    ASSERT_TRUE(QFile::link("/dev/stdout", dir.path("to-stdout")));
+    const QStringList names{"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", dir.path("to-stdout")};
+    const auto isPage = [](const QByteArray& b) { return b.startsWith("<html>") && b.endsWith("</html>"); };
+    for (const QString& name : names) {
+        const std::string line = name.toStdString();
+        const Result piped = run({"-o", name, c});
+        EXPECT_EQ(piped.status, 0) << line << ": " << piped.err.constData();
+        EXPECT_TRUE(isPage(piped.out)) << line;
+
+        const QString log = dir.write("log.html", "old\n");
+        struct stat before {}, after {};
+        ::stat(QFile::encodeName(log).constData(), &before);
+        QProcess p;
+        p.setStandardOutputFile(log, QIODevice::Append);
+        p.start(QStringLiteral(QUILLMARK_EXPORT), {"-o", name, c});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << line << ": " << p.readAllStandardError().constData();
+        ::stat(QFile::encodeName(log).constData(), &after);
+        const QByteArray appended = dir.read(log);
+        EXPECT_TRUE(appended.startsWith("old\n") && isPage(appended.mid(4))) << line << ": " << appended.left(40).constData();
+        EXPECT_EQ(before.st_ino, after.st_ino) << line << ": the same file, not a new one";
+
+        int pair[2];
+        ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+        QProcess s;
+        const int end = pair[1];
+        s.setChildProcessModifier([end] { ::dup2(end, 1); });
+        s.start(QStringLiteral(QUILLMARK_EXPORT), {"-o", name, c});
+        ASSERT_TRUE(s.waitForFinished(60000));
+        ::close(pair[1]);
+        EXPECT_EQ(s.exitCode(), 0) << line << ": " << s.readAllStandardError().constData();
+        QByteArray got;
+        char buf[4096];
+        for (ssize_t n; (n = ::read(pair[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+        ::close(pair[0]);
+        EXPECT_TRUE(isPage(got)) << line << " onto a socket";
+    }
+    EXPECT_TRUE(QFileInfo(dir.path("to-stdout")).isSymLink());
 }
 
 // Endless input and too little memory end with one line and status 1, under

@@ -382,6 +382,52 @@ TEST(ExportRoundTrip, MarkupGivesTheTextBack) {
 }  // namespace
 
 namespace {
+// A text of plain ASCII is the same in either code page: read as UTF-8 it
+// exports byte for byte as the format has it, without a charset line, from
+// lines, from a whole text and through a sink; one byte above 0x7F anywhere
+// brings the line back.
+TEST(ExportAscii, PlainAsciiExportsAsTheFormatHasIt) {
+    highlight::HighlighterCatalogue catalogue;
+    const QByteArray charset = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool charsetLine;
+    };
+    const Case cases[] = {
+        {"ascii", "int x; /* <y> & \"z\" */\r\nchar c = '\\t';\n", false},
+        {"non-ASCII in the last line", "int x;\n// caf\xC3\xA9\n", true},
+        {"non-ASCII at the 9th byte", "int x;//\xC3\xA9\n", true},
+    };
+    for (const Case& k : cases) {
+        HtmlExporter html;
+        RtfExporter rtf;
+        for (Exporter* e : {static_cast<Exporter*>(&html), static_cast<Exporter*>(&rtf)}) {
+            e->setHighlighter(&catalogue.cpp);
+            e->codePage = CodePage::Windows1252;
+            ASSERT_TRUE(e->ExportText(k.text));
+            const QByteArray latin = e->buffer();
+            e->codePage = CodePage::Utf8;
+            ASSERT_TRUE(e->ExportText(k.text));
+            const QByteArray whole = e->buffer();
+            std::vector<std::string_view> lines;
+            for (std::string_view rest(k.text); !rest.empty();) {
+                const std::size_t lf = rest.find('\n');
+                std::string_view l = rest.substr(0, lf);
+                if (l.ends_with('\r')) l.remove_suffix(1);
+                lines.push_back(l);
+                rest.remove_prefix(lf == std::string_view::npos ? rest.size() : lf + 1);
+            }
+            ASSERT_TRUE(e->ExportText(lines));
+            EXPECT_EQ(e->buffer(), whole) << k.name << ": from lines";
+            QByteArray streamed;
+            ASSERT_TRUE(e->ExportText(k.text, [&](std::string_view b) { streamed.append(b.data(), qsizetype(b.size())); }));
+            EXPECT_EQ(streamed, whole) << k.name << ": through a sink";
+            if (e == &html) EXPECT_EQ(whole.contains(charset), k.charsetLine) << k.name;
+            if (!k.charsetLine) EXPECT_EQ(whole, latin) << k.name;
+        }
+    }
+}
 
 // Handed to a sink, a big export comes out exactly as the buffer would hold
 // it: HTML in pieces while it is made; RTF (whose header lists the walk's

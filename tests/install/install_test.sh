@@ -80,4 +80,35 @@ refused=$("$usr/bin/quillmark" -x 2>&1 >/dev/null)
 check "quillmark -x: status" "2" "$?"
 check "quillmark -x: the hint" "1" "$(grep -c -- 'quillmark -- -x$' <<<"$refused")"
 
+# Installed into a prefix other than the one configured (as into ~/.local),
+# the program still runs installed: its scratch page is the one in the
+# user's cache, not one beside it. Seen from outside: a file opened goes to
+# the recent files, the program's own scratch page does not.
+home=$tmp/home
+mkdir -p "$home/.cache/Quillmark" "$tmp/run"
+chmod 700 "$tmp/run"
+scratch=$home/.cache/Quillmark/sourcetmp.html other=$tmp/other.html
+echo '<p>x</p>' >"$scratch"
+echo '<p>y</p>' >"$other"
+# Opens a file in the installed program, waits until its window stands
+# (its entry in the window roster), and ends it as logout would.
+open_and_end() {
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_STATE_HOME=$home/.local/state \
+        XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$tmp/run "$usr/bin/quillmark" "$1" 2>/dev/null &
+    local pid=$! i
+    for i in $(seq 600); do
+        [ -f "$tmp/run/quillmark-windows/$pid" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -TERM "$pid" 2>/dev/null
+    wait "$pid"
+}
+open_and_end "$other"
+open_and_end "$scratch"
+settings=$(cat "$home/.config/Quillmark/registry.reg" 2>/dev/null)
+check "an opened file is remembered" "1" "$(grep -c "other.html" <<<"$settings")"
+check "the installed program's scratch page is its own" "0" "$(grep -c "sourcetmp.html" <<<"$settings")"
+check "nothing written beside the installed program" "" "$(ls "$usr/bin" | grep -v '^quillmark')"
+
 summary

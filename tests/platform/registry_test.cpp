@@ -12,7 +12,10 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -232,6 +235,94 @@ TEST_F(StoreFixture, ALockHeldByAnotherProcessIsWaitedForABoundedTime) {
 }
 
 // Several processes write at once: every value written by anyone survives.
+// The lock file is opened in its folder without following a link: one put
+// in its place (by another user, for a process of root's to create its
+// target) fails the write with a message naming the lock, and the target is
+// neither created nor changed. Nor does a FIFO there make a write wait.
+TEST_F(StoreFixture, TheLockIsNeverFollowedThroughALink) {
+    store.setValue(kKey, RegValue::string(QStringLiteral("Before"), QStringLiteral("kept")));
+    const QString lock = file + QStringLiteral(".lock");
+    const QString existing = dir.write(QStringLiteral("precious"), "mine\n");
+    const struct {
+        const char* name;
+        std::function<void()> plant;
+        QString target;
+    } cases[] = {
+        {"a link to a missing file", [&] { QFile::link(dir.path(QStringLiteral("created")), lock); }, dir.path(QStringLiteral("created"))},
+        {"a link to an existing file", [&] { QFile::link(existing, lock); }, existing},
+        {"a FIFO", [&] { ::mkfifo(QFile::encodeName(lock).constData(), 0600); }, QString()},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(lock);
+        c.plant();
+        try {
+            store.setValue(kKey, RegValue::string(QStringLiteral("After"), QStringLiteral("x")));
+            ADD_FAILURE() << c.name << ": written through it";
+        } catch (const RegistryError& e) {
+            EXPECT_EQ(e.file(), lock) << c.name << ": the file that failed is named";
+            EXPECT_FALSE(e.reason().isEmpty()) << c.name;
+        }
+        if (c.target == existing) EXPECT_EQ(dir.read(existing), QByteArray("mine\n")) << c.name;
+        else if (!c.target.isEmpty()) EXPECT_FALSE(QFileInfo::exists(c.target)) << c.name;
+        EXPECT_EQ(store.value(kKey, QStringLiteral("Before"))->text, QStringLiteral("kept")) << c.name;
+    }
+    QFile::remove(lock);
+    store.setValue(kKey, RegValue::string(QStringLiteral("After"), QStringLiteral("x")));
+    EXPECT_TRUE(QFileInfo(lock).isFile()) << "a lock of its own is made again";
+}
+
+// A lock file root left behind in a user's settings folder: the user's
+// write fails naming the lock, not the settings file they may well write.
+TEST(RegFileLock, ALockOfAnotherUsersIsNamedWhenItFails) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, to leave a lock the test's other user cannot open";
+    TempDir dir;
+    const QString folder = dir.path(QStringLiteral("Quillmark"));
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/registry.reg");
+    const QString lock = file + QStringLiteral(".lock");
+    dir.write(QStringLiteral("Quillmark/registry.reg.lock"), "");
+    ::chmod(QFile::encodeName(lock).constData(), 0600);
+    for (const QString& f : {dir.path(), folder}) ASSERT_EQ(::chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(result[0]);
+        QByteArray named = "written";
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                RegFileStore store(file);
+                store.setValue(kKey, RegValue::string(QStringLiteral("V"), QStringLiteral("x")));
+            } catch (const RegistryError& e) {
+                named = QFile::encodeName(e.file());
+            }
+        } else {
+            named = "no other user";
+        }
+        (void)!::write(result[1], named.constData(), size_t(named.size()));
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    QByteArray named;
+    char buf[512];
+    for (ssize_t n; (n = ::read(result[0], buf, sizeof buf)) > 0;) named.append(buf, n);
+    ::close(result[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(QFile::decodeName(named), lock);
+
+    // Root in that user's folder leaves nothing there: the folder that is
+    // not its own is named.
+    try {
+        RegFileStore store(file);
+        store.setValue(kKey, RegValue::string(QStringLiteral("V"), QStringLiteral("x")));
+        ADD_FAILURE() << "root wrote into another user's folder";
+    } catch (const RegistryError& e) {
+        EXPECT_EQ(e.file(), folder);
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
 TEST_F(StoreFixture, ConcurrentWritersLoseNothing) {
     constexpr int kWriters = 4, kValues = 25;
     inProcesses(kWriters, [&](int w) {

@@ -191,7 +191,8 @@ TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
     QDir().mkpath(roster);
     // The test's parent process stands in for the other instance.
     const platform::ProcessIdentity other = platform::ProcessIdentity::ofPid(::getppid());
-    QFile entry(roster + "/other");
+    const QString otherEntry = roster + '/' + QString::number(other.pid);  // entries are named by their pid
+    QFile entry(otherEntry);
     ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
     entry.write(other.toText() + "\n50 60\n");
     entry.close();
@@ -201,7 +202,7 @@ TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
     EXPECT_TRUE(QFile::exists(own));
     closeWindow();
     EXPECT_FALSE(QFile::exists(own)) << "a closed window stands nowhere";
-    QFile::remove(roster + "/other");
+    QFile::remove(otherEntry);
 }
 
 // A hand-edited size does not give a window of 32767 x 32767 pixels.
