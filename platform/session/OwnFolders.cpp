@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Checking the XDG base folders' owner and switching to the effective user's own when they are another's.
 #include "OwnFolders.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user folders this process writes to, kept to the effective user's own.
 #pragma once
 

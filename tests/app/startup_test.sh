@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program's start-up from its command line: Qt's own options, file names after "--", empty names.
 # Usage: startup_test.sh QUILLMARK
 set -uo pipefail

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Per-user folders of another user (root started with a user's environment) are left alone for the effective user's own.
 #include "TempDir.h"
 #include "platform/session/OwnFolders.h"
