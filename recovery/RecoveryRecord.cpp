@@ -64,14 +64,24 @@ QJsonObject headerJson(const RecordHeader& h, const QByteArray& text) {
 
 }  // namespace
 
+namespace {
+// A change starting right where the known bytes end adds to them only when
+// they are the whole text (an append at its end); otherwise the bytes it
+// goes before are still unknown, and so is where it belongs.
+bool beyondKnown(qint64 known, const Delta& d) {
+    const bool whole = known == d.newLength - d.inserted.size() + d.removed;
+    return d.head > known || (d.head == known && !whole);
+}
+}  // namespace
+
 qint64 knownAfter(qint64 known, const Delta& d) {
-    if (d.head >= known) return known;
+    if (beyondKnown(known, d)) return known;
     if (d.head + d.removed <= known) return known - d.removed + d.inserted.size();
     return d.head + d.inserted.size();
 }
 
 qint64 applyDelta(QByteArray* text, qint64 known, const Delta& d) {
-    if (d.head >= known) return known;
+    if (beyondKnown(known, d)) return known;
     if (d.head + d.removed <= known) {
         text->replace(d.head, d.removed, d.inserted);
         return known - d.removed + d.inserted.size();

@@ -1,4 +1,5 @@
 // The recovery engine without a window: record format, store and scan, keeper and writer, end signals.
+#include "FakeText.h"
 #include "TempDir.h"
 #include "platform/session/EndSignals.h"
 #include "platform/textfile/FileName.h"
@@ -67,23 +68,6 @@ RecordHeader headerOf(const platform::ProcessIdentity& owner, const QString& pat
     return {owner, {path, platform::CodePage::Windows1252, false, QStringLiteral("CSS"), {true, 1, 2, 3, 4, 5}}, 1234};
 }
 
-// The editor's side: a text and where it changed, as CodeEditor counts it.
-class FakeText : public TextSource {
-public:
-    QByteArray text;
-    ChangeSpan span;
-    void edit(qint64 pos, qint64 removed, const QByteArray& inserted) {
-        const qint64 tail = text.size() - pos - removed;
-        if (!span.changed) span = {true, pos, tail};
-        span.head = std::min(span.head, pos);
-        span.tail = std::min(span.tail, tail);
-        text.replace(pos, removed, inserted);
-    }
-    ChangeSpan takeChangeSpan() override { return std::exchange(span, ChangeSpan{}); }
-    qint64 length() override { return text.size(); }
-    QByteArray bytes(qint64 from, qint64 to) override { return text.mid(from, to - from); }
-};
-
 TEST(RecoveryRecord, ChangesAppendedAfterTheSnapshotApplyAndACutShortChangeIsLeftOut) {
     // A name that is not UTF-8 ("café" in Latin-1) must come back as the same bytes.
     const QString path = platform::fileNameOf("/tmp/\xc3\xa4 b/caf\xe9");
@@ -117,7 +101,7 @@ TEST(RecoveryRecord, ChangesAppendedAfterTheSnapshotApplyAndACutShortChangeIsLef
     EXPECT_EQ(parseRecord(newer, &r), ParseResult::NewerFormat);
 }
 
-TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
+TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnownAndAppendsToAWholeTextApply) {
     // Text "abcdefgh", 4 bytes known ("abcd").
     struct Case {
         Delta d;
@@ -126,7 +110,7 @@ TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
         {{6, 1, 8, "X"}, "abcd"},            // behind what is known: nothing changes
         {{1, 2, 8, "XY"}, "aXYd"},           // inside
         {{2, 4, 5, "Z"}, "abZ"},             // across the end: known up to what was inserted
-        {{4, 0, 9, "Q"}, "abcd"},            // at the end: not yet known
+        {{4, 0, 9, "Q"}, "abcd"},            // at the end of what is known: where it goes is not
     };
     for (const Case& c : cases) {
         QByteArray text = "abcd";
@@ -134,6 +118,18 @@ TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(known, c.expected.size());
         EXPECT_EQ(knownAfter(4, c.d), known);
+    }
+    // The whole text known: a change at its very end is a change like any other.
+    const Case whole[] = {
+        {{4, 0, 5, "Q"}, "abcdQ"},           // typing at the end
+        {{3, 1, 5, "XY"}, "abcXY"},          // replacing the last byte
+        {{4, 0, 4, ""}, "abcd"},
+    };
+    for (const Case& c : whole) {
+        QByteArray text = "abcd";
+        EXPECT_EQ(applyDelta(&text, 4, c.d), c.expected.size());
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(knownAfter(4, c.d), c.expected.size());
     }
 }
 
