@@ -91,17 +91,20 @@ qint64 applyDelta(QByteArray* text, qint64 known, const Delta& d) {
     return text->size();
 }
 
-QByteArray encodeSnapshot(const RecordHeader& header, const QByteArray& text) {
+QByteArray encodeSnapshotHead(const RecordHeader& header, const QByteArray& text) {
     const QByteArray json = QJsonDocument(headerJson(header, text)).toJson(QJsonDocument::Compact);
     QByteArray out;
-    out.reserve(json.size() + text.size() + 24);
+    out.reserve(json.size() + 24);
     out.append(kMagic, sizeof kMagic);
     putU32(out, kFormatVersion);
     putU32(out, quint32(json.size()));
     out.append(json);
     putU32(out, crcOf(out.constData(), out.size()));
-    out.append(text);
     return out;
+}
+
+QByteArray encodeSnapshot(const RecordHeader& header, const QByteArray& text) {
+    return encodeSnapshotHead(header, text) + text;
 }
 
 QByteArray encodeDelta(const Delta& d, qint64 changedAtMs) {

@@ -145,7 +145,11 @@ struct StoreFixture : ::testing::Test {
         return f.fileName();
     }
     QString record(const platform::ProcessIdentity& owner, const QByteArray& text, int serial = 1) {
-        const QString file = store.folder() + QStringLiteral("/00000000-%1-%2-%3.qmr").arg(owner.pid).arg(owner.startTime).arg(serial);
+        const QString file = store.folder() + QStringLiteral("/%1-%2-%3-%4.qmr")
+                                                  .arg(QString::fromLatin1(owner.bootId.left(8)))
+                                                  .arg(owner.pid)
+                                                  .arg(owner.startTime)
+                                                  .arg(serial);
         store.writeSnapshot(file, headerOf(owner), text);
         return file;
     }

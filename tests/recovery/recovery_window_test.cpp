@@ -39,7 +39,11 @@ struct RecoveryWindow : WindowFixture {
         // The file as the crashed instance had loaded it.
         recovery::RecordHeader h{deadProcess(), {path, cp, false, QStringLiteral("HTML"), platform::fileStamp(path)},
                                  1700000000000};
-        const QString file = records.folder() + QStringLiteral("/00000000-%1-1-%2.qmr").arg(h.owner.pid).arg(serial);
+        const QString file = records.folder() + QStringLiteral("/%1-%2-%3-%4.qmr")
+                                                    .arg(QString::fromLatin1(h.owner.bootId.left(8)))
+                                                    .arg(h.owner.pid)
+                                                    .arg(h.owner.startTime)
+                                                    .arg(serial);
         records.writeSnapshot(file, h, utf8);
         return file;
     }
@@ -48,7 +52,7 @@ struct RecoveryWindow : WindowFixture {
         QApplication::processEvents();
     }
     void TearDown() override {
-        EXPECT_TRUE(answers.choices.empty() && answers.confirmations.empty()) << "scripted answers left over";
+        EXPECT_TRUE(answers.choices.empty() && answers.confirmations.empty() && answers.manyChoices.empty() && answers.picks.empty()) << "scripted answers left over";
         WindowFixture::TearDown();
     }
 };
@@ -126,15 +130,16 @@ TEST_F(RecoveryWindow, YesShowsTheRecoveredTextAsChangedAndTakesTheRecordOver) {
     EXPECT_TRUE(recordFiles().isEmpty());
 }
 
-TEST_F(RecoveryWindow, TheArgumentsFileIsAskedFirstAndFurtherTextsGetInstancesOfTheirOwn) {
+TEST_F(RecoveryWindow, SeveralTextsAreOneQuestionTheArgumentsFileFirstAndFurtherTextsGetInstancesOfTheirOwn) {
     const QString file = dir.write("a.txt", "a\n");
     const QString unnamed = leftBehind(QString(), "new text", platform::CodePage::Utf8, 1);
     leftBehind(file, "a recovered\n", platform::CodePage::Utf8, 2);
-    answers.choices = {RecoveryAnswerer::Choice::Recover, RecoveryAnswerer::Choice::Recover};
+    answers.manyChoices = {RecoveryAnswerer::ManyChoice::RecoverAll};
     start({file});
-    ASSERT_EQ(answers.questions.size(), 2);
-    EXPECT_TRUE(answers.questions[0].contains(file));
-    EXPECT_TRUE(answers.questions[1].contains("neues Dokument"));
+    ASSERT_EQ(answers.questions.size(), 1);
+    const QString q = answers.questions[0];
+    EXPECT_TRUE(q.startsWith("Quillmark wurde beendet, bevor Änderungen an 2 Texten")) << q.toStdString();
+    EXPECT_LT(q.indexOf(file), q.indexOf("neues Dokument"));
     EXPECT_EQ(editorText(), "a recovered\n");
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].args, QStringList{QString(recovery::kRecoverArgument) + unnamed});
