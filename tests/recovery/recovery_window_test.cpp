@@ -2,9 +2,16 @@
 #include "ScriptedRecoveryAnswerer.h"
 #include "WindowFixture.h"
 #include "platform/textfile/FileName.h"
+#include "recovery/QtRecoveryAnswerer.h"
 #include "recovery/RecoveryCommands.h"
 
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
 #include <QDir>
+
+#include <sys/stat.h>
 
 using recovery::RecoveryAnswerer;
 
@@ -161,6 +168,105 @@ TEST_F(RecoveryWindow, NoDiscardsOnlyAfterConfirmationAndLaterKeeps) {
     answers.confirmations = {true};
     start();
     EXPECT_FALSE(QFile::exists(old));
+}
+
+// Hundreds of records left behind are one question, not one box each; the
+// list to choose from recovers or discards the checked ones and keeps the rest.
+TEST_F(RecoveryWindow, ManyRecordsAreOneQuestionAndAListToChooseFrom) {
+    constexpr int kRecords = 300;
+    QStringList files;
+    for (int i = 0; i < kRecords; ++i) files << leftBehind(QString(), "text " + QByteArray::number(i), platform::CodePage::Utf8, i + 1);
+    answers.manyChoices = {RecoveryAnswerer::ManyChoice::Later};
+    start();
+    ASSERT_EQ(answers.questions.size(), 1);
+    EXPECT_TRUE(answers.questions[0].startsWith("Quillmark wurde beendet, bevor Änderungen an 300 Texten"));
+    EXPECT_TRUE(answers.questions[0].contains("… und 288 weitere")) << "a screenful listed";
+    EXPECT_EQ(recordFiles().size(), kRecords) << "Later keeps them all";
+    form.reset();
+
+    // Choose: the first two discarded (after confirmation).
+    answers.questions.clear();
+    answers.manyChoices = {RecoveryAnswerer::ManyChoice::Choose};
+    answers.picks = {{RecoveryAnswerer::Picked::Action::Discard, {0, 1}}};
+    answers.confirmations = {true};
+    start();
+    EXPECT_EQ(answers.listed.size(), kRecords) << "the list holds them all";
+    EXPECT_EQ(answers.questions.last(), "Die ungespeicherten Änderungen an 2 Texten endgültig verwerfen?");
+    EXPECT_EQ(recordFiles().size(), kRecords - 2);
+    form.reset();
+
+    // Choose: one recovered into this window, one into an instance of its own, the rest kept.
+    answers.manyChoices = {RecoveryAnswerer::ManyChoice::Choose};
+    answers.picks = {{RecoveryAnswerer::Picked::Action::Recover, {3, 5}}};
+    start();
+    EXPECT_TRUE(editorText().startsWith("text ")) << editorText().toStdString();
+    EXPECT_TRUE(form->document().modified);
+    EXPECT_EQ(launcher.started.size(), 1u);
+    settle();
+    EXPECT_EQ(recordFiles().size(), kRecords - 2 - 1 + 1) << "one taken over by this window as its own";
+}
+
+// The recovery boxes look as every other box: the window's title, shown whole.
+TEST_F(RecoveryWindow, TheBoxesCarryTheWindowsTitleShownWhole) {
+    QWidget window;
+    const QString title = QStringLiteral("ein-recht-langer-dateiname.h - Quillmark");
+    window.setWindowTitle(title);
+    recovery::QtRecoveryAnswerer answerer(&window);
+    struct Seen {
+        QString title;
+        int width = 0;
+        int wanted = 0;
+    };
+    std::vector<Seen> seen;
+    // Each box is read and closed (Escape: Later, No, OK) as soon as it is up.
+    const auto closeNextBox = [&] {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [&seen, timer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            seen.push_back({box->windowTitle(), box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100});
+            timer->stop();
+            timer->deleteLater();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        timer->start();
+    };
+    closeNextBox();
+    EXPECT_EQ(answerer.askRecover("?", "Später"), RecoveryAnswerer::Choice::Later);
+    closeNextBox();
+    EXPECT_FALSE(answerer.confirmDiscard("?"));
+    closeNextBox();
+    answerer.notice("!");
+    closeNextBox();
+    EXPECT_EQ(answerer.askRecoverMany("?", {"Alle", "Auswählen", "Später", "Ja", "Nein"}),
+              RecoveryAnswerer::ManyChoice::Later);
+    ASSERT_EQ(seen.size(), 4u);
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.title, title);
+        EXPECT_GE(s.width, s.wanted) << "the whole title has room";
+    }
+}
+
+// A recovery folder of another user or open to others: one notice at start,
+// nothing written there, editing goes on.
+TEST_F(RecoveryWindow, AFolderOpenToOthersIsToldOnceAndNothingIsWrittenThere) {
+    QDir().mkpath(records.folder());
+    ::chmod(QFile::encodeName(records.folder()).constData(), 0777);
+    start();
+    type("abc");
+    settle();
+    type("def");
+    settle();
+    QApplication::processEvents();
+    ASSERT_EQ(answers.notices.size(), 1) << answers.notices.join("\n").toStdString();
+    EXPECT_TRUE(answers.notices[0].startsWith("Der Wiederherstellungsordner " + records.folder() + " wird nicht benutzt"))
+        << answers.notices[0].toStdString();
+    EXPECT_TRUE(answers.notices[0].contains("(Rechte 0777)"));
+    EXPECT_TRUE(QDir(records.folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(editorText(), "abcdef");
 }
 
 TEST_F(RecoveryWindow, AStateFolderThatCannotBeWrittenIsToldOnceAndEditingGoesOn) {
