@@ -82,6 +82,38 @@ TEST_F(RecoveryWindow, TypedTextIsKeptUntilSavedAndGoesWithTheSave) {
     EXPECT_TRUE(recordFiles().isEmpty());
 }
 
+// The real editor's changes, burst by burst: a first change, an append at
+// the very end, an insert at the top, deletions at the top and the end.
+TEST_F(RecoveryWindow, TheRecordIsTheEditorsTextAfterEveryBurst) {
+    const QString file = dir.write("a.txt", "caf\xe9\r\nline two\r\n");
+    start({file});
+    const auto record = [&] {
+        settle();
+        const QStringList files = recordFiles();
+        return files.isEmpty() ? QByteArray("<none>") : records.read(records.folder() + "/" + files.first())->text;
+    };
+    QsciScintilla* e = form->editor();
+    type("Gr");
+    e->SendScintilla(QsciScintilla::SCI_REPLACESEL, "\xc3\xbc\xc3\x9f" "e ");
+    EXPECT_EQ(record(), editorText());
+    e->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    type("!");
+    EXPECT_EQ(record(), editorText());
+    EXPECT_TRUE(editorText().endsWith("!"));
+    e->SendScintilla(QsciScintilla::SCI_DOCUMENTSTART);
+    type("null ");
+    EXPECT_EQ(record(), editorText());
+    QTest::keyClick(e, Qt::Key_Delete);  // behind what was just typed: "Gr"
+    QTest::keyClick(e, Qt::Key_Delete);
+    QApplication::processEvents();
+    EXPECT_EQ(record(), editorText());
+    e->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QApplication::processEvents();
+    EXPECT_EQ(record(), editorText());
+    EXPECT_EQ(editorText(), "null \xc3\xbc\xc3\x9f" "e caf\xc3\xa9\r\nline two\r\n");
+}
+
 TEST_F(RecoveryWindow, GivingUpTheTextRemovesItsRecord) {
     // After No to saving: at close, at New and when opening another file.
     const QString other = dir.write("b.txt", "b\n");
