@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery's questions and notices as message boxes.
 #pragma once
 

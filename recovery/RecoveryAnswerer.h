@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions and notices of recovery, replaceable in tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and checked decoding of recovery files.
 #include "RecoveryRecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file format: a checked snapshot of a document's text followed by checked changes.
 #pragma once
 

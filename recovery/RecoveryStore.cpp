@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery records on disk: atomic snapshots, synced appends, the scan for orphans and setting bad files aside.
 #include "RecoveryStore.h"
 

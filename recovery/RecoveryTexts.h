@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German and English texts of recovery: the question at start, its confirmation and the notices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread that writes one document's recovery record, so typing never waits for the disk.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted answers to recovery's questions, and the notices it showed.
 #pragma once
 
