@@ -38,6 +38,7 @@ void RecoveryKeeper::failed(const WriteFailed& why) {
     case Failure::OutOfMemory:
         // The writer gave its copy up: the next change hands the text over afresh.
         started_ = false;
+        piece_.stop();
         break;
     case Failure::FolderNotOurs:
     case Failure::FolderOpen:
