@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery's questions and notices as message boxes.
 #pragma once
 
@@ -13,8 +14,12 @@ public:
     Choice askRecover(const QString& text, const QString& laterButton) override;
     bool confirmDiscard(const QString& text) override;
     void notice(const QString& text) override;
+    ManyChoice askRecoverMany(const QString& text, const ManyCaptions& captions) override;
+    Picked chooseRecords(const QString& text, const QStringList& items, const ManyCaptions& captions) override;
 
 private:
+    QString title() const;
+
     QWidget* parent_;
 };
 

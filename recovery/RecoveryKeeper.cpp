@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands the editor's changes to the recovery writer at the right moments.
 #include "RecoveryKeeper.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
 namespace recovery {
 
@@ -16,12 +19,8 @@ std::atomic<int> nextSerial{1};
 RecoveryKeeper::RecoveryKeeper(const RecoveryStore& store, TextSource& source, std::function<DocumentMeta()> meta,
                                QObject* parent)
     : QObject(parent), store_(store), source_(source), meta_(std::move(meta)), file_(store.recordFile(nextSerial++)) {
-    writer_ = std::make_unique<RecoveryWriter>(store_, [this](const QString& file, const QString& reason) {
-        QMetaObject::invokeMethod(this, [this, file, reason] {
-            if (failureReported_) return;
-            failureReported_ = true;
-            emit writeFailed(file, reason);
-        }, Qt::QueuedConnection);
+    writer_ = std::make_unique<RecoveryWriter>(store_, [this](const WriteFailed& why) {
+        QMetaObject::invokeMethod(this, [this, why] { failed(why); }, Qt::QueuedConnection);
     });
     pause_.setSingleShot(true);
     pause_.setInterval(kPause);
@@ -34,7 +33,30 @@ RecoveryKeeper::RecoveryKeeper(const RecoveryStore& store, TextSource& source, s
 
 RecoveryKeeper::~RecoveryKeeper() = default;
 
+void RecoveryKeeper::failed(const WriteFailed& why) {
+    switch (why.failure) {
+    case Failure::OutOfMemory:
+        // The writer gave its copy up: the next change hands the text over afresh.
+        started_ = false;
+        piece_.stop();
+        break;
+    case Failure::FolderNotOurs:
+    case Failure::FolderOpen:
+    case Failure::FolderLink:
+        off_ = true;
+        pause_.stop();
+        longest_.stop();
+        piece_.stop();
+        break;
+    case Failure::System: break;
+    }
+    if (failureReported_) return;
+    failureReported_ = true;
+    emit writeFailed(why.file, why.reason, int(why.failure));
+}
+
 void RecoveryKeeper::textChanged() {
+    if (off_ || store_.refused()) return;
     dirty_ = true;
     pending_ = true;
     changedAtMs_ = QDateTime::currentMSecsSinceEpoch();
@@ -43,7 +65,19 @@ void RecoveryKeeper::textChanged() {
 }
 
 void RecoveryKeeper::push(bool whole) {
-    if (!dirty_) return;
+    if (!dirty_ || off_) return;
+    try {
+        pushChange(whole);
+    } catch (const std::bad_alloc&) {
+        // No room for the bytes to hand over: the writer starts its copy again next time.
+        started_ = false;
+        pending_ = true;
+        piece_.stop();
+        failed(WriteFailed(file_, QString::fromLocal8Bit(std::strerror(ENOMEM)), Failure::OutOfMemory));
+    }
+}
+
+void RecoveryKeeper::pushChange(bool whole) {
     RecoveryWriter::Job job;
     job.file = file_;
     TextSource::ChangeSpan span = source_.takeChangeSpan();

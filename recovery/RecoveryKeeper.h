@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps one document's recovery record current while it has unsaved changes, without making typing wait.
 #pragma once
 
@@ -63,11 +64,13 @@ public:
     RecoveryWriter& writer() { return *writer_; }
 
 signals:
-    // A write failed; raised once a run, in the window's thread.
-    void writeFailed(const QString& file, const QString& reason);
+    // A write failed (failure a recovery::Failure); raised once a run, in the window's thread.
+    void writeFailed(const QString& file, const QString& reason, int failure);
 
 private:
     void push(bool whole);
+    void pushChange(bool whole);
+    void failed(const WriteFailed& why);
 
     const RecoveryStore& store_;
     TextSource& source_;
@@ -82,6 +85,7 @@ private:
     qint64 length_ = 0;      // the text's length at the last hand-over
     qint64 changedAtMs_ = 0;
     bool failureReported_ = false;
+    bool off_ = false;       // the folder was refused: nothing is written this run
 };
 
 }  // namespace recovery

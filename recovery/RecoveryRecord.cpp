@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and checked decoding of recovery files.
 #include "RecoveryRecord.h"
 
@@ -64,14 +65,24 @@ QJsonObject headerJson(const RecordHeader& h, const QByteArray& text) {
 
 }  // namespace
 
+namespace {
+// A change starting right where the known bytes end adds to them only when
+// they are the whole text (an append at its end); otherwise the bytes it
+// goes before are still unknown, and so is where it belongs.
+bool beyondKnown(qint64 known, const Delta& d) {
+    const bool whole = known == d.newLength - d.inserted.size() + d.removed;
+    return d.head > known || (d.head == known && !whole);
+}
+}  // namespace
+
 qint64 knownAfter(qint64 known, const Delta& d) {
-    if (d.head >= known) return known;
+    if (beyondKnown(known, d)) return known;
     if (d.head + d.removed <= known) return known - d.removed + d.inserted.size();
     return d.head + d.inserted.size();
 }
 
 qint64 applyDelta(QByteArray* text, qint64 known, const Delta& d) {
-    if (d.head >= known) return known;
+    if (beyondKnown(known, d)) return known;
     if (d.head + d.removed <= known) {
         text->replace(d.head, d.removed, d.inserted);
         return known - d.removed + d.inserted.size();
@@ -81,17 +92,20 @@ qint64 applyDelta(QByteArray* text, qint64 known, const Delta& d) {
     return text->size();
 }
 
-QByteArray encodeSnapshot(const RecordHeader& header, const QByteArray& text) {
+QByteArray encodeSnapshotHead(const RecordHeader& header, const QByteArray& text) {
     const QByteArray json = QJsonDocument(headerJson(header, text)).toJson(QJsonDocument::Compact);
     QByteArray out;
-    out.reserve(json.size() + text.size() + 24);
+    out.reserve(json.size() + 24);
     out.append(kMagic, sizeof kMagic);
     putU32(out, kFormatVersion);
     putU32(out, quint32(json.size()));
     out.append(json);
     putU32(out, crcOf(out.constData(), out.size()));
-    out.append(text);
     return out;
+}
+
+QByteArray encodeSnapshot(const RecordHeader& header, const QByteArray& text) {
+    return encodeSnapshotHead(header, text) + text;
 }
 
 QByteArray encodeDelta(const Delta& d, qint64 changedAtMs) {

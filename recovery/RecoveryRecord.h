@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file format: a checked snapshot of a document's text followed by checked changes.
 #pragma once
 
@@ -59,6 +60,8 @@ constexpr int kFormatVersion = 1;
 
 // The bytes of a record file holding text as its snapshot.
 QByteArray encodeSnapshot(const RecordHeader& header, const QByteArray& text);
+// The same without the text at its end, for a writer that sends the text as it is.
+QByteArray encodeSnapshotHead(const RecordHeader& header, const QByteArray& text);
 // The bytes appended for one change made at changedAtMs.
 QByteArray encodeDelta(const Delta& d, qint64 changedAtMs);
 

@@ -1,17 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery records on disk: atomic snapshots, synced appends, the scan for orphans and setting bad files aside.
 #include "RecoveryStore.h"
 
 #include "platform/textfile/FileName.h"
+#include "platform/textfile/TextFile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -44,12 +45,16 @@ bool nameOwnerAlive(const QRegularExpressionMatch& m) {
     return now.pid != 0 && now.startTime == m.captured(3).toULongLong();
 }
 
-void syncFolder(const QString& folder) {
-    const int fd = ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
+// Descriptors closed on every way out.
+struct FdGuard {
+    int fd = -1;
+    explicit FdGuard(int fd) : fd(fd) {}
+    ~FdGuard() {
+        if (fd >= 0) ::close(fd);
+    }
+    FdGuard(const FdGuard&) = delete;
+    FdGuard& operator=(const FdGuard&) = delete;
+};
 
 void writeAll(int fd, const char* data, qsizetype len, const QString& file) {
     while (len > 0) {
@@ -63,31 +68,46 @@ void writeAll(int fd, const char* data, qsizetype len, const QString& file) {
     }
 }
 
-std::optional<QByteArray> readRegular(const QString& file, QString* why) {
-    const int fd = ::open(nativeName(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// A regular file of this user in the folder, read whole when it is at most
+// largest bytes; never through a link, never waiting on a FIFO.
+enum class ReadResult { Ok, Gone, NotRegular, TooLarge, Failed };
+ReadResult readRegular(int folderFd, const QByteArray& name, qint64 largest, QByteArray* out, QString* why) {
+    const int fd = ::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (why) *why = systemReason(errno);
-        return std::nullopt;
+        const int err = errno;
+        if (why) *why = systemReason(err);
+        return err == ENOENT ? ReadResult::Gone : err == ELOOP ? ReadResult::NotRegular : ReadResult::Failed;
     }
+    FdGuard guard(fd);
     struct stat st {};
-    QByteArray bytes;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        bytes.resize(qsizetype(st.st_size));
-        qsizetype at = 0;
-        while (at < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + at, std::size_t(bytes.size() - at));
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            at += n;
-        }
-        bytes.truncate(at);
-    } else if (why) {
-        *why = QStringLiteral("not a regular file");
+    if (::fstat(fd, &st) != 0) {
+        if (why) *why = systemReason(errno);
+        return ReadResult::Failed;
     }
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return bytes;
+    if (!S_ISREG(st.st_mode)) {
+        if (why) *why = QStringLiteral("not a regular file");
+        return ReadResult::NotRegular;
+    }
+    // Checked before anything is read: a sparse file of 100 GB costs no disk but would cost the memory.
+    if (qint64(st.st_size) > largest) {
+        if (why) *why = QStringLiteral("%1 bytes, more than %2").arg(qint64(st.st_size)).arg(largest);
+        return ReadResult::TooLarge;
+    }
+    try {
+        out->resize(qsizetype(st.st_size));
+    } catch (const std::bad_alloc&) {
+        if (why) *why = systemReason(ENOMEM);
+        return ReadResult::Failed;
+    }
+    qsizetype at = 0;
+    while (at < out->size()) {
+        const ssize_t n = ::read(fd, out->data() + at, std::size_t(out->size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += n;
+    }
+    out->truncate(at);
+    return ReadResult::Ok;
 }
 
 }  // namespace
@@ -127,79 +147,150 @@ QString RecoveryStore::recordFile(int serial) const {
                          .arg(serial);
 }
 
-void RecoveryStore::ensureFolder() const {
-    // Each missing level is made private, so the reason a level fails is the one reported.
-    for (qsizetype at = folder_.indexOf(QLatin1Char('/'), 1); ; at = folder_.indexOf(QLatin1Char('/'), at + 1)) {
-        const QByteArray level = nativeName(at < 0 ? folder_ : folder_.left(at));
-        if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) throw WriteFailed(folder_, systemReason(errno));
-        struct stat st {};
-        if (::stat(level.constData(), &st) != 0) throw WriteFailed(folder_, systemReason(errno));
-        if (!S_ISDIR(st.st_mode)) throw WriteFailed(folder_, systemReason(ENOTDIR));
-        if (at < 0) {
-            if ((st.st_mode & 0777) != 0700) ::chmod(level.constData(), 0700);
-            return;
+qint64 RecoveryStore::largestRecord() { return qint64(std::min<std::size_t>(platform::inputLimit(), INT64_MAX)); }
+
+QString RecoveryStore::nameIn(const QString& file) const {
+    const qsizetype slash = file.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || file.left(slash) != folder_) return {};
+    const QString name = file.mid(slash + 1);
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QString() : name;
+}
+
+void RecoveryStore::refuse(Failure failure, const QString& why) const {
+    std::lock_guard lock(refusalMutex_);
+    if (!refusal_) refusal_ = WriteFailed(folder_, why, failure);
+    refused_ = true;
+    throw *refusal_;
+}
+
+int RecoveryStore::openFolder(bool create) const {
+    if (refused_) {
+        std::lock_guard lock(refusalMutex_);
+        throw *refusal_;
+    }
+    const qsizetype slash = folder_.lastIndexOf(QLatin1Char('/'));
+    const QString parent = slash <= 0 ? QStringLiteral("/") : folder_.left(slash);
+    const QByteArray name = nativeName(folder_.mid(slash + 1));
+    if (create) {
+        // Each missing level above is made private too, so the reason a level fails is the one reported.
+        for (qsizetype at = parent.indexOf(QLatin1Char('/'), 1);; at = parent.indexOf(QLatin1Char('/'), at + 1)) {
+            const QByteArray level = nativeName(at < 0 ? parent : parent.left(at));
+            if (::mkdir(level.constData(), 0700) != 0 && errno != EEXIST) throw WriteFailed(folder_, systemReason(errno));
+            if (at < 0) break;
         }
     }
+    const int parentFd = ::open(nativeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0) {
+        if (!create && errno == ENOENT) return -1;
+        throw WriteFailed(folder_, systemReason(errno));
+    }
+    FdGuard parentGuard(parentFd);
+    if (create && ::mkdirat(parentFd, name.constData(), 0700) != 0 && errno != EEXIST)
+        throw WriteFailed(folder_, systemReason(errno));
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        struct stat st {};
+        if (::fstatat(parentFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            refuse(Failure::FolderLink, systemReason(ELOOP));
+        if (!create && err == ENOENT) return -1;
+        throw WriteFailed(folder_, systemReason(err));
+    }
+    FdGuard guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) throw WriteFailed(folder_, systemReason(errno));
+    if (st.st_uid != ::geteuid()) refuse(Failure::FolderNotOurs, QStringLiteral("uid %1").arg(st.st_uid));
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        refuse(Failure::FolderOpen, QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
+    // Ours and closed to writers: only reading is left to take away.
+    if ((st.st_mode & 077) != 0) ::fchmod(fd, 0700);
+    guard.fd = -1;
+    return fd;
 }
 
 void RecoveryStore::writeSnapshot(const QString& file, const RecordHeader& header, const QByteArray& text) const {
-    ensureFolder();
-    const QByteArray bytes = encodeSnapshot(header, text);
-    const QString temp = QFileInfo(file).path() + QStringLiteral("/.") + QFileInfo(file).fileName() +
-                         QStringLiteral(".tmp");
-    const QByteArray tempName = nativeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QString name = nameIn(file);
+    if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
+    FdGuard folder(openFolder(true));
+    // The text goes out as it is: a second copy of a big text may be more than memory allows.
+    const QByteArray head = encodeSnapshotHead(header, text);
+    const QByteArray tempName = nativeName(QStringLiteral(".") + name + QStringLiteral(".tmp"));
+    const QString temp = folder_ + QLatin1Char('/') + QString::fromUtf8(tempName);
+    const auto create = [&] {
+        return ::openat(folder.fd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    };
+    int fd = create();
+    if (fd < 0 && errno == EEXIST) {
+        // This process's own snapshot cut short: the name holds our pid and start time, the folder is ours.
+        ::unlinkat(folder.fd, tempName.constData(), 0);
+        fd = create();
+    }
     if (fd < 0) throw WriteFailed(temp, systemReason(errno));
     try {
-        writeAll(fd, bytes.constData(), bytes.size(), temp);
+        writeAll(fd, head.constData(), head.size(), temp);
+        writeAll(fd, text.constData(), text.size(), temp);
         if (::fsync(fd) != 0) throw WriteFailed(temp, systemReason(errno));
     } catch (...) {
         ::close(fd);
-        ::unlink(tempName.constData());
+        ::unlinkat(folder.fd, tempName.constData(), 0);
         throw;
     }
     ::close(fd);
-    if (::rename(tempName.constData(), nativeName(file).constData()) != 0) {
+    if (::renameat(folder.fd, tempName.constData(), folder.fd, nativeName(name).constData()) != 0) {
         const int err = errno;
-        ::unlink(tempName.constData());
+        ::unlinkat(folder.fd, tempName.constData(), 0);
         throw WriteFailed(file, systemReason(err));
     }
-    syncFolder(folder_);
+    ::fsync(folder.fd);
 }
 
 void RecoveryStore::append(const QString& file, const QByteArray& encodedDeltas) const {
-    const int fd = ::open(nativeName(file).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    const QString name = nameIn(file);
+    if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
+    FdGuard folder(openFolder(true));
+    const int fd = ::openat(folder.fd, nativeName(name).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) throw WriteFailed(file, systemReason(errno));
-    try {
-        writeAll(fd, encodedDeltas.constData(), encodedDeltas.size(), file);
-        if (::fdatasync(fd) != 0) throw WriteFailed(file, systemReason(errno));
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    FdGuard guard(fd);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw WriteFailed(file, systemReason(EINVAL));
+    writeAll(fd, encodedDeltas.constData(), encodedDeltas.size(), file);
+    if (::fdatasync(fd) != 0) throw WriteFailed(file, systemReason(errno));
 }
 
 void RecoveryStore::remove(const QString& file) const {
-    if (::unlink(nativeName(file).constData()) != 0) {
+    const QString name = nameIn(file);
+    if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
+    FdGuard folder(openFolder(false));
+    if (folder.fd < 0) return;  // no folder, no record
+    if (::unlinkat(folder.fd, nativeName(name).constData(), 0) != 0) {
         if (errno == ENOENT) return;
         throw WriteFailed(file, systemReason(errno));
     }
     // Synced, so that a crash right after a save cannot bring back what the save made stale.
-    syncFolder(folder_);
+    ::fsync(folder.fd);
 }
 
-QString RecoveryStore::setAside(const QString& name, QString* why) const {
-    const QString asideFolder = folder_ + QStringLiteral("/set-aside");
-    ::mkdir(nativeName(asideFolder).constData(), 0700);
-    const QString base = asideFolder + QLatin1Char('/') + name + QLatin1Char('.') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-    const QByteArray from = nativeName(folder_ + QLatin1Char('/') + name);
+QString RecoveryStore::setAside(int folderFd, const QString& name, QString* why) const {
+    const QByteArray aside = "set-aside";
+    ::mkdirat(folderFd, aside.constData(), 0700);
+    const int asideFd = ::openat(folderFd, aside.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (asideFd < 0) {
+        if (why) *why = systemReason(errno);
+        return {};
+    }
+    FdGuard guard(asideFd);
+    struct stat st {};
+    if (::fstat(asideFd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) {
+        if (why) *why = systemReason(EPERM);
+        return {};
+    }
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QByteArray from = nativeName(name);
     for (int n = 1; n < 100; ++n) {
-        const QString target = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
+        const QString target = name + QLatin1Char('.') + stamp + (n == 1 ? QString() : QStringLiteral("-%1").arg(n));
         // Never over another file.
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, nativeName(target).constData(), RENAME_NOREPLACE) == 0)
-            return target;
+        if (::renameat2(folderFd, from.constData(), asideFd, nativeName(target).constData(), RENAME_NOREPLACE) == 0)
+            return folder_ + QStringLiteral("/set-aside/") + target;
         if (errno != EEXIST) {
             if (why) *why = systemReason(errno);
             return {};
@@ -211,45 +302,80 @@ QString RecoveryStore::setAside(const QString& name, QString* why) const {
 
 RecoveryStore::Scan RecoveryStore::scan() const {
     Scan out;
-    const QStringList names =
-        QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    int folderFd = -1;
+    try {
+        folderFd = openFolder(false);
+    } catch (const WriteFailed& e) {
+        if (e.failure != Failure::System) out.refused = e;
+        return out;
+    }
+    if (folderFd < 0) return out;  // nothing written yet
+    FdGuard folder(folderFd);
+    QList<QByteArray> names;
+    if (DIR* d = ::fdopendir(::dup(folderFd))) {
+        while (const dirent* e = ::readdir(d))
+            if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0) names << QByteArray(e->d_name);
+        ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
     const uid_t me = ::geteuid();
+    const qint64 largest = largest_ > 0 ? largest_ : largestRecord();
     const auto moveAside = [&](const QString& name) {
         QString why;
-        const QString to = setAside(name, &why);
+        const QString to = setAside(folderFd, name, &why);
         if (!to.isEmpty()) out.setAside << to;
         else out.notMoved << folder_ + QLatin1Char('/') + name + QStringLiteral(" (") + why + QLatin1Char(')');
     };
-    for (const QString& name : names) {
+    for (const QByteArray& raw : names) {
+        const QString name = platform::fileNameOf(raw);
         if (name == QLatin1String("set-aside")) continue;
-        const QString path = folder_ + QLatin1Char('/') + name;
         struct stat st {};
-        if (::lstat(nativeName(path).constData(), &st) != 0) continue;  // gone meanwhile
+        if (::fstatat(folderFd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
         const bool ours = S_ISREG(st.st_mode) && st.st_uid == me;
         if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".tmp"))) {
             // A snapshot cut short: its record is still whole under the real name.
             const QRegularExpressionMatch m = recordName().match(name.mid(1, name.size() - 5));
             if (ours && m.hasMatch()) {
-                if (!nameOwnerAlive(m)) ::unlink(nativeName(path).constData());
+                if (!nameOwnerAlive(m)) ::unlinkat(folderFd, raw.constData(), 0);
                 continue;
             }
             moveAside(name);
             continue;
         }
-        if (!ours || !recordName().match(name).hasMatch()) {
+        const QRegularExpressionMatch m = recordName().match(name);
+        if (!ours || !m.hasMatch()) {
             moveAside(name);
             continue;
         }
-        const std::optional<QByteArray> bytes = readRegular(path, nullptr);
-        if (!bytes) continue;  // gone meanwhile
+        QByteArray bytes;
+        switch (readRegular(folderFd, raw, largest, &bytes, nullptr)) {
+        case ReadResult::Ok: break;
+        case ReadResult::Gone: continue;
+        case ReadResult::Failed: continue;  // asked about at the next start
+        case ReadResult::NotRegular:
+        case ReadResult::TooLarge: moveAside(name); continue;
+        }
         Record record;
-        switch (parseRecord(*bytes, &record)) {
+        ParseResult parsed = ParseResult::Damaged;
+        try {
+            parsed = parseRecord(bytes, &record);
+        } catch (const std::bad_alloc&) {
+            continue;  // no room for its text now: asked about at the next start
+        }
+        switch (parsed) {
         case ParseResult::Damaged: moveAside(name); continue;
         case ParseResult::NewerFormat: continue;  // a newer Quillmark's: not ours to judge
         case ParseResult::Ok: break;
         }
-        if (record.header.owner.alive()) continue;  // kept by a running instance
-        out.orphans.append({path, record.header, record.text.size()});
+        // The name says whose the record is; a header claiming another process is not to be trusted.
+        const platform::ProcessIdentity& owner = record.header.owner;
+        if (bootPrefix(owner.bootId) != m.captured(1) || QString::number(owner.pid) != m.captured(2) ||
+            QString::number(owner.startTime) != m.captured(3)) {
+            moveAside(name);
+            continue;
+        }
+        if (owner.alive()) continue;  // kept by a running instance
+        out.orphans.append({folder_ + QLatin1Char('/') + name, record.header, record.text.size()});
     }
     std::stable_sort(out.orphans.begin(), out.orphans.end(), [](const Orphan& a, const Orphan& b) {
         return a.header.changedAtMs > b.header.changedAtMs;
@@ -258,25 +384,59 @@ RecoveryStore::Scan RecoveryStore::scan() const {
 }
 
 Claim RecoveryStore::claim(const QString& file) const {
-    const QByteArray name = nativeName(file);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const QString name = nameIn(file);
+    if (name.isEmpty()) return {};
+    int folderFd = -1;
+    try {
+        folderFd = openFolder(false);
+    } catch (const WriteFailed&) {
+        return {};
+    }
+    if (folderFd < 0) return {};
+    FdGuard folder(folderFd);
+    const QByteArray raw = nativeName(name);
+    const int fd = ::openat(folderFd, raw.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
     Claim c(fd);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return {};
     // Still the file under that name: not removed or replaced before the lock was taken.
     struct stat held {}, now {};
-    if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &now) != 0 || held.st_ino != now.st_ino ||
-        held.st_dev != now.st_dev)
+    if (::fstat(fd, &held) != 0 || ::fstatat(folderFd, raw.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        held.st_ino != now.st_ino || held.st_dev != now.st_dev)
         return {};
     return c;
 }
 
 std::optional<Record> RecoveryStore::read(const QString& file, QString* why) const {
-    const std::optional<QByteArray> bytes = readRegular(file, why);
-    if (!bytes) return std::nullopt;
+    const QString name = nameIn(file);
+    if (name.isEmpty()) {
+        if (why) *why = QStringLiteral("not in %1").arg(folder_);
+        return std::nullopt;
+    }
+    int folderFd = -1;
+    try {
+        folderFd = openFolder(false);
+    } catch (const WriteFailed& e) {
+        if (why) *why = e.reason;
+        return std::nullopt;
+    }
+    if (folderFd < 0) {
+        if (why) *why = systemReason(ENOENT);
+        return std::nullopt;
+    }
+    FdGuard folder(folderFd);
+    QByteArray bytes;
+    if (readRegular(folderFd, nativeName(name), largest_ > 0 ? largest_ : largestRecord(), &bytes, why) !=
+        ReadResult::Ok)
+        return std::nullopt;
     Record record;
-    if (parseRecord(*bytes, &record) != ParseResult::Ok) {
-        if (why) *why = QStringLiteral("damaged");
+    try {
+        if (parseRecord(bytes, &record) != ParseResult::Ok) {
+            if (why) *why = QStringLiteral("damaged");
+            return std::nullopt;
+        }
+    } catch (const std::bad_alloc&) {
+        if (why) *why = systemReason(ENOMEM);
         return std::nullopt;
     }
     return record;

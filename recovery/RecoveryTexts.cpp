@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of recovery in both languages.
 #include "RecoveryTexts.h"
 
@@ -20,6 +21,27 @@ const RecoveryTexts kGerman{
     QStringLiteral("Die Wiederherstellungsdaten %1 können nicht gelesen werden (%2)."),
     QStringLiteral("dd.MM.yyyy HH:mm:ss"),
     QStringLiteral("%1 Bytes"),
+    QStringLiteral("nicht genug Arbeitsspeicher"),
+    QStringLiteral("Der Wiederherstellungsordner %1 wird nicht benutzt: %2\n\n"
+                   "Sie können weiterarbeiten, aber ungespeicherte Änderungen überstehen in dieser Sitzung keinen "
+                   "Absturz. Dateien im Ordner werden nicht angerührt."),
+    QStringLiteral("Er gehört einem anderen Benutzer (Benutzernummer %1)."),
+    QStringLiteral("Andere Benutzer dürfen in ihn schreiben (Rechte %1)."),
+    QStringLiteral("Er ist ein symbolischer Verweis."),
+    QStringLiteral("Quillmark wurde beendet, bevor Änderungen an %1 Texten gespeichert waren:\n\n%2\n\n"
+                   "Alle wiederherstellen?\n\n"
+                   "Auswählen: Sie wählen aus, welche wiederhergestellt oder verworfen werden.\n"
+                   "Später: Beim nächsten Start wird wieder gefragt."),
+    QStringLiteral("%1 (%2, %3)"),
+    QStringLiteral("… und %1 weitere"),
+    QStringLiteral("Alle wiederherstellen"),
+    QStringLiteral("Auswählen …"),
+    QStringLiteral("Ungespeicherte Änderungen dieser Texte sind noch vorhanden. "
+                   "Markieren Sie die Texte, die wiederhergestellt oder verworfen werden sollen; "
+                   "die übrigen werden beim nächsten Start wieder angeboten."),
+    QStringLiteral("Markierte wiederherstellen"),
+    QStringLiteral("Markierte verwerfen"),
+    QStringLiteral("Die ungespeicherten Änderungen an %1 Texten endgültig verwerfen?"),
 };
 
 const RecoveryTexts kEnglish{
@@ -37,6 +59,26 @@ const RecoveryTexts kEnglish{
     QStringLiteral("The recovery data %1 cannot be read (%2)."),
     QStringLiteral("yyyy-MM-dd HH:mm:ss"),
     QStringLiteral("%1 bytes"),
+    QStringLiteral("not enough memory"),
+    QStringLiteral("The recovery folder %1 is not used: %2\n\n"
+                   "You can go on editing, but unsaved changes will not survive a crash in this session. "
+                   "Files in the folder are left untouched."),
+    QStringLiteral("It belongs to another user (user id %1)."),
+    QStringLiteral("Other users may write into it (permissions %1)."),
+    QStringLiteral("It is a symbolic link."),
+    QStringLiteral("Quillmark ended before changes to %1 texts were saved:\n\n%2\n\n"
+                   "Recover all of them?\n\n"
+                   "Choose: you pick which are recovered or discarded.\n"
+                   "Later: you are asked again at the next start."),
+    QStringLiteral("%1 (%2, %3)"),
+    QStringLiteral("… and %1 more"),
+    QStringLiteral("Recover All"),
+    QStringLiteral("Choose …"),
+    QStringLiteral("Unsaved changes to these texts are still there. Check the texts to recover or to discard; "
+                   "the others are offered again at the next start."),
+    QStringLiteral("Recover Checked"),
+    QStringLiteral("Discard Checked"),
+    QStringLiteral("Discard the unsaved changes to %1 texts for good?"),
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery writer thread: the text's copy, snapshots and appended changes.
 #include "RecoveryWriter.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -18,7 +21,7 @@ qint64 steadyNs() {
 constexpr qint64 kMinJournal = 1 << 20;
 }  // namespace
 
-RecoveryWriter::RecoveryWriter(const RecoveryStore& store, std::function<void(const QString&, const QString&)> failed)
+RecoveryWriter::RecoveryWriter(const RecoveryStore& store, std::function<void(const WriteFailed&)> failed)
     : store_(store), failed_(std::move(failed)), thread_([this] { run(); }) {}
 
 RecoveryWriter::~RecoveryWriter() {
@@ -28,6 +31,8 @@ RecoveryWriter::~RecoveryWriter() {
     }
     wake_.notify_all();
     thread_.join();
+    for (auto& [file, fd] : stale_)
+        if (fd >= 0) ::close(fd);
 }
 
 void RecoveryWriter::post(Job job) {
@@ -54,8 +59,18 @@ void RecoveryWriter::run() {
         batch.swap(queue_);
         busy_ = true;
         lock.unlock();
-        for (Job& job : batch) process(job);
-        flushAppends();
+        for (Job& job : batch) {
+            try {
+                process(job);
+            } catch (const std::exception&) {
+                lose(WriteFailed(job.file, QString::fromLocal8Bit(std::strerror(ENOMEM)), Failure::OutOfMemory));
+            }
+        }
+        try {
+            flushAppends();
+        } catch (const std::exception&) {
+            lose(WriteFailed(pendingFile_, QString::fromLocal8Bit(std::strerror(ENOMEM)), Failure::OutOfMemory));
+        }
         lock.lock();
         busy_ = false;
         if (queue_.empty()) idle_.notify_all();
@@ -68,8 +83,31 @@ void RecoveryWriter::write(const std::function<void()>& step, const QString& fil
     } catch (const WriteFailed& e) {
         // The file keeps its last whole state; the next write is a snapshot.
         inStep_ = false;
-        failed_(e.file.isEmpty() ? file : e.file, e.reason);
+        failed_(e.file.isEmpty() ? WriteFailed(file, e.reason, e.failure) : e);
     }
+}
+
+void RecoveryWriter::lose(const WriteFailed& why) {
+    // Whatever allocation failed (the copy, a change, the encoding), the
+    // record on disk keeps its last whole state and the copy starts afresh.
+    text_.clear();
+    text_.squeeze();
+    known_ = 0;
+    inStep_ = false;
+    lost_ = true;
+    pendingAppend_.clear();
+    pendingAppend_.squeeze();
+    for (auto& [file, fd] : pendingCleanup_) stale_.emplace_back(file, fd);
+    pendingCleanup_.clear();
+    failed_(why);
+}
+
+void RecoveryWriter::removeStale() {
+    for (auto& [file, fd] : stale_) {
+        if (!file.isEmpty() && file != onDisk_) write([&] { store_.remove(file); }, file);
+        if (fd >= 0) ::close(fd);
+    }
+    stale_.clear();
 }
 
 void RecoveryWriter::flushAppends() {
@@ -83,18 +121,10 @@ void RecoveryWriter::flushAppends() {
             lastSyncNs = steadyNs();
         }, pendingFile_);
     }
-    if (!inStep_) {
-        // Cleanup waits for a record that is whole on disk; a claim is let go in any case.
-        for (auto& [file, fd] : pendingCleanup_)
-            if (fd >= 0) ::close(fd);
-        pendingCleanup_.clear();
-        return;
-    }
-    for (auto& [file, fd] : pendingCleanup_) {
-        if (!file.isEmpty() && file != onDisk_) write([&] { store_.remove(file); }, file);
-        if (fd >= 0) ::close(fd);
-    }
+    // Cleanup waits for a record that is whole on disk, or for the text to be saved.
+    for (auto& entry : pendingCleanup_) stale_.push_back(entry);
     pendingCleanup_.clear();
+    if (inStep_) removeStale();
 }
 
 void RecoveryWriter::process(Job& job) {
@@ -103,6 +133,9 @@ void RecoveryWriter::process(Job& job) {
         const QString file = onDisk_.isEmpty() ? job.file : onDisk_;
         write([&] { store_.remove(file); }, file);
         onDisk_.clear();
+        // Saved or given up: what the text was recovered from is stale too.
+        removeStale();
+        lost_ = false;
         inStep_ = false;
         text_.clear();
         text_.squeeze();
@@ -110,19 +143,24 @@ void RecoveryWriter::process(Job& job) {
         if (job.closeAfter >= 0) ::close(job.closeAfter);
         return;
     }
+    // The cleanup is taken first: it must not be lost with a copy that finds no memory.
+    if (!job.removeAfter.isEmpty() || job.closeAfter >= 0) pendingCleanup_.emplace_back(job.removeAfter, job.closeAfter);
     if (job.restart) {
         // Room for the whole text at once: growing a copy of 100 MB piece by
         // piece would move it again and again.
+        lost_ = false;
         text_.clear();
-        text_.reserve(job.length + (1 << 20));
+        text_.squeeze();
         known_ = 0;
+        text_.reserve(job.length + (1 << 20));
+    } else if (lost_) {
+        return;  // the copy is gone until the keeper hands the text over again
     }
     if (job.delta) known_ = applyDelta(&text_, known_, *job.delta);
     if (!job.chunk.isEmpty() && job.chunkAt == known_) {
         text_.append(job.chunk);
         known_ += job.chunk.size();
     }
-    if (!job.removeAfter.isEmpty() || job.closeAfter >= 0) pendingCleanup_.emplace_back(job.removeAfter, job.closeAfter);
     if (known_ != job.length) return;  // the copy is not whole yet
     const bool snapshot = !inStep_ || job.restart || onDisk_ != job.file ||
                           !(written_.meta == job.header.meta) || appended_ > std::max<qint64>(kMinJournal, known_);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread that writes one document's recovery record, so typing never waits for the disk.
 #pragma once
 
@@ -41,8 +42,10 @@ public:
         int closeAfter = -1;
     };
 
-    // failed runs on the writer's thread with the file and the system's reason.
-    RecoveryWriter(const RecoveryStore& store, std::function<void(const QString&, const QString&)> failed);
+    // failed runs on the writer's thread with what failed and why; the
+    // writer goes on with the next job (a copy it lost for want of memory
+    // is built again from the next restart).
+    RecoveryWriter(const RecoveryStore& store, std::function<void(const WriteFailed&)> failed);
     // Writes what is still queued, then ends the thread.
     ~RecoveryWriter();
 
@@ -59,9 +62,12 @@ private:
     void process(Job& job);
     void flushAppends();
     void write(const std::function<void()>& step, const QString& file);
+    // No exception leaves the thread: the copy is dropped and the failure told.
+    void lose(const WriteFailed& why);
+    void removeStale();
 
     const RecoveryStore& store_;
-    std::function<void(const QString&, const QString&)> failed_;
+    std::function<void(const WriteFailed&)> failed_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -79,6 +85,10 @@ private:
     QByteArray pendingAppend_;
     QString pendingFile_;
     std::vector<std::pair<QString, int>> pendingCleanup_;
+    // Records this text was recovered from whose removal waits for a whole
+    // record of it, or for the text to be saved (Drop); their claims held.
+    std::vector<std::pair<QString, int>> stale_;
+    bool lost_ = false;       // the copy was given up; jobs wait for a restart
 
     std::thread thread_;
 };

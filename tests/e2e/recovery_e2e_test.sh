@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Unsaved typing survives kill -9 and SIGTERM: the real program types into a saved Windows-1252 file and a
-# new document, is ended, started again, and the offered text saves to exactly the bytes typed.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Unsaved typing survives kill -9 and SIGTERM: the real program types in bursts (a first change, an append at
+# the very end, an insert at the top, a deletion) into a saved Windows-1252 file and a new document, is ended,
+# started again, and the offered text saves to exactly the bytes typed.
 # Usage: recovery_e2e_test.sh QUILLMARK
 set -uo pipefail
 program=$1
@@ -34,28 +36,30 @@ wait_records() {  # wait_records N: until N records are on disk
     done
     return 1
 }
-boxes() {  # the open message boxes: their title is the program's name before the window's
+boxes() {  # boxes PID: the program's open boxes (they stand over its window: transient for it)
     local w
-    for w in $(xdotool search --onlyvisible --name Quillmark 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "Quillmark "* ]] && echo "$w"
+    for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+        xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -q 'window id' && echo "$w"
     done
 }
-accept_box() {  # the next question box: Return answers its default, Yes
+accept_box() {  # accept_box PID [TITLE]: the program's next box, its title checked; Return answers its default
     local box=
     for _ in $(seq 300); do
-        box=$(boxes | head -1)
+        box=$(boxes "$1" | head -1)
         [ -n "$box" ] && break
         sleep 0.1
     done
     [ -n "$box" ] || return 1
+    [ -z "${2:-}" ] || check "the box carries the window's title" "$2" "$(xdotool getwindowname "$box" 2>/dev/null)"
     xdotool windowfocus --sync "$box" 2>/dev/null
     # Not "key --window": the box closes on the press, and xdotool would then fail before the release.
     xdotool key Return
     for _ in $(seq 300); do
-        boxes | grep -qx "$box" || return 0
+        boxes "$1" | grep -qx "$box" || return 0
         sleep 0.1
     done
 }
+pause() { sleep 1.5; }  # longer than the record's write delay: each burst is written on its own
 save_new_as() {  # save_new_as WINDOW PATH: Ctrl+S on a new document, the path typed into the file dialog
     xdotool windowfocus --sync "$1"
     xdotool key ctrl+s
@@ -70,18 +74,30 @@ save_new_as() {  # save_new_as WINDOW PATH: Ctrl+S on a new document, the path t
 original=$'caf\xe9\r\nline two\r\n'   # Windows-1252: not valid UTF-8
 printf '%s' "$original" > "$tmp/a.txt"
 
-# 1. kill -9 one second and a half after typing, in two instances.
+# 1. kill -9 after typing in bursts, each written before the next: a first change, an append at the very end,
+# an insert at the top, a deletion; in two instances.
 "$program" "$tmp/a.txt" 2>>"$log" &
 pid1=$!
 w1=$(wait_window '^a.txt - Quillmark$')
 xdotool windowfocus --sync "$w1"
 xdotool type --delay 30 'Grüße € '
+pause
+xdotool key ctrl+End
+xdotool type --delay 30 '!'
 "$program" 2>>"$log" &
 pid2=$!
 w2=$(wait_window '^Unbekannt - Quillmark$')
 xdotool windowfocus --sync "$w2"
-xdotool type --delay 30 'neu äö'
-sleep 1.5  # the promise under test: at most one second of typing is lost
+xdotool type --delay 30 'eins'
+pause
+xdotool key Return
+xdotool type --delay 30 'zwei drei'
+pause
+xdotool key ctrl+Home
+xdotool type --delay 30 'null '
+pause
+xdotool key ctrl+End BackSpace BackSpace BackSpace BackSpace BackSpace
+pause  # the promise under test: at most one second of typing is lost
 kill -9 "$pid1" "$pid2"
 wait "$pid1" "$pid2" 2>/dev/null
 check "a record per document with unsaved typing" "2" "$(record_count)"
@@ -90,18 +106,18 @@ check "records are private" "600 600" "$(stat -c %a "$records"/*.qmr | tr '\n' '
 
 "$program" 2>>"$log" &
 pid3=$!
-accept_box   # the newest first: the new document, into this window
-accept_box   # the file: into an instance of its own
-wa=$(wait_window '^a.txt - Quillmark$')
+wait_window '^Unbekannt - Quillmark$' >/dev/null
+accept_box "$pid3" "Unbekannt - Quillmark"  # one question for both: recover all
+wa=$(wait_window '^a.txt - Quillmark$')     # the older text: an instance of its own
 check "the file is untouched until saved" "$(printf '%s' "$original" | od -An -c)" "$(content "$tmp/a.txt")"
 xdotool windowfocus --sync "$wa"
 xdotool key ctrl+s
-wait_file "$tmp/a.txt" $'Gr\xfc\xdfe \x80 caf\xe9\r\nline two\r\n'
-expect_bytes "kill -9: the typed text saves in the file's code page" 'Gr\374\337e \200 caf\351\r\nline two\r\n' "$tmp/a.txt"
-wn=$(wait_window '^Unbekannt - Quillmark$')
+wait_file "$tmp/a.txt" $'Gr\xfc\xdfe \x80 caf\xe9\r\nline two\r\n!\r\n'
+expect_bytes "kill -9: the typed text saves in the file's code page" 'Gr\374\337e \200 caf\351\r\nline two\r\n!\r\n' "$tmp/a.txt"
+wn=$(wait_window '^Unbekannt - Quillmark$')  # the newest: into the window that asked
 save_new_as "$wn" "$tmp/new.txt"
-wait_file "$tmp/new.txt" $'neu \xc3\xa4\xc3\xb6\n'
-expect_bytes "kill -9: the new document's text saves as UTF-8" 'neu \303\244\303\266\n' "$tmp/new.txt"
+wait_file "$tmp/new.txt" $'null eins\nzwei\n'
+expect_bytes "kill -9: every burst of the new document comes back" 'null eins\nzwei\n' "$tmp/new.txt"
 wait_records 0
 check "saving removes the records" "0" "$(record_count)"
 end_all TERM
@@ -114,8 +130,15 @@ pid=$!
 w=$(wait_window '^a.txt - Quillmark$')
 eval "$(xdotool getwindowgeometry --shell "$w")"   # X, Y, WIDTH, HEIGHT as the window stands
 xdotool windowfocus --sync "$w"
-xdotool type --delay 30 'Grüße € '
-sleep 1.5
+# ASCII only: xdotool now and then drops a character it has to map first; the file's own
+# "café" still shows the code page.
+xdotool type --delay 30 'Gruss '
+pause
+xdotool key ctrl+End
+xdotool type --delay 30 '!'
+pause
+xdotool key ctrl+Home Delete
+pause
 kill -TERM "$pid"
 wait_exit "$pid"
 wait "$pid"
@@ -129,13 +152,13 @@ check "SIGTERM keeps the record" "1" "$(record_count)"
 
 "$program" "$tmp/a.txt" 2>>"$log" &
 pid=$!
-accept_box   # the file named on the command line
 w=$(wait_window '^a.txt - Quillmark$')
+accept_box "$pid" "a.txt - Quillmark"  # the file named on the command line
 check "the file is untouched until saved" "$(printf '%s' "$original" | od -An -c)" "$(content "$tmp/a.txt")"
 xdotool windowfocus --sync "$w"
 xdotool key ctrl+s
-wait_file "$tmp/a.txt" $'Gr\xfc\xdfe \x80 caf\xe9\r\nline two\r\n'
-expect_bytes "SIGTERM: the typed text saves in the file's code page" 'Gr\374\337e \200 caf\351\r\nline two\r\n' "$tmp/a.txt"
+wait_file "$tmp/a.txt" $'russ caf\xe9\r\nline two\r\n!\r\n'
+expect_bytes "SIGTERM: every burst saves in the file's code page" 'russ caf\351\r\nline two\r\n!\r\n' "$tmp/a.txt"
 wait_records 0
 check "saving removes the record" "0" "$(record_count)"
 kill -TERM "$pid"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted answers to recovery's questions, and the notices it showed.
 #pragma once
 
@@ -37,4 +38,29 @@ public:
         return c;
     }
     void notice(const QString& text) override { notices << text; }
+
+    std::deque<ManyChoice> manyChoices;
+    std::deque<Picked> picks;
+    QStringList listed;  // the items of the last list to choose from
+    ManyChoice askRecoverMany(const QString& text, const ManyCaptions&) override {
+        questions << text;
+        if (manyChoices.empty()) {
+            ADD_FAILURE() << "unexpected question: " << text.toStdString();
+            return ManyChoice::Later;
+        }
+        const ManyChoice c = manyChoices.front();
+        manyChoices.pop_front();
+        return c;
+    }
+    Picked chooseRecords(const QString& text, const QStringList& items, const ManyCaptions&) override {
+        questions << text;
+        listed = items;
+        if (picks.empty()) {
+            ADD_FAILURE() << "unexpected list: " << text.toStdString();
+            return {};
+        }
+        const Picked p = picks.front();
+        picks.pop_front();
+        return p;
+    }
 };

@@ -1,5 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery engine without a window: record format, store and scan, keeper and writer, end signals.
+#include "FakeText.h"
 #include "TempDir.h"
+#include "core/ErrorBoundary.h"
+#include "core/Prompter.h"
 #include "platform/session/EndSignals.h"
 #include "platform/textfile/FileName.h"
 #include "recovery/RecoveryKeeper.h"
@@ -9,13 +13,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <random>
+#include <cstdio>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,23 +74,6 @@ RecordHeader headerOf(const platform::ProcessIdentity& owner, const QString& pat
     return {owner, {path, platform::CodePage::Windows1252, false, QStringLiteral("CSS"), {true, 1, 2, 3, 4, 5}}, 1234};
 }
 
-// The editor's side: a text and where it changed, as CodeEditor counts it.
-class FakeText : public TextSource {
-public:
-    QByteArray text;
-    ChangeSpan span;
-    void edit(qint64 pos, qint64 removed, const QByteArray& inserted) {
-        const qint64 tail = text.size() - pos - removed;
-        if (!span.changed) span = {true, pos, tail};
-        span.head = std::min(span.head, pos);
-        span.tail = std::min(span.tail, tail);
-        text.replace(pos, removed, inserted);
-    }
-    ChangeSpan takeChangeSpan() override { return std::exchange(span, ChangeSpan{}); }
-    qint64 length() override { return text.size(); }
-    QByteArray bytes(qint64 from, qint64 to) override { return text.mid(from, to - from); }
-};
-
 TEST(RecoveryRecord, ChangesAppendedAfterTheSnapshotApplyAndACutShortChangeIsLeftOut) {
     // A name that is not UTF-8 ("café" in Latin-1) must come back as the same bytes.
     const QString path = platform::fileNameOf("/tmp/\xc3\xa4 b/caf\xe9");
@@ -117,7 +107,7 @@ TEST(RecoveryRecord, ChangesAppendedAfterTheSnapshotApplyAndACutShortChangeIsLef
     EXPECT_EQ(parseRecord(newer, &r), ParseResult::NewerFormat);
 }
 
-TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
+TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnownAndAppendsToAWholeTextApply) {
     // Text "abcdefgh", 4 bytes known ("abcd").
     struct Case {
         Delta d;
@@ -126,7 +116,7 @@ TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
         {{6, 1, 8, "X"}, "abcd"},            // behind what is known: nothing changes
         {{1, 2, 8, "XY"}, "aXYd"},           // inside
         {{2, 4, 5, "Z"}, "abZ"},             // across the end: known up to what was inserted
-        {{4, 0, 9, "Q"}, "abcd"},            // at the end: not yet known
+        {{4, 0, 9, "Q"}, "abcd"},            // at the end of what is known: where it goes is not
     };
     for (const Case& c : cases) {
         QByteArray text = "abcd";
@@ -134,6 +124,18 @@ TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnown) {
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(known, c.expected.size());
         EXPECT_EQ(knownAfter(4, c.d), known);
+    }
+    // The whole text known: a change at its very end is a change like any other.
+    const Case whole[] = {
+        {{4, 0, 5, "Q"}, "abcdQ"},           // typing at the end
+        {{3, 1, 5, "XY"}, "abcXY"},          // replacing the last byte
+        {{4, 0, 4, ""}, "abcd"},
+    };
+    for (const Case& c : whole) {
+        QByteArray text = "abcd";
+        EXPECT_EQ(applyDelta(&text, 4, c.d), c.expected.size());
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(knownAfter(4, c.d), c.expected.size());
     }
 }
 
@@ -149,7 +151,11 @@ struct StoreFixture : ::testing::Test {
         return f.fileName();
     }
     QString record(const platform::ProcessIdentity& owner, const QByteArray& text, int serial = 1) {
-        const QString file = store.folder() + QStringLiteral("/00000000-%1-%2-%3.qmr").arg(owner.pid).arg(owner.startTime).arg(serial);
+        const QString file = store.folder() + QStringLiteral("/%1-%2-%3-%4.qmr")
+                                                  .arg(QString::fromLatin1(owner.bootId.left(8)))
+                                                  .arg(owner.pid)
+                                                  .arg(owner.startTime)
+                                                  .arg(serial);
         store.writeSnapshot(file, headerOf(owner), text);
         return file;
     }
@@ -335,6 +341,251 @@ TEST_F(KeeperFixture, AFullDiskGivesOneNoticeAndThePreviousRecordStaysWhole) {
         const auto kept = tiny.read(keeper->file());
         ASSERT_TRUE(kept) << "the last whole state is still there";
         EXPECT_TRUE(kept->text.endsWith(QByteArray(20000, 'a')));
+        keeper.reset();
+    }
+    ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+}
+
+// A folder another user made, or one others may write into: the store writes
+// nothing, reads nothing, moves nothing there, and says so once.
+TEST_F(StoreFixture, AFolderThatIsNotPrivatelyOursIsRefusedForTheRunAndLeftAlone) {
+    struct Case {
+        const char* what;
+        uid_t owner;  // 0: this user
+        mode_t mode;
+        bool link;
+        Failure failure;
+    } cases[] = {
+        {"another user's folder open to all", 65534, 0777, false, Failure::FolderNotOurs},
+        {"another user's private folder", 65534, 0700, false, Failure::FolderNotOurs},
+        {"our folder open to all", 0, 0777, false, Failure::FolderOpen},
+        {"our folder open to the group", 0, 0770, false, Failure::FolderOpen},
+        {"a link to another folder", 0, 0700, true, Failure::FolderLink},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.owner != 0 && ::geteuid() != 0) {
+            std::printf("skipped \"%s\": giving a folder to another user needs root\n", c.what);
+            continue;
+        }
+        const QString base = dir.path(QString::fromLatin1(c.what).replace(' ', '-'));
+        const QString target = base + (c.link ? "/elsewhere" : "/recovery");
+        QDir().mkpath(target);
+        const QByteArray t = QFile::encodeName(target);
+        ASSERT_EQ(::chmod(t.constData(), c.mode), 0);
+        if (c.owner) {
+            ASSERT_EQ(::chown(t.constData(), c.owner, c.owner), 0);
+        }
+        if (c.link) {
+            ASSERT_EQ(::symlink(t.constData(), QFile::encodeName(base + "/recovery").constData()), 0);
+        }
+        RecoveryStore refused(base + "/recovery");
+        // What a user there left: a snapshot's temporary waiting to be reused, a file of theirs.
+        const QString file = refused.recordFile(1);
+        const QString temp = target + "/." + QFileInfo(file).fileName() + ".tmp";
+        const QString theirs = target + "/notes.txt";
+        for (const QString& f : {temp, theirs}) {
+            QFile w(f);
+            ASSERT_TRUE(w.open(QIODevice::WriteOnly));
+            w.write("theirs");
+            w.close();
+            ::chmod(QFile::encodeName(f).constData(), 0666);
+            if (c.owner) {
+                ASSERT_EQ(::chown(QFile::encodeName(f).constData(), c.owner, c.owner), 0);
+            }
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                refused.writeSnapshot(file, headerOf(platform::ProcessIdentity::self()), "secret");
+                ADD_FAILURE() << "written";
+            } catch (const WriteFailed& e) {
+                EXPECT_EQ(e.failure, c.failure);
+                EXPECT_EQ(e.file, refused.folder());
+            }
+        }
+        EXPECT_TRUE(refused.refused());
+        const RecoveryStore::Scan scan = refused.scan();
+        ASSERT_TRUE(scan.refused.has_value());
+        EXPECT_EQ(scan.refused->failure, c.failure);
+        EXPECT_TRUE(scan.setAside.isEmpty() && scan.notMoved.isEmpty() && scan.orphans.isEmpty());
+        EXPECT_FALSE(refused.read(temp));
+        struct stat st {};
+        ASSERT_EQ(::stat(t.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode) << "no chmod";
+        EXPECT_EQ(st.st_uid, c.owner ? c.owner : ::geteuid());
+        EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2)
+            << "nothing made, nothing moved";
+        EXPECT_EQ(dir.read(temp), "theirs");
+        EXPECT_EQ(dir.read(theirs), "theirs");
+    }
+}
+
+// In our own folder a temporary that is there already (a crash's, or a
+// link) is never written through: the record is made afresh, 0600.
+TEST_F(StoreFixture, ASnapshotsTemporaryIsAlwaysMadeAfreshAndPrivate) {
+    const QString outside = dir.write("outside.txt", "untouched");
+    for (bool asLink : {false, true}) {
+        SCOPED_TRACE(asLink ? "a link" : "a file open to all");
+        const QString file = store.folder() + QStringLiteral("/%1.qmr").arg(asLink ? "x-1-1-1" : "x-1-1-2");
+        QDir().mkpath(store.folder());
+        ::chmod(QFile::encodeName(store.folder()).constData(), 0700);
+        const QByteArray temp = QFile::encodeName(store.folder() + "/." + QFileInfo(file).fileName() + ".tmp");
+        if (asLink) {
+            ASSERT_EQ(::symlink(QFile::encodeName(outside).constData(), temp.constData()), 0);
+        } else {
+            put("." + QFileInfo(file).fileName() + ".tmp", "old");
+            ::chmod(temp.constData(), 0666);
+        }
+        store.writeSnapshot(file, headerOf(platform::ProcessIdentity::self()), "mine");
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        ASSERT_TRUE(store.read(file));
+        EXPECT_EQ(store.read(file)->text, "mine");
+        EXPECT_EQ(dir.read(outside), "untouched");
+    }
+}
+
+// A record too big for the editor (a sparse file of 100 GB) or one whose
+// header names another process than its name is set aside unread; the
+// others are offered as before.
+TEST_F(StoreFixture, OversizedRecordsAndHeadersThatDisagreeWithTheirNameAreSetAside) {
+    Child gone;
+    const platform::ProcessIdentity dead = gone.identity();
+    gone.end();
+    const QString good = record(dead, "kept", 1);
+    const QString prefix = QString::fromLatin1(dead.bootId.left(8)) + QStringLiteral("-%1-%2-").arg(dead.pid).arg(dead.startTime);
+    const QString sparse = put(prefix + "2.qmr", "");
+    ASSERT_EQ(::truncate(QFile::encodeName(sparse).constData(), 100LL << 30), 0);
+    // Named after the dead process, claiming to be this running one: it would never be offered nor go.
+    const QString liar = put(prefix + "3.qmr", encodeSnapshot(headerOf(platform::ProcessIdentity::self()), "?"));
+    const QString big = put(prefix + "4.qmr", encodeSnapshot(headerOf(dead), QByteArray(5000, 'x')));
+    store.setLargestRecordForTests(4096);
+
+    const RecoveryStore::Scan scan = store.scan();
+    ASSERT_EQ(scan.orphans.size(), 1);
+    EXPECT_EQ(scan.orphans[0].file, good);
+    EXPECT_EQ(scan.setAside.size(), 3) << scan.setAside.join('\n').toStdString();
+    for (const QString& f : {sparse, liar, big}) EXPECT_FALSE(QFile::exists(f)) << f.toStdString();
+    QString why;
+    EXPECT_FALSE(store.read(scan.setAside.filter("-2.qmr").value(0), &why)) << "outside the folder";
+    EXPECT_FALSE(store.read(good + ".none", &why));
+}
+
+// A command that runs out of memory says so in words, not "std::bad_alloc".
+TEST(AllocationFailure, TheBoundarySaysNotEnoughMemoryInTheInterfaceLanguage) {
+    struct Shown : core::Prompter {
+        QStringList errors;
+        Answer askYesNoCancel(const QString&) override { return Answer::Cancel; }
+        Answer askYesNo(const QString&) override { return Answer::No; }
+        void showError(const QString& text) override { errors << text; }
+        void showPlain(const QString&) override {}
+        std::optional<QString> chooseOpenFile(const QString&, const QList<core::FileFilter>&) override { return {}; }
+        std::optional<QString> chooseSaveFile(const QString&, const QString&) override { return {}; }
+    } prompter;
+    core::InterfaceLanguage language;
+    core::ErrorBoundary boundary(prompter, language, core::ErrorBoundary::SettingsFailures::Always);
+    boundary.run([] { throw std::bad_alloc(); });
+    language.set(core::Language::English);
+    boundary.run([] { (void)QByteArray(qsizetype(1) << 62, 'x'); });
+    ASSERT_EQ(prompter.errors.size(), 2);
+    EXPECT_TRUE(prompter.errors[0].startsWith("Nicht genug Arbeitsspeicher")) << prompter.errors[0].toStdString();
+    EXPECT_TRUE(prompter.errors[1].startsWith("Not enough memory")) << prompter.errors[1].toStdString();
+}
+
+// The editor's text as a source that claims more than memory can hold.
+class HugeText : public FakeText {
+public:
+    bool huge = false;
+    qint64 length() override { return huge ? qint64(1) << 40 : FakeText::length(); }
+    QByteArray bytes(qint64 from, qint64 to) override {
+        return huge ? QByteArray(qsizetype(to - from), 'h') : FakeText::bytes(from, to);
+    }
+};
+
+// Address space for what the process holds now and a little more: an allocation of a terabyte fails
+// whatever the system's overcommit rule.
+struct ScopedAddressLimit {
+    rlimit old{};
+    ScopedAddressLimit() {
+        ::getrlimit(RLIMIT_AS, &old);
+        QFile status("/proc/self/status");
+        status.open(QIODevice::ReadOnly);
+        qint64 sizeKb = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) sizeKb = line.mid(7).trimmed().split(' ').value(0).toLongLong();
+        rlimit lower = old;
+        lower.rlim_cur = rlim_t(sizeKb * 1024 + (2LL << 30));
+        ::setrlimit(RLIMIT_AS, &lower);
+    }
+    ~ScopedAddressLimit() { ::setrlimit(RLIMIT_AS, &old); }
+};
+
+// Neither the writer's thread nor the window's lets a failed allocation out:
+// it is told once, the record keeps its last whole state, and once memory
+// suffices again the record follows the text as before.
+TEST_F(StoreFixture, AnAllocationFailureIsToldOnceAndEditingAndRecoveryGoOn) {
+    HugeText text;
+    DocumentMeta meta{"/doc.txt", platform::CodePage::Utf8, true, "HTML", {}};
+    RecoveryKeeper keeper(store, text, [&] { return meta; });
+    QSignalSpy failed(&keeper, &RecoveryKeeper::writeFailed);
+    text.text = "eins";
+    text.edit(4, 0, "\r\n");
+    keeper.textChanged();
+    ASSERT_TRUE(keeper.flushNow());
+    ASSERT_EQ(store.read(keeper.file())->text, "eins\r\n");
+    {
+        ScopedAddressLimit limit;
+        // A text the writer must copy afresh (as after a load): one piece is
+        // handed over, room for the whole text wanted on the writer's thread.
+        text.huge = true;
+        keeper.textChanged();
+        ASSERT_TRUE(spinUntil([&] { return failed.size() > 0; }));
+        // The window's side: the rest of the text copied at once for the session's end.
+        keeper.textChanged();
+        EXPECT_TRUE(keeper.flushNow());
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(failed.size(), 1) << "told once";
+    EXPECT_EQ(failed[0][2].toInt(), int(Failure::OutOfMemory));
+    EXPECT_EQ(store.read(keeper.file())->text, "eins\r\n") << "the last whole state";
+    text.huge = false;
+    text.edit(text.text.size(), 0, "zwei");
+    keeper.textChanged();
+    ASSERT_TRUE(keeper.flushNow());
+    EXPECT_EQ(store.read(keeper.file())->text, text.text);
+    EXPECT_EQ(failed.size(), 1);
+}
+
+// A recovered text whose own record could not be written (a full disk) still
+// removes the record it came from once it is saved; until then that record stays.
+TEST_F(KeeperFixture, ARecoveredTextsOldRecordGoesWithTheSaveEvenWhenTheDiskWasFull) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tiny tmpfs needs root";
+    const QString mountPoint = dir.path("tiny2");
+    QDir().mkpath(mountPoint);
+    if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << strerror(errno);
+    {
+        RecoveryStore tiny(mountPoint + "/recovery");
+        Child gone;
+        const platform::ProcessIdentity dead = gone.identity();
+        gone.end();
+        const QString old = tiny.folder() + QStringLiteral("/%1-%2-%3-1.qmr")
+                                                .arg(QString::fromLatin1(dead.bootId.left(8)))
+                                                .arg(dead.pid)
+                                                .arg(dead.startTime);
+        const QByteArray recovered(40000, 'r');
+        tiny.writeSnapshot(old, headerOf(dead), recovered);
+        keeper = std::make_unique<RecoveryKeeper>(tiny, text, [this] { return meta; });
+        text.text = recovered;
+        keeper->adopt(recovered, 1, old, tiny.claim(old));
+        ASSERT_TRUE(keeper->flushNow());
+        EXPECT_FALSE(QFile::exists(keeper->file())) << "no room for a second copy";
+        EXPECT_TRUE(QFile::exists(old)) << "kept while it is the only copy";
+        keeper->documentSettled();  // saved
+        ASSERT_TRUE(keeper->writer().waitIdle(5000));
+        EXPECT_FALSE(QFile::exists(old));
         keeper.reset();
     }
     ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
