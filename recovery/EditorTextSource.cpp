@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor control's text as the recovery keeper reads it.
 #include "EditorTextSource.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Message boxes for recovery, titled as every other box of the program, and the list to choose records from.
 #include "QtRecoveryAnswerer.h"
 

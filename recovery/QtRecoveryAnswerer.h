@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery's questions and notices as message boxes.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The questions and notices of recovery, replaceable in tests.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up offers of recovered work and the keeper's wiring.
 #include "RecoveryCommands.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery of unsaved work for the window: the record kept while editing, and the offers at start.
 #pragma once
 

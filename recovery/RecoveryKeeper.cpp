@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Hands the editor's changes to the recovery writer at the right moments.
 #include "RecoveryKeeper.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps one document's recovery record current while it has unsaved changes, without making typing wait.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Encoding and checked decoding of recovery files.
 #include "RecoveryRecord.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery file format: a checked snapshot of a document's text followed by checked changes.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Recovery records on disk: atomic snapshots, synced appends, the scan for orphans and setting bad files aside.
 #include "RecoveryStore.h"
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery folder: writing records safely, finding those whose process is gone, setting bad files aside.
 #pragma once
 

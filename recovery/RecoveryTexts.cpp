@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of recovery in both languages.
 #include "RecoveryTexts.h"
 

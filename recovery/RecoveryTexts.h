@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The German and English texts of recovery: the question at start, its confirmation and the notices.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery writer thread: the text's copy, snapshots and appended changes.
 #include "RecoveryWriter.h"
 

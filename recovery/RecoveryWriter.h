@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The thread that writes one document's recovery record, so typing never waits for the disk.
 #pragma once
 

@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: GPL-3.0-or-later
 # Unsaved typing survives kill -9 and SIGTERM: the real program types in bursts (a first change, an append at
 # the very end, an insert at the top, a deletion) into a saved Windows-1252 file and a new document, is ended,
 # started again, and the offered text saves to exactly the bytes typed.

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's side of the recovery keeper in tests: a text and where it changed, as CodeEditor counts it.
 #pragma once
 

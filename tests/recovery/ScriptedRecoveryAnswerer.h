@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripted answers to recovery's questions, and the notices it showed.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Random edit sequences through the recovery keeper: the text rebuilt from disk is the editor's, byte for byte.
 #include "FakeText.h"
 #include "recovery/RecoveryKeeper.h"

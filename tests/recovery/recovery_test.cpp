@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery engine without a window: record format, store and scan, keeper and writer, end signals.
 #include "FakeText.h"
 #include "TempDir.h"

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with recovery: offers at start, the record while editing, cleanup after save, No, New and open.
 #include "ScriptedRecoveryAnswerer.h"
 #include "WindowFixture.h"
