@@ -153,9 +153,11 @@ QString Document::openArguments(const QStringList& args) {
     fileName = args.first();
     openCurrentFile();
     // One box for all further arguments, a line each: forty files are not
-    // forty boxes to click away.
+    // forty boxes to click away, and a few hundred do not make it taller than a screen.
+    constexpr qsizetype kListed = 25;
     QStringList further;
-    for (qsizetype i = 1; i < args.size(); ++i) further << core::programFile() + QLatin1Char(' ') + args[i];
+    for (qsizetype i = 1; i < args.size() && i <= kListed; ++i) further << core::programFile() + QLatin1Char(' ') + args[i];
+    if (args.size() - 1 > kListed) further << QStringLiteral("\u2026 (+%1)").arg(args.size() - 1 - kListed);
     if (!further.isEmpty()) prompter_.showPlain(further.join(QLatin1Char('\n')));
     return fileName;
 }

@@ -137,8 +137,9 @@ TEST_F(WindowFixture, FurtherArgumentsGetOnePlainBox) {
     QStringList args{dir.path("a.txt")}, lines;
     for (int i = 1; i <= 40; ++i) {
         args << QStringLiteral("file %1").arg(i);
-        lines << core::programFile() + QStringLiteral(" file %1").arg(i);
+        if (i <= 25) lines << core::programFile() + QStringLiteral(" file %1").arg(i);
     }
+    lines << QStringLiteral("\u2026 (+15)");
     prompter.shown.clear();
     start(args);
     ASSERT_EQ(prompter.kinds(), QStringList{"plain"});
