@@ -262,10 +262,6 @@ QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
-void CodeEditor::setSavePoint() { send(SCI_SETSAVEPOINT); }
-
-bool CodeEditor::atSavePoint() const { return send(SCI_GETMODIFY) == 0; }
-
 void CodeEditor::watchEditsOnLongLine() {
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
@@ -344,6 +340,19 @@ void CodeEditor::setCaret(int line, int column) {
         send(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, column - 1 - reached);
         send(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, column - 1 - reached);
     }
+    reportStatus();
+}
+
+int CodeEditor::topLine() const { return int(send(SCI_GETFIRSTVISIBLELINE)); }
+
+int CodeEditor::xOffset() const { return int(send(SCI_GETXOFFSET)); }
+
+void CodeEditor::restoreView(int caretLine, int caretColumn, int topLine, int xOffset) {
+    const long line = std::clamp(long(caretLine) - 1, 0L, send(SCI_GETLINECOUNT) - 1);
+    // FINDCOLUMN stops at the line's end: a column the line no longer reaches is not made up.
+    send(SCI_GOTOPOS, send(SCI_FINDCOLUMN, line, std::max(0, caretColumn - 1)));
+    send(SCI_SETFIRSTVISIBLELINE, std::max(0, topLine));
+    send(SCI_SETXOFFSET, std::max(0, xOffset));
     reportStatus();
 }
 

@@ -95,10 +95,6 @@ public:
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
     // Line breaks that Enter inserts; LF for a new editor.
     void setCrLf(bool crlf);
-    // The text as loaded or saved last: a load sets the save point, a save
-    // calls setSavePoint, and undo and redo may come back to it.
-    void setSavePoint();
-    bool atSavePoint() const;
 
     // Tab types a tab character instead of blanks (a makefile).
     void setTabTypesCharacter(bool on) { tabTypesCharacter_ = on; }
@@ -116,6 +112,13 @@ public:
     int caretLine() const;    // from 1
     int caretColumn() const;  // from 1, blanks beyond the line end counted
     void setCaret(int line, int column);
+    // The first line on screen (from 0) and the horizontal scroll in pixels.
+    int topLine() const;
+    int xOffset() const;
+    // Puts the caret and the view back where they were before the text was
+    // replaced (a reload): the same line and column where the text still has
+    // them, else the last line and the line's end; then the same scroll.
+    void restoreView(int caretLine, int caretColumn, int topLine, int xOffset);
 
     // The lexer that styles the text, for the editor's life; installed once,
     // while the document is empty (installing restyles every byte). Without
