@@ -61,7 +61,11 @@ public:
     // nullptr: plain text. Restyles what is on screen.
     void setHighlighter(Highlighter* highlighter);
     Highlighter* highlighter() const { return highlighter_ == &plain_ ? nullptr : highlighter_; }
-    void setBaseFont(const QFont& font) override { baseFont_ = font; }
+    // The editor's text font; every style, plain text's included, takes it at once.
+    void setBaseFont(const QFont& font) override {
+        baseFont_ = font;
+        applyStyles();
+    }
 
     const char* language() const override { return language_.constData(); }
     QString description(int style) const override;

@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -85,6 +87,12 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
         QMetaObject::invokeMethod(this, [this] { reportStatus(scModified); }, Qt::QueuedConnection);
     });
+
+    // While the vertical scroll bar's thumb is dragged, a hint beside it names the top line.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, this, [this, bar] { showScrollHint(bar->sliderPosition()); });
+    connect(bar, &QScrollBar::sliderMoved, this, &CodeEditor::showScrollHint);
+    connect(bar, &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
 
     applyDocumentSettings();
     // Text typed before any file is loaded breaks its lines as Linux does.
@@ -341,6 +349,17 @@ void CodeEditor::setCaret(int line, int column) {
         send(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, column - 1 - reached);
     }
     reportStatus();
+}
+
+void CodeEditor::showScrollHint(int position) {
+    QScrollBar* bar = verticalScrollBar();
+    // The scroll bar counts lines on screen from 0; the hint names the text's line from 1.
+    const long line = send(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(std::max(0, position))) + 1;
+    // Beside the thumb: where the position stands in the bar's range, the page's thumb centred on it.
+    const double span = double(bar->maximum() - bar->minimum() + bar->pageStep());
+    const double share = span > 0 ? (position - bar->minimum() + bar->pageStep() / 2.0) / span : 0.0;
+    const QPoint at = bar->mapToGlobal(QPoint(0, int(bar->height() * share)));
+    QToolTip::showText(at, QString::number(line), bar);
 }
 
 int CodeEditor::topLine() const { return int(send(SCI_GETFIRSTVISIBLELINE)); }

@@ -21,8 +21,9 @@ namespace platform {
 // The document editor: a Scintilla view set up with this program's options
 // (auto-indent, drag-and-drop editing, dropped files reported, caret beyond
 // the line end, smart tabs, tabs as blanks (a tab character in a makefile),
-// trailing blanks trimmed on edited lines, smart tab delete, grouped undo),
-// its own key table and its own events.
+// trailing blanks trimmed on edited lines, smart tab delete, grouped undo, a
+// hint naming the top line while the scroll bar's thumb is dragged), its own
+// key table and its own events.
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -170,6 +171,8 @@ private:
     void onModified(int pos, int type, int length);
     void watchEditsOnLongLine();
     void reportStatus(StatusChanges forced = {});
+    // The hint beside the dragged thumb: the number of the line that will be on top.
+    void showScrollHint(int position);
     void updateGutterWidth();
     QFont textFont() const;
     void applyFonts();

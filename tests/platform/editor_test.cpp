@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -527,6 +530,93 @@ TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground
     EXPECT_EQ(styleAt(last), comment) << "still inside the comment opened in line 1";
     EXPECT_EQ(styleAt(doc.size() / 2), comment);
     highlight::setHighlighter(editor, nullptr);
+}
+
+// Plain text shows in the editor's fixed-width font from the start, not only
+// after a highlighted file; the highlighters' styles use the same font.
+TEST(EditorFont, PlainTextIsFixedWidthFromTheStart) {
+    CodeEditor editor;
+    highlight::installHighlighterLexer(editor);
+    editor.resize(400, 200);
+    editor.show();
+    QApplication::processEvents();
+    const auto fontOfStyle = [&](int style) {
+        char name[256] = {};
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, static_cast<unsigned long>(style), name);
+        return QString::fromUtf8(name);
+    };
+    const auto widthOf = [&](const char* text) {
+        return editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, text);
+    };
+    const auto expectFixedWidth = [&](const char* when) {
+        const QString family = fontOfStyle(0);
+        EXPECT_TRUE(QFontInfo(QFont(family)).fixedPitch()) << when << ": " << family.toStdString();
+        EXPECT_EQ(widthOf("iiiiiiiiii"), widthOf("MMMMMMMMMM")) << when;
+        EXPECT_EQ(family.toStdString(), fontOfStyle(QsciScintillaBase::STYLE_DEFAULT).toStdString()) << when;
+    };
+    expectFixedWidth("a fresh editor");
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    const QString before = fontOfStyle(0);
+    highlight::setHighlighter(editor, &cpp);
+    expectFixedWidth("highlighted");
+    highlight::setHighlighter(editor, nullptr);
+    expectFixedWidth("plain again");
+    EXPECT_EQ(fontOfStyle(0).toStdString(), before.toStdString()) << "one font before and after";
+}
+
+// After the text was replaced (a reload) the caret and the view go back:
+// the same line and column where the text still has them, else the nearest.
+TEST_F(EditorFixture, TheViewPlaceComesBackAfterTheTextWasReplaced) {
+    QByteArray doc;
+    for (int i = 1; i <= 300; ++i) doc += "line " + QByteArray::number(i) + " with some words on it\n";
+    load(doc);
+    editor.setCaret(150, 8);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 130);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 30);
+    QApplication::processEvents();
+    const int top = editor.topLine(), x = editor.xOffset();
+    ASSERT_EQ(top, 130);
+    load(doc + "appended\n");
+    ASSERT_EQ(editor.caretLine(), 1) << "a load starts at the top";
+    editor.restoreView(150, 8, top, x);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.caretLine(), 150);
+    EXPECT_EQ(editor.caretColumn(), 8);
+    EXPECT_EQ(editor.topLine(), 130);
+    EXPECT_EQ(editor.xOffset(), 30);
+
+    load("one\nab\n");
+    editor.restoreView(2, 8, 0, 0);
+    EXPECT_EQ(editor.caretLine(), 2);
+    EXPECT_EQ(editor.caretColumn(), 3) << "the line's end where the column is gone";
+    editor.restoreView(150, 2, 130, 0);
+    EXPECT_EQ(editor.caretLine(), 3) << "the last line where the line is gone";
+    EXPECT_EQ(editor.caretColumn(), 1);
+}
+
+// Dragging the vertical scroll bar's thumb shows a hint with the number of
+// the line that is on top; letting go takes it away.
+TEST_F(EditorFixture, DraggingTheThumbShowsTheTopLine) {
+    QByteArray doc;
+    for (int i = 1; i <= 500; ++i) doc += "line " + QByteArray::number(i) + "\n";
+    load(doc);
+    QApplication::processEvents();
+    QScrollBar* bar = editor.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setSliderDown(true);
+    EXPECT_TRUE(QToolTip::isVisible()) << "shown as the thumb is taken";
+    EXPECT_EQ(QToolTip::text().toStdString(), "1");
+    bar->setSliderPosition(200);
+    QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text().toStdString(), "201");
+    EXPECT_EQ(editor.topLine(), 200) << "the view follows the thumb";
+    bar->setSliderPosition(42);
+    EXPECT_EQ(QToolTip::text().toStdString(), "43");
+    bar->setSliderDown(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) << "gone when the thumb is let go";
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 300);
+    QApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible()) << "no hint for other scrolling";
 }
 
 }  // namespace
