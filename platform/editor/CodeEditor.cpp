@@ -180,7 +180,10 @@ void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
     applyDocumentSettings();
     send(SCI_SETEOLMODE, eolMode);
     // Moving the caret lays out a line before the highlighter has styled it.
-    if (lexer_) lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    if (lexer_) {
+        lexer_->textReplaced();
+        lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    }
     send(SCI_STARTSTYLING, 0, 0);
     send(SCI_SETSAVEPOINT);
     send(SCI_SETFIRSTVISIBLELINE, 0);
@@ -271,6 +274,8 @@ QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
 void CodeEditor::watchEditsOnLongLine() {
+    // On a long line the shown window follows the caret.
+    if (lexer_) lexer_->caretMoved(caretPos());
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
                           long(EditorLexer::kShownLineBytes);
