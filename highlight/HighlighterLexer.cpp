@@ -162,8 +162,13 @@ void HighlighterLexer::caretMoved(long pos) {
         restyleLine(before.line);
     if (now.line >= 0 && now.start != beforeNow) {
         restyleLine(now.line);
-        // The caret's place on screen moved with the window.
-        send(Sci::SCI_SCROLLCARET);
+        // The caret's place in the line moved with the window: the view puts
+        // it in the middle, with the text before and behind it on screen.
+        const long xOffset = send(Sci::SCI_GETXOFFSET);
+        const long lineX = send(Sci::SCI_POINTXFROMPOSITION, 0, lineStart);  // the window's start: the head takes no room
+        const long caretX = send(Sci::SCI_POINTXFROMPOSITION, 0, pos) - lineX;
+        const long textWidth = long(editor()->viewport()->width()) - (lineX + xOffset);
+        send(Sci::SCI_SETXOFFSET, static_cast<unsigned long>(std::max(0L, caretX - textWidth / 2)));
     }
 }
 

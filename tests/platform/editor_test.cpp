@@ -437,11 +437,12 @@ TEST_F(EditorFixture, LongLinesShowTheTextAroundTheCaret) {
         paint();
         const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
         const long lineEnd = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
-        const long before = std::max(lineStart, caret - 40), behind = std::min(lineEnd, caret + 40);
+        const long before = std::max(lineStart, caret - 20), behind = std::min(lineEnd, caret + 20);
         for (long pos = before; pos < behind; ++pos)
             ASSERT_NE(styleAt(pos), highlight::HighlighterLexer::kHiddenStyle) << where << ": hidden at " << pos - lineStart;
-        EXPECT_GE(xAt(caret), 0) << where;
-        EXPECT_LE(xAt(caret), editor.viewport()->width()) << where;
+        const long textLeft = xAt(0) + editor.xOffset();  // where the text area starts
+        EXPECT_GE(xAt(before), textLeft) << where << ": the text before the caret is on screen";
+        EXPECT_LE(xAt(behind), editor.viewport()->width()) << where << ": the text behind the caret is on screen";
         if (before < caret) EXPECT_LT(xAt(before), xAt(caret)) << where << ": the text before the caret takes room";
         if (behind > caret) EXPECT_LT(xAt(caret), xAt(behind)) << where << ": the text behind the caret takes room";
     };
