@@ -17,8 +17,10 @@ platform::CodePage CodeEditorText::fileCodePage() const { return e_.fileCodePage
 void CodeEditorText::setFileCodePage(platform::CodePage cp) { e_.setFileCodePage(cp); }
 void CodeEditorText::setCrLf(bool crlf) { e_.setCrLf(crlf); }
 void CodeEditorText::setTabTypesCharacter(bool on) { e_.setTabTypesCharacter(on); }
-void CodeEditorText::setSavePoint() { e_.setSavePoint(); }
-bool CodeEditorText::atSavePoint() const { return e_.atSavePoint(); }
+ViewPlace CodeEditorText::viewPlace() const {
+    return {e_.caretLine(), e_.caretColumn(), e_.topLine(), e_.xOffset()};
+}
+void CodeEditorText::setViewPlace(const ViewPlace& p) { e_.restoreView(p.caretLine, p.caretColumn, p.topLine, p.xOffset); }
 void CodeEditorText::flushPendingChange() { e_.flushPendingChange(); }
 void CodeEditorText::prepareSave() { e_.prepareSave(); }
 const char* CodeEditorText::characterPointer() { return e_.characterPointer(); }

@@ -19,8 +19,8 @@ public:
     void setFileCodePage(platform::CodePage cp) override;
     void setCrLf(bool crlf) override;
     void setTabTypesCharacter(bool on) override;
-    void setSavePoint() override;
-    bool atSavePoint() const override;
+    ViewPlace viewPlace() const override;
+    void setViewPlace(const ViewPlace& place) override;
     void flushPendingChange() override;
     void prepareSave() override;
     const char* characterPointer() override;

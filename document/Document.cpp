@@ -73,7 +73,6 @@ void Document::followName() { editor_.setTabTypesCharacter(platform::editrules::
 void Document::settle() {
     followName();
     modified = false;
-    savePointIsFile_ = true;
     if (hooks_.settled) settingsStep(hooks_.settled);
 }
 
@@ -134,7 +133,7 @@ void Document::load(const QString& longName) {
     record();
 }
 
-void Document::markChanged() { modified = !savePointIsFile_ || !editor_.atSavePoint(); }
+void Document::markChanged() { modified = true; }
 
 platform::CodePage Document::codePage() const { return editor_.fileCodePage(); }
 
@@ -186,7 +185,6 @@ void Document::restore(const QString& path, const QByteArray& utf8, platform::Co
     remember(path, stamp);
     fileName = path;
     settle();
-    savePointIsFile_ = false;
     modified = true;
 }
 
@@ -218,7 +216,6 @@ bool Document::saveFile() {
         remember(fileName, write(platform::CodePage::Utf8));
         editor_.setFileCodePage(platform::CodePage::Utf8);
     }
-    editor_.setSavePoint();
     settle();
     record();
     return true;
@@ -229,13 +226,20 @@ void Document::reloadIfChangedOnDisk() {
     editor_.flushPendingChange();
     const platform::FileStamp now = platform::fileStamp(fileName);
     // A changed document is the user's work: the save asks before overwriting.
-    if (modified || !now.exists) return;
+    if (modified || !now.exists || now == declinedReload_) return;
     askingAboutDisk_ = true;
     const core::Prompter::Answer answer =
         prompter_.askYesNo(texts().reloadPrompt.arg(platform::readableFileName(fileName)));
     askingAboutDisk_ = false;
-    if (answer == core::Prompter::Answer::Yes) load(fileName);
-    else remember(fileName, now);
+    // Declined, the known stamp stays that of the text shown: a later save
+    // still asks before it overwrites the other program's change.
+    if (answer != core::Prompter::Answer::Yes) {
+        declinedReload_ = now;
+        return;
+    }
+    const ViewPlace place = editor_.viewPlace();
+    load(fileName);
+    editor_.setViewPlace(place);
 }
 
 bool Document::saveCommand() {

@@ -79,7 +79,8 @@ public:
 
     // The window came to the front: offers to reload an unchanged document
     // whose file another program changed; declined, it asks again only after
-    // the next change on disk.
+    // the next change on disk, and a save still asks before overwriting the
+    // change. A reload keeps the caret and the scroll position.
     void reloadIfChangedOnDisk();
 
     // Shows a recovered text under path (empty: a new document) as changed,
@@ -90,9 +91,8 @@ public:
     // The stamp of fileName as loaded or saved last (none for a new document).
     platform::FileStamp knownStamp() const { return stampPath_ == fileName ? stamp_ : platform::FileStamp{}; }
 
-    // The editor's change event: an edit, or an undo or redo. Back at the
-    // text as loaded or saved the document is unchanged again, unless that
-    // text is a recovered one the file never held.
+    // The editor's change event: an edit, or an undo or redo. Undoing back to
+    // the text as loaded or saved keeps the document changed.
     void markChanged();
     QString displayName() const;
     // Line breaks a save writes: those of the last file loaded (New keeps
@@ -131,14 +131,14 @@ private:
     Hooks hooks_;
     QString settingsKey_;
     bool crlf_ = false;
-    // The editor's save point holds what the file holds (false after a restore).
-    bool savePointIsFile_ = true;
     // Where the open dialog stands: "LastWorkDir" when set, else where it was
     // last used in this run.
     QString openDialogFolder_;
     // The file as it was when loaded or saved last, to notice other programs' changes.
     QString stampPath_;
     platform::FileStamp stamp_;
+    // The file's state whose reload the user declined: not offered again.
+    platform::FileStamp declinedReload_;
     bool askingAboutDisk_ = false;
 };
 

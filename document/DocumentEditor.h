@@ -12,6 +12,14 @@
 
 namespace document {
 
+// Lines and columns from 1, the top line from 0, the offset in pixels.
+struct ViewPlace {
+    int caretLine = 1;
+    int caretColumn = 1;
+    int topLine = 0;
+    int xOffset = 0;
+};
+
 class DocumentEditor {
 public:
     virtual ~DocumentEditor() = default;
@@ -32,10 +40,11 @@ public:
     virtual void setTabTypesCharacter(bool on) = 0;
     // Line breaks that Enter inserts.
     virtual void setCrLf(bool crlf) = 0;
-    // The save point: the text as loaded, cleared or saved last. Loads and
-    // clears set it; undo and redo may come back to it.
-    virtual void setSavePoint() = 0;
-    virtual bool atSavePoint() const = 0;
+    // Where the caret stands and how the view is scrolled, to be given back
+    // after a reload: the same line and column where the new text still has
+    // them (else the nearest), the same top line and horizontal offset.
+    virtual ViewPlace viewPlace() const = 0;
+    virtual void setViewPlace(const ViewPlace& place) = 0;
     // Raises a change still queued for the last edit.
     virtual void flushPendingChange() = 0;
     // Makes the text what a save must write (edited lines lose their trailing

@@ -15,8 +15,8 @@ void showStatus(platform::StatusPanels& panels, const platform::CodeEditor& edit
     panels.setPanelText(3, platform::readableFileName(document.fileName));
     if (changes & (E::scAll | E::scCaretX | E::scCaretY))
         panels.setPanelText(0, QString::asprintf("%6d:%3d", editor.caretLine(), editor.caretColumn()));
-    // Undo and redo back to the saved text take the mark away again.
-    panels.setPanelText(1, document.modified ? t.modified : QString());
+    // Only a load, clear or save takes the mark away; undo never does.
+    if (document.modified) panels.setPanelText(1, t.modified);
     if (changes & (E::scAll | E::scInsertMode | E::scReadOnly))
         panels.setPanelText(2, editor.insertMode() ? t.insertMode : t.overwriteMode);
 }

@@ -12,7 +12,9 @@
 #include <QPalette>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace highlight {
 
@@ -93,7 +95,82 @@ std::size_t HighlighterLexer::shownLength(const char* line, std::size_t length) 
     return shown;
 }
 
+std::size_t HighlighterLexer::windowStartFor(std::size_t caretOffset) {
+    constexpr std::size_t step = kShownLineBytes / 2, margin = kShownLineBytes / 4;
+    return caretOffset < margin ? 0 : (caretOffset - margin) / step * step;
+}
+
+namespace {
+// Where a window whose start is at p ends, and how far its start moves to a
+// character's first byte; rest is what the line has from p on.
+std::pair<std::size_t, std::size_t> windowAt(const char* p, std::size_t rest) {
+    std::size_t skip = 0;
+    while (skip < 3 && skip < rest && (static_cast<unsigned char>(p[skip]) & 0xC0) == 0x80) ++skip;
+    return {skip, skip + HighlighterLexer::shownLength(p + skip, rest - skip)};
+}
+}  // namespace
+
 long HighlighterLexer::send(unsigned msg, unsigned long w, long l) const { return editor()->SendScintilla(msg, w, l); }
+
+HighlighterLexer::Window HighlighterLexer::shownWindow(long line, long lineStart, long lineEnd) const {
+    const long length = lineEnd - lineStart;
+    if (length <= long(kShownLineBytes)) return {lineStart, lineEnd};
+    long start = line == caretWindow_.line ? long(caretWindow_.start) : 0;
+    if (start >= length) start = 0;
+    // Only the bytes of the window are read: the line may be hundreds of megabytes.
+    const long reach = std::min(length - start, long(kShownLineBytes) + 5);
+    const auto* p = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, lineStart + start, reach));
+    const auto [skip, end] = windowAt(p, std::size_t(length - start));
+    return {lineStart + start + long(skip), lineStart + start + long(end)};
+}
+
+void HighlighterLexer::styleWindowPlain(long line, long lineStart, long lineEnd) {
+    const Window w = shownWindow(line, lineStart, lineEnd);
+    const auto style = [&](long from, long to, int s) {
+        if (to <= from) return;
+        send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(from), 0);
+        send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(to - from), s);
+    };
+    style(lineStart, w.from, kHiddenStyle);
+    // Plain text is style 0; a window that moved shows what was hidden before.
+    style(w.from, w.to, 0);
+    style(w.to, lineEnd, kHiddenStyle);
+}
+
+void HighlighterLexer::restyleLine(long line) {
+    const long styled = send(Sci::SCI_GETENDSTYLED);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    if (styled <= lineStart) return;  // styled with its window when the editor asks
+    if (highlighter_ == &plain_) styleWindowPlain(line, lineStart, send(Sci::SCI_GETLINEENDPOSITION, line));
+    else lexLines(line, line, line > 0 ? std::uint32_t(send(Sci::SCI_GETLINESTATE, line - 1)) : 0);
+    // Styling goes on from where the editor had it.
+    send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(styled), 0);
+}
+
+void HighlighterLexer::caretMoved(long pos) {
+    if (!editor()) return;
+    const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
+    const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
+    CaretWindow now;
+    if (send(Sci::SCI_GETLINEENDPOSITION, line) - lineStart > long(kShownLineBytes))
+        now = {line, windowStartFor(std::size_t(pos - lineStart))};
+    if (now == caretWindow_) return;
+    const CaretWindow before = std::exchange(caretWindow_, now);
+    // A window at the line's start is what every long line shows: nothing to restyle for it.
+    const std::size_t beforeNow = before.line == now.line ? before.start : 0;
+    if (before.line >= 0 && before.line != now.line && before.start != 0 && before.line < send(Sci::SCI_GETLINECOUNT))
+        restyleLine(before.line);
+    if (now.line >= 0 && now.start != beforeNow) {
+        restyleLine(now.line);
+        // The caret's place in the line moved with the window: the view puts
+        // it in the middle, with the text before and behind it on screen.
+        const long xOffset = send(Sci::SCI_GETXOFFSET);
+        const long lineX = send(Sci::SCI_POINTXFROMPOSITION, 0, lineStart);  // the window's start: the head takes no room
+        const long caretX = send(Sci::SCI_POINTXFROMPOSITION, 0, pos) - lineX;
+        const long textWidth = long(editor()->viewport()->width()) - (lineX + xOffset);
+        send(Sci::SCI_SETXOFFSET, static_cast<unsigned long>(std::max(0L, caretX - textWidth / 2)));
+    }
+}
 
 void HighlighterLexer::hideLongLineTails(long from, long to) {
     if (!editor() || to <= from) return;
@@ -116,23 +193,11 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
         // The line starting here may go on beyond `to`.
         const long lineNo = send(Sci::SCI_LINEFROMPOSITION, from + long(line));
         const long end = send(Sci::SCI_GETLINEENDPOSITION, lineNo);
-        const long shown = shownEnd(from + long(line), end);
+        if (end - (from + long(line)) > long(kShownLineBytes)) styleWindowPlain(lineNo, from + long(line), end);
         text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
-        if (shown < end) {
-            send(Sci::SCI_STARTSTYLING, static_cast<unsigned long>(shown), 0);
-            send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(end - shown), kHiddenStyle);
-        }
         line = std::size_t(send(Sci::SCI_POSITIONFROMLINE, lineNo + 1) - from);
         if (lineNo + 1 >= send(Sci::SCI_GETLINECOUNT)) break;
     }
-}
-
-long HighlighterLexer::shownEnd(long lineStart, long lineEnd) const {
-    // Only the bytes at the border are read: the line may be hundreds of megabytes.
-    const long length = lineEnd - lineStart;
-    const auto* head = reinterpret_cast<const char*>(
-        send(Sci::SCI_GETRANGEPOINTER, lineStart, std::min(length, long(kShownLineBytes) + 1)));
-    return lineStart + long(shownLength(head, std::size_t(length)));
 }
 
 std::optional<HighlighterLexer::LongLine> HighlighterLexer::editedLongLine(long pos, long removed) {
@@ -164,10 +229,17 @@ void HighlighterLexer::styleInserted(long pos, long length) {
     if (send(Sci::SCI_LINEFROMPOSITION, pos + length) != line) return;  // a line break: styled as usual
     const std::optional<LongLine> l = editedLongLine(pos, 0);
     if (!l) return;
-    // Inserted into the tail, or pushing the shown part's end into it (a
-    // UTF-8 character more at most, for where the border moved).
-    const long from = std::max(pos, shownEnd(l->start, l->end));
-    restyle(from, std::min(l->end, from + length + 4), kHiddenStyle, pos);
+    const Window w = shownWindow(l->line, l->start, l->end);
+    // Inserted into the hidden head: it stays hidden, and what it pushed over
+    // the window's start shows.
+    if (pos < w.from) {
+        restyle(pos, w.from, kHiddenStyle, pos);
+        restyle(w.from, std::min(w.to, w.from + length + 4), 0, pos);
+    }
+    // Inserted into the tail, or pushing the window's end into it (a UTF-8
+    // character more at most, for where the border moved).
+    const long from = std::max(pos, w.to);
+    if (from < l->end) restyle(from, std::min(l->end, from + length + 4), kHiddenStyle, pos);
 }
 
 void HighlighterLexer::styleDeleted(long pos, long length) {
@@ -175,10 +247,12 @@ void HighlighterLexer::styleDeleted(long pos, long length) {
     // Only a line that was too long to show before: the line break deleted or not.
     const std::optional<LongLine> l = editedLongLine(pos, length);
     if (!l) return;
-    const long shown = shownEnd(l->start, l->end);
-    if (pos >= shown) return;  // deleted in the tail: nothing moved over the border
-    // Plain text shows in style 0: what the deletion pulled into the shown part.
-    restyle(std::max(pos, shown - length - 4), shown, 0, pos);
+    const Window w = shownWindow(l->line, l->start, l->end);
+    if (pos >= w.to) return;  // deleted in the tail: nothing moved over the border
+    // Deleted in the head: what the deletion pulled out of the window is hidden.
+    if (pos < w.from) restyle(std::max(pos, w.from - length - 4), w.from, kHiddenStyle, pos);
+    // Plain text shows in style 0: what the deletion pulled into the window.
+    restyle(std::max({pos, w.from, w.to - length - 4}), w.to, 0, pos);
 }
 
 void HighlighterLexer::styleAfterEdit() {
@@ -290,9 +364,16 @@ void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
         const long next = line + 1 < lineCount ? send(Sci::SCI_POSITIONFROMLINE, line + 1) : le;
         const auto* text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, ls, le - ls));
         const std::size_t length = std::size_t(le - ls);
-        // A line too long to show is shown up to a character boundary near
+        // A line too long to show is shown in a window of about
         // kShownLineBytes; the rest is lexed for the state only.
-        const std::size_t shown = shownLength(text, length);
+        std::size_t windowFrom = 0, shown = length;
+        if (length > kShownLineBytes) {
+            std::size_t start = line == caretWindow_.line ? caretWindow_.start : 0;
+            if (start >= length) start = 0;
+            const auto [skip, end] = windowAt(text + start, length - start);
+            windowFrom = start + skip;
+            shown = start + end;
+        }
         const std::size_t lineStart = styles.size();
         char last = defaultStyle;
         // The tail of a long line is lexed for the state it hands on, unless
@@ -306,9 +387,13 @@ void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
                 if (tailLater) break;
                 continue;
             }
+            const std::size_t end = std::min(done + highlighter_->TokenText().size(), shown);
+            // Before the window: lexed for the state, hidden.
+            if (done < windowFrom) styles.append(std::min(end, windowFrom) - done, char(kHiddenStyle));
+            if (end <= windowFrom) continue;
             const auto it = styleOf_.find(highlighter_->TokenAttributes());
             last = it != styleOf_.end() ? it->second : defaultStyle;
-            styles.append(std::min(highlighter_->TokenText().size(), shown - done), last);
+            styles.append(end - std::max(done, windowFrom), last);
         }
         if (shown < length) {
             flush();

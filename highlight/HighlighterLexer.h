@@ -49,7 +49,13 @@ public:
     // Where the shown part of a line of UTF-8 ends: at a character boundary
     // near kShownLineBytes, or at its end.
     static std::size_t shownLength(const char* line, std::size_t length);
+    // The window of the caret's line, as an offset from the line's start:
+    // one of a grid at half the window's size, the one whose middle half
+    // holds the caret (so it moves once in many keys, not at every key).
+    static std::size_t windowStartFor(std::size_t caretOffset);
     void hideLongLineTails(long from, long to) override;
+    void caretMoved(long pos) override;
+    void textReplaced() override { caretWindow_ = {}; }
     void styleInserted(long pos, long length) override;
     void styleDeleted(long pos, long length) override;
     // After an edit, before the editor paints: plain text styles what
@@ -61,7 +67,11 @@ public:
     // nullptr: plain text. Restyles what is on screen.
     void setHighlighter(Highlighter* highlighter);
     Highlighter* highlighter() const { return highlighter_ == &plain_ ? nullptr : highlighter_; }
-    void setBaseFont(const QFont& font) override { baseFont_ = font; }
+    // The editor's text font; every style, plain text's included, takes it at once.
+    void setBaseFont(const QFont& font) override {
+        baseFont_ = font;
+        applyStyles();
+    }
 
     const char* language() const override { return language_.constData(); }
     QString description(int style) const override;
@@ -82,8 +92,16 @@ private:
     static constexpr long kGuessContextLines = 200;
 
     long send(unsigned msg, unsigned long w = 0, long l = 0) const;
-    // Where the shown part of the line from lineStart to lineEnd ends.
-    long shownEnd(long lineStart, long lineEnd) const;
+    // The shown part of a long line (positions in the text): its start and a
+    // character boundary near kShownLineBytes behind it, or the line's end.
+    struct Window {
+        long from, to;
+    };
+    Window shownWindow(long line, long lineStart, long lineEnd) const;
+    // Styles a long line's window 0 and the rest hidden (plain text).
+    void styleWindowPlain(long line, long lineStart, long lineEnd);
+    // Restyles a line already styled, for a window that moved.
+    void restyleLine(long line);
     struct LongLine {
         long line, start, end;
     };
@@ -110,6 +128,14 @@ private:
     std::unordered_map<const HighlighterAttributes*, char> styleOf_;
     QFont baseFont_;
     bool catchUpQueued_ = false;
+    // The line whose window lies around the caret, and the window's start
+    // from the line's start; -1: none (every long line shows its start).
+    struct CaretWindow {
+        long line = -1;
+        std::size_t start = 0;
+        bool operator==(const CaretWindow&) const = default;
+    };
+    CaretWindow caretWindow_;
     // A long line at the end of the text (nothing but empty lines behind it)
     // whose hidden tail was not lexed: its state matters only to a later line
     // with text, which has it lexed first. -1: none.

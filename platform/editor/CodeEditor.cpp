@@ -13,6 +13,8 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -85,6 +87,12 @@ CodeEditor::CodeEditor(QWidget* parent) : QsciScintilla(parent) {
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
         QMetaObject::invokeMethod(this, [this] { reportStatus(scModified); }, Qt::QueuedConnection);
     });
+
+    // While the vertical scroll bar's thumb is dragged, a hint beside it names the top line.
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::sliderPressed, this, [this, bar] { showScrollHint(bar->sliderPosition()); });
+    connect(bar, &QScrollBar::sliderMoved, this, &CodeEditor::showScrollHint);
+    connect(bar, &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
 
     applyDocumentSettings();
     // Text typed before any file is loaded breaks its lines as Linux does.
@@ -172,7 +180,10 @@ void CodeEditor::commitLoad(Load& load, CodePage fileCodePage) {
     applyDocumentSettings();
     send(SCI_SETEOLMODE, eolMode);
     // Moving the caret lays out a line before the highlighter has styled it.
-    if (lexer_) lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    if (lexer_) {
+        lexer_->textReplaced();
+        lexer_->hideLongLineTails(0, send(SCI_GETLENGTH));
+    }
     send(SCI_STARTSTYLING, 0, 0);
     send(SCI_SETSAVEPOINT);
     send(SCI_SETFIRSTVISIBLELINE, 0);
@@ -262,11 +273,9 @@ QByteArray CodeEditor::textRange(qsizetype from, qsizetype to) const {
 
 void CodeEditor::setCrLf(bool crlf) { send(SCI_SETEOLMODE, crlf ? SC_EOL_CRLF : SC_EOL_LF); }
 
-void CodeEditor::setSavePoint() { send(SCI_SETSAVEPOINT); }
-
-bool CodeEditor::atSavePoint() const { return send(SCI_GETMODIFY) == 0; }
-
 void CodeEditor::watchEditsOnLongLine() {
+    // On a long line the shown window follows the caret.
+    if (lexer_) lexer_->caretMoved(caretPos());
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
                           long(EditorLexer::kShownLineBytes);
@@ -344,6 +353,30 @@ void CodeEditor::setCaret(int line, int column) {
         send(SCI_SETSELECTIONNCARETVIRTUALSPACE, 0, column - 1 - reached);
         send(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0, column - 1 - reached);
     }
+    reportStatus();
+}
+
+void CodeEditor::showScrollHint(int position) {
+    QScrollBar* bar = verticalScrollBar();
+    // The scroll bar counts lines on screen from 0; the hint names the text's line from 1.
+    const long line = send(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(std::max(0, position))) + 1;
+    // Beside the thumb: where the position stands in the bar's range, the page's thumb centred on it.
+    const double span = double(bar->maximum() - bar->minimum() + bar->pageStep());
+    const double share = span > 0 ? (position - bar->minimum() + bar->pageStep() / 2.0) / span : 0.0;
+    const QPoint at = bar->mapToGlobal(QPoint(0, int(bar->height() * share)));
+    QToolTip::showText(at, QString::number(line), bar);
+}
+
+int CodeEditor::topLine() const { return int(send(SCI_GETFIRSTVISIBLELINE)); }
+
+int CodeEditor::xOffset() const { return int(send(SCI_GETXOFFSET)); }
+
+void CodeEditor::restoreView(int caretLine, int caretColumn, int topLine, int xOffset) {
+    const long line = std::clamp(long(caretLine) - 1, 0L, send(SCI_GETLINECOUNT) - 1);
+    // FINDCOLUMN stops at the line's end: a column the line no longer reaches is not made up.
+    send(SCI_GOTOPOS, send(SCI_FINDCOLUMN, line, std::max(0, caretColumn - 1)));
+    send(SCI_SETFIRSTVISIBLELINE, std::max(0, topLine));
+    send(SCI_SETXOFFSET, std::max(0, xOffset));
     reportStatus();
 }
 

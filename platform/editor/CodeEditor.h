@@ -21,8 +21,9 @@ namespace platform {
 // The document editor: a Scintilla view set up with this program's options
 // (auto-indent, drag-and-drop editing, dropped files reported, caret beyond
 // the line end, smart tabs, tabs as blanks (a tab character in a makefile),
-// trailing blanks trimmed on edited lines, smart tab delete, grouped undo),
-// its own key table and its own events.
+// trailing blanks trimmed on edited lines, smart tab delete, grouped undo, a
+// hint naming the top line while the scroll bar's thumb is dragged), its own
+// key table and its own events.
 class CodeEditor : public QsciScintilla {
     Q_OBJECT
 public:
@@ -95,10 +96,6 @@ public:
     void setFileCodePage(CodePage codePage) { fileCodePage_ = codePage; }
     // Line breaks that Enter inserts; LF for a new editor.
     void setCrLf(bool crlf);
-    // The text as loaded or saved last: a load sets the save point, a save
-    // calls setSavePoint, and undo and redo may come back to it.
-    void setSavePoint();
-    bool atSavePoint() const;
 
     // Tab types a tab character instead of blanks (a makefile).
     void setTabTypesCharacter(bool on) { tabTypesCharacter_ = on; }
@@ -116,6 +113,13 @@ public:
     int caretLine() const;    // from 1
     int caretColumn() const;  // from 1, blanks beyond the line end counted
     void setCaret(int line, int column);
+    // The first line on screen (from 0) and the horizontal scroll in pixels.
+    int topLine() const;
+    int xOffset() const;
+    // Puts the caret and the view back where they were before the text was
+    // replaced (a reload): the same line and column where the text still has
+    // them, else the last line and the line's end; then the same scroll.
+    void restoreView(int caretLine, int caretColumn, int topLine, int xOffset);
 
     // The lexer that styles the text, for the editor's life; installed once,
     // while the document is empty (installing restyles every byte). Without
@@ -167,6 +171,8 @@ private:
     void onModified(int pos, int type, int length);
     void watchEditsOnLongLine();
     void reportStatus(StatusChanges forced = {});
+    // The hint beside the dragged thumb: the number of the line that will be on top.
+    void showScrollHint(int position);
     void updateGutterWidth();
     QFont textFont() const;
     void applyFonts();

@@ -15,16 +15,25 @@ class EditorLexer : public QsciLexerCustom {
 public:
     using QsciLexerCustom::QsciLexerCustom;
 
-    // Text in this style takes no room and is not drawn: the part of a line
-    // beyond kShownLineBytes (a line that long cannot usefully be shown, and
-    // laying it out whole would take seconds per keystroke). The bytes stay
-    // as they are and can be edited.
+    // Text in this style takes no room and is not drawn. A line longer than
+    // kShownLineBytes is laid out lazily: Scintilla lays out and measures a
+    // line whole, which takes seconds for megabytes, so only a window of
+    // about kShownLineBytes is shown and the rest of the line takes this
+    // style. The window of the caret's line lies around the caret and follows
+    // it (caretMoved), so what is typed and the text around it always show;
+    // other long lines show their start. The bytes stay as they are and can
+    // be edited.
     static constexpr int kHiddenStyle = 250;
     static constexpr std::size_t kShownLineBytes = 20000;
 
-    // Gives the tails of the long lines between two positions kHiddenStyle
-    // (text is laid out, when the caret moves, before it is styled).
+    // Gives the parts of the long lines between two positions that lie
+    // outside their windows kHiddenStyle, and the windows style 0 (text is
+    // laid out, when the caret moves, before it is styled).
     virtual void hideLongLineTails(long from, long to) = 0;
+    // The caret stands at pos now: on a long line its window follows it.
+    virtual void caretMoved(long pos) = 0;
+    // The whole text was replaced: no line has a window of the caret's.
+    virtual void textReplaced() = 0;
     // Text just inserted into a long line is styled now: the hidden style in
     // its tail, the lexer's own in its shown part; the editor would lay the
     // line out twice otherwise.

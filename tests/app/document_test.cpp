@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 // An editor whose text is a byte array and whose limit a test sets.
@@ -27,15 +29,17 @@ struct SmallEditor : document::DocumentEditor {
         } sink;
         read(sink);
         text = sink.got;
+        place = {};  // a load puts the caret at the start
     }
     void clearText() override { text.clear(); }
     std::size_t maxTextBytes() const override { return limit; }
     platform::CodePage fileCodePage() const override { return platform::CodePage::Utf8; }
     void setFileCodePage(platform::CodePage) override {}
     void setCrLf(bool) override {}
-    void setSavePoint() override {}
     void setTabTypesCharacter(bool) override {}
-    bool atSavePoint() const override { return true; }
+    document::ViewPlace place;
+    document::ViewPlace viewPlace() const override { return place; }
+    void setViewPlace(const document::ViewPlace& p) override { place = p; }
     void flushPendingChange() override {}
     void prepareSave() override {}
     const char* characterPointer() override { return text.constData(); }
@@ -102,4 +106,76 @@ TEST(Document, TheSourcePageIsNotRecorded) {
     platform::Registry reg(store);
     ASSERT_TRUE(reg.openKey("Software\\Quillmark", false));
     EXPECT_EQ(reg.readString("LastWorkDir"), dir.path());
+}
+
+namespace {
+
+// A document over a small editor, English texts, with one file loaded.
+struct LoadedDocument {
+    TempDir dir;
+    platform::RegFileStore store{dir.path("cfg/registry.reg")};
+    ScriptedPrompter prompter;
+    SmallEditor editor;
+    core::InterfaceLanguage english;
+    std::unique_ptr<document::Document> document;
+    QString file;
+
+    LoadedDocument() {
+        editor.limit = 1000;
+        english.set(core::Language::English);
+        document = std::make_unique<document::Document>(editor, prompter, store, english, document::Document::Hooks{});
+        document->setSettingsKey("Software\\Quillmark");
+        file = dir.write("a.txt", "one\n");
+        document->openPath(file);
+    }
+    void appendOutside(const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    }
+};
+
+}  // namespace
+
+// Whatever was answered to the reload offer, a save over another program's
+// change asks first, with No as the default, and No keeps the other lines.
+TEST(Document, ADeclinedReloadStillAsksBeforeTheSave) {
+    using Answer = core::Prompter::Answer;
+    LoadedDocument d;
+    d.appendOutside("two\n");
+    d.prompter.answers = {Answer::No};
+    d.document->reloadIfChangedOnDisk();
+    ASSERT_EQ(d.prompter.kinds(), QStringList{"yesno"}) << "the reload offer";
+    d.document->reloadIfChangedOnDisk();
+    EXPECT_EQ(d.prompter.shown.size(), 1u) << "declined: not offered again for the same change";
+
+    d.editor.text = "one typed\n";
+    d.document->markChanged();
+    d.prompter.answers = {Answer::No};
+    EXPECT_FALSE(d.document->saveFile());
+    ASSERT_EQ(d.prompter.shown.size(), 2u) << "the save asks";
+    EXPECT_TRUE(d.prompter.shown.back().defaultNo);
+    EXPECT_TRUE(d.prompter.shown.back().text.contains("Overwrite it anyway")) << d.prompter.shown.back().text.toStdString();
+    EXPECT_EQ(d.dir.read(d.file), QByteArray("one\ntwo\n")) << "No writes nothing";
+    EXPECT_TRUE(d.document->modified);
+
+    d.prompter.answers = {Answer::Yes};
+    EXPECT_TRUE(d.document->saveFile());
+    EXPECT_EQ(d.dir.read(d.file), QByteArray("one typed\n"));
+    EXPECT_TRUE(d.document->saveFile()) << "our own save is no outside change";
+    EXPECT_EQ(d.prompter.shown.size(), 3u);
+}
+
+// A reload gives the caret and the scroll position back to the editor.
+TEST(Document, AReloadKeepsTheViewPlace) {
+    LoadedDocument d;
+    d.editor.place = {3, 7, 2, 40};
+    d.appendOutside("two\n");
+    d.prompter.answers = {core::Prompter::Answer::Yes};
+    d.document->reloadIfChangedOnDisk();
+    EXPECT_EQ(d.editor.text, QByteArray("one\ntwo\n")) << "reloaded";
+    EXPECT_EQ(d.editor.place.caretLine, 3);
+    EXPECT_EQ(d.editor.place.caretColumn, 7);
+    EXPECT_EQ(d.editor.place.topLine, 2);
+    EXPECT_EQ(d.editor.place.xOffset, 40);
 }

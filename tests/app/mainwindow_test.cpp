@@ -152,16 +152,12 @@ TEST_F(WindowFixture, TypingMarksTheDocumentChanged) {
     EXPECT_FALSE(form->document().modified);
     type("b");
     EXPECT_TRUE(form->document().modified);
-    form->undo();
-    QApplication::processEvents();
-    EXPECT_EQ(editorText(), QByteArray("A\n"));
-    EXPECT_FALSE(form->document().modified) << "undone back to the text as loaded";
 }
 
-// Undo and redo that reach the text as loaded or saved last clear the changed
-// mark, in the document and the status bar; leaving it sets the mark again.
-TEST_F(WindowFixture, UndoBackToTheSavedTextIsUnchanged) {
-    start();
+// The changed mark stays until the next load, clear or save, whatever undo
+// and redo do: undone back to the text as loaded or saved, the document and
+// the status bar still say "changed", and giving it up asks.
+TEST_F(WindowFixture, UndoBackToTheSavedTextKeepsTheChangedMark) {
     const auto panel = [&] { return form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1); };
     const auto undo = [&] {
         form->undo();
@@ -171,35 +167,38 @@ TEST_F(WindowFixture, UndoBackToTheSavedTextIsUnchanged) {
         form->redo();
         QApplication::processEvents();
     };
+    const auto expectChanged = [&](const char* why) {
+        EXPECT_TRUE(form->document().modified) << why;
+        EXPECT_EQ(panel(), QStringLiteral("Verändert")) << why;
+    };
+    const QString file = dir.write("a.txt", "A\n");
+    start({file});
     type("ab");
     QTest::keyClick(form->editor(), Qt::Key_Return);
     type("c");
-    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
-    while (form->editor()->textLength() > 0) undo();
-    EXPECT_FALSE(form->document().modified);
-    EXPECT_EQ(panel(), QString());
+    while (form->editor()->textLength() > 2) undo();
+    EXPECT_EQ(editorText(), QByteArray("A\n"));
+    expectChanged("undone back to the text as loaded");
+    redo();
+    undo();
+    expectChanged("redone and undone again");
+
+    prompter.answers = {Answer::No};
     form->newDocument();
-    EXPECT_TRUE(prompter.shown.empty()) << "New asks nothing of an unchanged document";
+    EXPECT_EQ(prompter.kinds(), QStringList{"yesnocancel"}) << "New asks about the undone changes";
+    EXPECT_EQ(panel(), QString()) << "a clear takes the mark away";
 
     type("ab");
-    undo();
-    redo();
-    EXPECT_TRUE(form->document().modified) << "redo leaves the saved text";
-    EXPECT_EQ(panel(), QStringLiteral("Verändert"));
-
-    prompter.files = {dir.path("a.txt")};
-    form->saveAs();
+    prompter.files = {dir.path("b.txt")};
+    form->save();
+    EXPECT_EQ(panel(), QString()) << "a save takes the mark away";
     type("x");
-    EXPECT_TRUE(form->document().modified);
     undo();
     EXPECT_EQ(editorText(), QByteArray("ab"));
-    EXPECT_FALSE(form->document().modified) << "undone back to the save";
-    EXPECT_EQ(panel(), QString());
-    undo();
-    EXPECT_TRUE(form->document().modified) << "undone beyond the save";
-    redo();
-    EXPECT_FALSE(form->document().modified);
-    EXPECT_TRUE(closeWindow()) << "nothing to ask";
+    expectChanged("undone back to the save");
+    prompter.answers = {Answer::No};
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(prompter.kinds().last(), QStringLiteral("yesnocancel")) << "closing asks";
 }
 
 // A recovered text is not what its file holds: undo back to it keeps the mark.
@@ -733,6 +732,51 @@ TEST_F(WindowFixture, ChangesOnDiskAreNoticed) {
     EXPECT_FALSE(form->document().modified);
     form->save();
     EXPECT_EQ(prompter.shown.size(), 4u) << "our own save is not someone else's change";
+}
+
+// A reload keeps the caret (same line and column) and the scroll position;
+// whatever was answered to the offer, a save over the change asks first.
+TEST_F(WindowFixture, AReloadKeepsTheCaretAndTheView) {
+    QByteArray text;
+    for (int i = 1; i <= 300; ++i) text += "line " + QByteArray::number(i) + " of the file\n";
+    const QString file = dir.write("a.txt", text);
+    start({file});
+    platform::CodeEditor* editor = form->editor();
+    editor->setCaret(200, 6);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 180);
+    QApplication::processEvents();
+    const int top = editor->topLine();
+    ASSERT_EQ(top, 180);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("appended\n");
+    }
+    prompter.answers = {Answer::Yes};
+    form->activated();
+    QApplication::processEvents();
+    ASSERT_EQ(editorText(), text + "appended\n") << "reloaded";
+    EXPECT_EQ(editor->caretLine(), 200);
+    EXPECT_EQ(editor->caretColumn(), 6);
+    EXPECT_EQ(editor->topLine(), top);
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(0), QStringLiteral("   200:  6"));
+
+    // Declined, then typed and saved: the other program's lines are not lost without a word.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("more\n");
+    }
+    prompter.answers = {Answer::No};
+    form->activated();
+    type("x");
+    prompter.answers = {Answer::No};
+    form->save();
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown.back().text,
+              "Die Datei \"" + file + "\" wurde außerhalb von Quillmark geändert.\r\n\r\nTrotzdem überschreiben ?");
+    EXPECT_TRUE(prompter.shown.back().defaultNo);
+    EXPECT_EQ(dir.read(file), text + "appended\nmore\n");
 }
 
 // A save cut short by a crash left the old contents beside the file: the next

@@ -7,9 +7,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -412,60 +415,97 @@ TEST_F(EditorFixture, LoadDroppedBeforeItsCommitLeavesTheTextAsItWas) {
     EXPECT_EQ(text(), QByteArray("yagain")) << "the new document takes typing";
 }
 
-// A line too long to show is drawn cut; its bytes and editing are whole.
-TEST_F(EditorFixture, VeryLongLinesAreCutOnScreenButEditWhole) {
-    const std::size_t shown = highlight::HighlighterLexer::kShownLineBytes;
+// A long line (minified JavaScript) is laid out only around what is shown,
+// but its text is never hidden where the user works: wherever the caret goes
+// on it, the caret and the text around it are drawn, what is typed there
+// shows at once, and every edit reaches the whole line. With and without a
+// highlighter.
+TEST_F(EditorFixture, LongLinesShowTheTextAroundTheCaret) {
+    const long window = long(highlight::HighlighterLexer::kShownLineBytes);
     QByteArray longLine;
-    for (int i = 0; longLine.size() < qsizetype(shown) * 3; ++i) longLine += "\xc3\xa4\tword" + QByteArray::number(i) + " ";
+    for (int i = 0; longLine.size() < 50000; ++i) longLine += "\xc3\xa4\tvar w" + QByteArray::number(i) + "=f(x); ";
     const QByteArray doc = "short\n" + longLine + "\nlast\n";
-    load(doc);
-    editor.repaint();
-    QApplication::processEvents();
     const long lineStart = 6;
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
-    EXPECT_NE(styleAt(lineStart + 10), highlight::HighlighterLexer::kHiddenStyle);
-    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), highlight::HighlighterLexer::kHiddenStyle);
-    EXPECT_NE(styleAt(lineStart + longLine.size() + 2), highlight::HighlighterLexer::kHiddenStyle) << "the next line shows";
-    // Typing at its start, in its hidden part and at its end.
-    QByteArray expected = doc;
-    editor.setCaret(2, 1);
-    const auto border = [&] {  // the first hidden byte of the long line
-        const long length = editor.SendScintilla(QsciScintillaBase::SCI_LINELENGTH, 1);
-        const auto* line = reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, lineStart, length));
-        return lineStart + long(highlight::HighlighterLexer::shownLength(line, std::size_t(length)));
+    const auto xAt = [&](long pos) { return long(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)); };
+    const auto paint = [&] {
+        editor.repaint();
+        QApplication::processEvents();
     };
-    editor.repaint();  // the caret is shown on the long line before the user types
-    QTest::keyClick(&editor, 'A');
-    // Styled as it goes in, before any paint: else the line is laid out twice a key.
-    EXPECT_EQ(styleAt(border()), highlight::HighlighterLexer::kHiddenStyle) << "pushed over the border by the A";
-    EXPECT_NE(styleAt(border() - 1), highlight::HighlighterLexer::kHiddenStyle);
-    QApplication::processEvents();
-    QTest::keyClick(&editor, Qt::Key_Backspace);
-    EXPECT_NE(styleAt(border() - 1), highlight::HighlighterLexer::kHiddenStyle) << "pulled back by the deletion";
-    EXPECT_EQ(styleAt(border()), highlight::HighlighterLexer::kHiddenStyle);
-    QTest::keyClick(&editor, 'A');
-    QApplication::processEvents();
-    expected.insert(lineStart, "A");
-    const long hidden = lineStart + 1 + long(longLine.indexOf(' ', qsizetype(shown) * 2));
-    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, hidden);
-    QTest::keyClick(&editor, 'B');
-    EXPECT_EQ(styleAt(hidden), highlight::HighlighterLexer::kHiddenStyle) << "typed into the hidden part";
-    QApplication::processEvents();
-    expected.insert(hidden, "B");
+    // The caret is on screen, and the bytes before and behind it take room there.
+    const auto expectDrawnAroundCaret = [&](const std::string& where) {
+        paint();
+        const long caret = editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+        const long lineEnd = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
+        const long before = std::max(lineStart, caret - 20), behind = std::min(lineEnd, caret + 20);
+        for (long pos = before; pos < behind; ++pos)
+            ASSERT_NE(styleAt(pos), highlight::HighlighterLexer::kHiddenStyle) << where << ": hidden at " << pos - lineStart;
+        const long textLeft = xAt(0) + editor.xOffset();  // where the text area starts
+        EXPECT_GE(xAt(before), textLeft) << where << ": the text before the caret is on screen";
+        EXPECT_LE(xAt(behind), editor.viewport()->width()) << where << ": the text behind the caret is on screen";
+        if (before < caret) EXPECT_LT(xAt(before), xAt(caret)) << where << ": the text before the caret takes room";
+        if (behind > caret) EXPECT_LT(xAt(caret), xAt(behind)) << where << ": the text behind the caret takes room";
+    };
+    highlight::SourceHighlighter js(highlight::javaScriptLanguage());
+    for (highlight::Highlighter* h : {static_cast<highlight::Highlighter*>(nullptr), static_cast<highlight::Highlighter*>(&js)}) {
+        const std::string with = h ? "highlighted" : "plain";
+        highlight::setHighlighter(editor, h);
+        load(doc);
+        paint();
+        EXPECT_NE(styleAt(lineStart + 10), highlight::HighlighterLexer::kHiddenStyle) << with;
+        EXPECT_EQ(styleAt(lineStart + 2 * window), highlight::HighlighterLexer::kHiddenStyle) << with << ": laid out lazily";
+        EXPECT_NE(styleAt(lineStart + longLine.size() + 2), highlight::HighlighterLexer::kHiddenStyle) << with << ": the next line shows";
+        QByteArray expected = doc;
+
+        // Typing at the end of the line: what is typed and what stands before it show.
+        editor.setCaret(2, 1);
+        editor.executeCommand(EditorCommand::ecLineEnd);
+        expectDrawnAroundCaret(with + ", at the end");
+        keys("XYZ");
+        expected.insert(lineStart + longLine.size(), "XYZ");
+        expectDrawnAroundCaret(with + ", typed at the end");
+        const long z = lineStart + longLine.size() + 2;
+        EXPECT_LT(xAt(z - 2), xAt(z)) << with << ": the typed letters take room";
+
+        // In the middle, then back at the start: the window follows the caret.
+        const long middle = lineStart + long(longLine.indexOf(' ', longLine.size() / 2));
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, middle);
+        expectDrawnAroundCaret(with + ", in the middle");
+        keys("M");
+        expected.insert(middle, "M");
+        expectDrawnAroundCaret(with + ", typed in the middle");
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        expected.remove(middle - 1, 2);
+        expectDrawnAroundCaret(with + ", deleted in the middle");
+        editor.executeCommand(EditorCommand::ecLineStart);
+        expectDrawnAroundCaret(with + ", back at the start");
+        keys("A");
+        expected.insert(lineStart, "A");
+        expectDrawnAroundCaret(with + ", typed at the start");
+        EXPECT_EQ(styleAt(lineStart + 2 * window), highlight::HighlighterLexer::kHiddenStyle) << with << ": away from the caret again";
+        EXPECT_TRUE(text() == expected) << with;
+
+        // The column counts characters and tab stops, as the editor's own count does.
+        editor.executeCommand(EditorCommand::ecLineEnd);
+        const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
+        EXPECT_EQ(editor.caretColumn() - 1, int(editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, end))) << with;
+        while (editor.isUndoAvailable()) editor.undo();
+        EXPECT_TRUE(text() == doc) << with << ": every edit undoes";
+        expectDrawnAroundCaret(with + ", undone");
+    }
+    highlight::setHighlighter(editor, nullptr);
+}
+
+// A line up to the window's size shows whole.
+TEST_F(EditorFixture, LinesWithinTheWindowShowWhole) {
+    const QByteArray line(qsizetype(highlight::HighlighterLexer::kShownLineBytes), 'x');
+    load(line + "\n");
     editor.executeCommand(EditorCommand::ecLineEnd);
-    keys("C");
-    expected.insert(lineStart + longLine.size() + 2, "C");
-    EXPECT_TRUE(text() == expected);
-    // The column counts characters and tab stops, as the editor's own count does.
-    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 1);
-    const int column = editor.caretColumn();
-    EXPECT_EQ(column - 1, int(editor.SendScintilla(QsciScintillaBase::SCI_GETCOLUMN, end)));
-    editor.executeCommand(EditorCommand::ecDeleteLastChar);
-    for (int edit = 0; edit < 6; ++edit) editor.undo();  // A, its deletion, A again, B, C and the deletion
-    EXPECT_TRUE(text() == doc) << "every edit undoes";
     editor.repaint();
     QApplication::processEvents();
-    EXPECT_EQ(styleAt(lineStart + long(shown) + 100), highlight::HighlighterLexer::kHiddenStyle);
+    for (long pos = 0; pos < line.size(); pos += 997)
+        ASSERT_NE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF, highlight::HighlighterLexer::kHiddenStyle) << pos;
 }
 
 // A long line's hidden tail still hands its state on: a comment opened
@@ -527,6 +567,93 @@ TEST_F(EditorFixture, JumpFarBelowStylesTheScreenAtOnceAndTheRestInTheBackground
     EXPECT_EQ(styleAt(last), comment) << "still inside the comment opened in line 1";
     EXPECT_EQ(styleAt(doc.size() / 2), comment);
     highlight::setHighlighter(editor, nullptr);
+}
+
+// Plain text shows in the editor's fixed-width font from the start, not only
+// after a highlighted file; the highlighters' styles use the same font.
+TEST(EditorFont, PlainTextIsFixedWidthFromTheStart) {
+    CodeEditor editor;
+    highlight::installHighlighterLexer(editor);
+    editor.resize(400, 200);
+    editor.show();
+    QApplication::processEvents();
+    const auto fontOfStyle = [&](int style) {
+        char name[256] = {};
+        editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, static_cast<unsigned long>(style), name);
+        return QString::fromUtf8(name);
+    };
+    const auto widthOf = [&](const char* text) {
+        return editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 0UL, text);
+    };
+    const auto expectFixedWidth = [&](const char* when) {
+        const QString family = fontOfStyle(0);
+        EXPECT_TRUE(QFontInfo(QFont(family)).fixedPitch()) << when << ": " << family.toStdString();
+        EXPECT_EQ(widthOf("iiiiiiiiii"), widthOf("MMMMMMMMMM")) << when;
+        EXPECT_EQ(family.toStdString(), fontOfStyle(QsciScintillaBase::STYLE_DEFAULT).toStdString()) << when;
+    };
+    expectFixedWidth("a fresh editor");
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    const QString before = fontOfStyle(0);
+    highlight::setHighlighter(editor, &cpp);
+    expectFixedWidth("highlighted");
+    highlight::setHighlighter(editor, nullptr);
+    expectFixedWidth("plain again");
+    EXPECT_EQ(fontOfStyle(0).toStdString(), before.toStdString()) << "one font before and after";
+}
+
+// After the text was replaced (a reload) the caret and the view go back:
+// the same line and column where the text still has them, else the nearest.
+TEST_F(EditorFixture, TheViewPlaceComesBackAfterTheTextWasReplaced) {
+    QByteArray doc;
+    for (int i = 1; i <= 300; ++i) doc += "line " + QByteArray::number(i) + " with some words on it\n";
+    load(doc);
+    editor.setCaret(150, 8);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 130);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETXOFFSET, 30);
+    QApplication::processEvents();
+    const int top = editor.topLine(), x = editor.xOffset();
+    ASSERT_EQ(top, 130);
+    load(doc + "appended\n");
+    ASSERT_EQ(editor.caretLine(), 1) << "a load starts at the top";
+    editor.restoreView(150, 8, top, x);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.caretLine(), 150);
+    EXPECT_EQ(editor.caretColumn(), 8);
+    EXPECT_EQ(editor.topLine(), 130);
+    EXPECT_EQ(editor.xOffset(), 30);
+
+    load("one\nab\n");
+    editor.restoreView(2, 8, 0, 0);
+    EXPECT_EQ(editor.caretLine(), 2);
+    EXPECT_EQ(editor.caretColumn(), 3) << "the line's end where the column is gone";
+    editor.restoreView(150, 2, 130, 0);
+    EXPECT_EQ(editor.caretLine(), 3) << "the last line where the line is gone";
+    EXPECT_EQ(editor.caretColumn(), 1);
+}
+
+// Dragging the vertical scroll bar's thumb shows a hint with the number of
+// the line that is on top; letting go takes it away.
+TEST_F(EditorFixture, DraggingTheThumbShowsTheTopLine) {
+    QByteArray doc;
+    for (int i = 1; i <= 500; ++i) doc += "line " + QByteArray::number(i) + "\n";
+    load(doc);
+    QApplication::processEvents();
+    QScrollBar* bar = editor.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 200);
+    bar->setSliderDown(true);
+    EXPECT_TRUE(QToolTip::isVisible()) << "shown as the thumb is taken";
+    EXPECT_EQ(QToolTip::text().toStdString(), "1");
+    bar->setSliderPosition(200);
+    QApplication::processEvents();
+    EXPECT_EQ(QToolTip::text().toStdString(), "201");
+    EXPECT_EQ(editor.topLine(), 200) << "the view follows the thumb";
+    bar->setSliderPosition(42);
+    EXPECT_EQ(QToolTip::text().toStdString(), "43");
+    bar->setSliderDown(false);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000)) << "gone when the thumb is let go";
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 300);
+    QApplication::processEvents();
+    EXPECT_FALSE(QToolTip::isVisible()) << "no hint for other scrolling";
 }
 
 }  // namespace

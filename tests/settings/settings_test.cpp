@@ -395,8 +395,7 @@ TEST_F(SettingsFixture, StatusBarFollowsTheEditor) {
     EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Verändert"));
     form->undo();
     QApplication::processEvents();
-    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QString()) << "undo back to the file clears the mark";
-    type("x");
+    EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(1), QStringLiteral("Verändert")) << "undo back keeps the mark";
     QTest::keyClick(form->editor(), Qt::Key_Insert);
     EXPECT_EQ(form->findChild<platform::StatusPanels*>("StatusBar1")->panelText(2), QStringLiteral("Überschreiben"));
     form->findChild<QAction*>("English1")->trigger();
