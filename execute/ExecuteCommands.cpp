@@ -86,8 +86,8 @@ void ExecuteCommands::run() {
         services_.dialog->showModal(settingsCaption(code), services_.iniPath, code);
         return;
     }
-    // A cancelled Save As is no error: the run goes on with the file as it is.
-    if (ini.flag(code, QStringLiteral("save"), false)) document.save();
+    // Nothing written (a cancelled Save As): there is no file to run on, so nothing runs.
+    if (ini.flag(code, QStringLiteral("save"), false) && !document.save()) return;
     const QStringList arguments = expandCommandLine(command, document.currentFileName());
     // A Save As under another extension may have changed the code.
     if (!ini.flag(document.highlighterCode(), QStringLiteral("dos"), false)) {
@@ -152,8 +152,10 @@ void ExecuteCommands::runEnded(ConsoleRunner::EndReason reason) {
     if (reason == ConsoleRunner::EndReason::TimeLimit) {
         cutByTimeLimit_ = true;
     } else if (reason == ConsoleRunner::EndReason::Exited) {
-        exit_ = runner_.exitStatus();
-        if (!exit_) return;
+        // A program that ended well needs no note.
+        const std::optional<ConsoleRunner::ExitStatus> exit = runner_.exitStatus();
+        if (!exit || *exit == ConsoleRunner::ExitStatus{}) return;
+        exit_ = exit;
     } else {
         return;
     }

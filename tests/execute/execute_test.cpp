@@ -266,14 +266,24 @@ TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
     EXPECT_EQ(launcher.started[0].workDir, QDir::currentPath());
     EXPECT_TRUE(pane.calls.isEmpty());  // the pane and its buffer are not touched
 
-    // A cancelled Save As is no error: the unnamed document runs, each placeholder an empty argument.
-    launcher.started.clear();
-    document = {};
-    document.code = "PERL";
+    // A cancelled Save As leaves no file to run on: nothing starts, captured or detached.
+    for (const char* dos : {"false", "true"}) {
+        configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "TRUE", dos);
+        launcher.started.clear();
+        document = {};
+        document.code = "PERL";
+        commands->run();
+        EXPECT_EQ(document.saves, 1);
+        EXPECT_TRUE(launcher.started.empty()) << dos;
+        EXPECT_FALSE(commands->runner().isRunning()) << dos;
+        EXPECT_TRUE(pane.calls.isEmpty()) << dos;
+    }
+    // Without "save" the unnamed document runs, each placeholder an empty argument.
+    configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "false", "false");
     commands->run();
-    EXPECT_EQ(document.saves, 1);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].args, (QStringList{"", ""}));
+    configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "TRUE", nullptr);
 
     // A save that fails ends the command there: nothing starts.
     launcher.started.clear();
@@ -297,9 +307,10 @@ TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
     waitRun();
     EXPECT_EQ(buffer(), (QStringList{"one<br>", "<b>two<br>", "three<br>", "four<\\br>", "utf8 ä<br>",
                                      "cp1252 ä €<br>", "last<br>"}));
-    EXPECT_TRUE(pane.page.endsWith("</table>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
+    EXPECT_TRUE(pane.page.endsWith("<body>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
         << pane.page.toStdString();
-    EXPECT_EQ(notes(), QStringList{"Das Programm endete mit dem Status 0."}) << "its exit is its one note";
+    EXPECT_EQ(notes(), QStringList{}) << "a program that ended well gets no note";
+    EXPECT_FALSE(pane.page.contains("<table")) << pane.page.toStdString();
 }
 
 TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInTheInterfaceLanguage) {
@@ -308,7 +319,7 @@ TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInThe
         const char* command;
         QString line, german, english;
     } cases[] = {
-        {"sh -c 'echo fine'", "fine", "Das Programm endete mit dem Status 0.", "The program ended with status 0."},
+        {"sh -c 'echo fine'", "fine", "", ""},
         {"sh -c 'echo failed; exit 3'", "failed", "Das Programm endete mit dem Status 3.",
          "The program ended with status 3."},
         {"sh -c 'echo dying; kill -KILL $$'", "dying", "Das Programm wurde durch das Signal 9 (" + killed + ") beendet.",
@@ -321,10 +332,10 @@ TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInThe
         commands->run();
         waitRun();
         EXPECT_EQ(buffer(), QStringList{c.line + "<br>"}) << c.command;
-        EXPECT_EQ(notes(), QStringList{c.german}) << c.command;
+        EXPECT_EQ(notes(), c.german.isEmpty() ? QStringList() : QStringList{c.german}) << c.command;
         language.set(core::Language::English);
         waitRun();
-        EXPECT_EQ(notes(), QStringList{c.english}) << c.command;
+        EXPECT_EQ(notes(), c.english.isEmpty() ? QStringList() : QStringList{c.english}) << c.command;
         commands->showOutputSource();
         EXPECT_EQ(dir.read("cache/sourcetmp.html"), (c.line + "<br>\r\n").toUtf8()) << c.command;
     }
