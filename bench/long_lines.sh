@@ -43,7 +43,7 @@ for ending in "" "\\n" short; do
     printf 'import sys\nsys.stdout.write("a" * 1048576 + "%s")\n' "$ending" > "$work/docs/line.bat"
   fi
   printf '[BAT]\ncommand=python3 %%FULLFILENAME_W%%\nsave=false\ndos=true\n' > "$work/bin/execute.ini"
-  "$work/bin/quillmark" "$work/docs/line.bat" 2>/dev/null &
+  "$work/bin/quillmark" "$work/docs/line.bat" 2>>"${BENCH_LOG:-/dev/null}" &
   pid=$!
   w=$(window '^line.bat - ')
   xdotool windowfocus --sync "$w"

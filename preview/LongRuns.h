@@ -15,7 +15,7 @@ constexpr qsizetype kMaxRun = 256;
 // Beyond this many characters a single run is not shown whole: its middle
 // gives way to an ellipsis and a note of how much was left out (the text
 // itself, in the editor or the output's source, is untouched).
-constexpr qsizetype kMaxRunShown = 64 * 1024;
+constexpr qsizetype kMaxRunShown = 16 * 1024;
 
 // The page with its long runs broken (nothing is copied when there are
 // none). Only text between tags counts and changes: tags, attribute values,
