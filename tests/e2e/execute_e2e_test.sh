@@ -116,12 +116,15 @@ printf 'plain\n' > "$tmp/work dir/notes.txt"
 pid=$!
 w=$(wait_window '^notes.txt - Quillmark$')
 xdotool windowfocus --sync "$w"
-# F10 opens the first menu; Right walks to Extras (Datei, Bearbeiten, Highlighter, Extras).
-xdotool key F10
-sleep 0.3
-xdotool key Right Right Right
+# "Datei" opens with the mouse; Right walks on to Extras: Bearbeiten, Highlighter (whose first
+# item, "Typ", opens as its submenu), Extras.
+xdotool mousemove --window "$w" 15 8 click 1
+for _ in 1 2 3 4; do
+    sleep 0.3
+    xdotool key Right
+done
 sleep 0.5
-xdotool key Escape Escape
+xdotool key Escape Escape Escape
 sleep 0.3
 xdotool key ctrl+F9  # no highlighter: nothing runs
 xdotool key ctrl+o
