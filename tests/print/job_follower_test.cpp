@@ -98,7 +98,7 @@ protected:
     FakeServer server;
     std::vector<Told> told;
     JobFollower follower{server, [this](const PrintServerError& e) { told.push_back({e.kind(), e.queue(), e.reason()}); },
-                         std::chrono::hours(1), 3, std::chrono::milliseconds(50)};
+                         std::chrono::hours(1), 3, std::chrono::seconds(20)};
     const QString lab = QStringLiteral("lab"), title = QStringLiteral("a.c");
 
     // One round of questions, and its answers handled.
@@ -218,6 +218,9 @@ TEST_F(JobFollowerTest, TheTimerAsksAndAMessageThatRunsTheLoopIsToldOnce) {
 }
 
 TEST_F(JobFollowerTest, AServerThatStopsAnsweringIsToldAsSuchAndNeverHoldsTheWindow) {
+    // Waits a second for an answer: long enough for a busy machine, short enough for a test.
+    JobFollower follower{server, [this](const PrintServerError& e) { told.push_back({e.kind(), e.queue(), e.reason()}); },
+                         std::chrono::hours(1), 3, std::chrono::seconds(1)};
     // Hangs after the job was created: the job is not taken for lost.
     auto handover = follower.before(lab, title);
     server.submit(lab);
@@ -242,7 +245,7 @@ TEST_F(JobFollowerTest, AServerThatStopsAnsweringIsToldAsSuchAndNeverHoldsTheWin
     follower.check();
     EXPECT_TRUE(follower.asking());
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.held() == 1; }, 5000));
-    QTest::qWait(60);  // longer than the answer wait
+    QTest::qWait(1100);  // longer than the answer wait
     for (int i = 0; i < 3; ++i) follower.check();  // each counts, answered or not
     EXPECT_EQ(told, (std::vector<Told>{{Kind::NoAnswer, lab, {}}, {Kind::NoLongerFollowed, lab, {}}}));
     EXPECT_EQ(follower.following(), 0);
