@@ -17,6 +17,7 @@
 #include "execute/ExecuteDocument.h"
 #include "execute/ExecuteSettingsDialog.h"
 #include "execute/OutputArea.h"
+#include "execute/QtExecuteMenu.h"
 #include "execute/QtOutputPane.h"
 #include "export/ExportCommands.h"
 #include "export/QtClipboardService.h"
@@ -74,7 +75,6 @@ MainWindow::MainWindow(const AppServices& services, const QStringList& args, QWi
     buildLayout();
     buildParts();
     const QHash<QString, QMenu*> menus = buildMainMenu(*this, menuBar());
-    connect(menus.value(QStringLiteral("Extras1")), &QMenu::aboutToShow, this, &MainWindow::extrasMenuOpening);
     recentFilesMenu_ =
         new document::RecentFilesMenu(menus.value(QStringLiteral("Neuffnen1")), this, *services_.store, settingsKey());
     connect(recentFilesMenu_, &document::RecentFilesMenu::chosen, this, &MainWindow::openRecentFile);
@@ -178,7 +178,8 @@ void MainWindow::attachDialogs(settings::SettingsDialog* settingsDialog, execute
     outputPane_ = std::make_unique<execute::QtOutputPane>(outputArea_->view, outputArea_->splitter);
     executeCommands_ = std::make_unique<execute::ExecuteCommands>(
         execute::ExecuteServices{executeDocument_.get(), outputPane_.get(), executeDialog, services_.launcher,
-                                 core::executeIniPath(), core::sourceTmpPath(), programPath(), &language_});
+                                 core::executeIniPath(), core::sourceTmpPath(), programPath(), &language_,
+                                 new execute::QtExecuteMenu(*this, *outputArea_->statusBar)});
     connect(outputPane_->showSourceAction, &QAction::triggered, this, &MainWindow::showOutputSource);
     connect(outputPane_->stopProgramAction, &QAction::triggered, executeCommands_.get(),
             &execute::ExecuteCommands::stopProgram);
@@ -313,12 +314,6 @@ void MainWindow::showSettings() {
     });
 }
 
-void MainWindow::extrasMenuOpening() {
-    const bool on = executeCommands_ && executeCommands_->extrasMenuOpening();
-    action(QStringLiteral("Aussfhren1"))->setEnabled(on);
-    action(QStringLiteral("EinstellungenfrAusfhren1"))->setEnabled(on);
-}
-
 void MainWindow::filesDropped(const QPoint&, const QStringList& files) {
     guarded([&] {
         for (const QString& other : document_->openDropped(files))
@@ -364,6 +359,7 @@ void MainWindow::applyHighlighter() {
     highlighting_->show();
     if (preview_->setShown(highlighting_->isHtml(), height())) renderPreview();
     updateCaption();
+    if (executeCommands_) executeCommands_->documentChanged();
     // Last: settings that cannot be written keep neither highlighter nor caption from changing.
     highlighting_->rememberFor(document_->fileName);
 }

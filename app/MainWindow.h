@@ -219,7 +219,6 @@ private:
     void renderPreview();
     void updateCaption();
     void updateGutterItemText();
-    void extrasMenuOpening();
     void pluginButtonClicked(QObject* button);
     void restoreRecovered(const recovery::Record& record);
     QString settingsKey() const { return QStringLiteral("Software\\Quillmark"); }

@@ -2,6 +2,7 @@
 #include "ExecuteCommands.h"
 
 #include "ExecuteDocument.h"
+#include "ExecuteMenu.h"
 #include "ExecuteSettings.h"
 #include "ExecuteSettingsOpener.h"
 #include "OutputPane.h"
@@ -51,6 +52,16 @@ ExecuteCommands::ExecuteCommands(const ExecuteServices& services, QObject* paren
         connect(services_.language, &core::InterfaceLanguage::changed, this, &ExecuteCommands::languageChanged);
         services_.pane->setStopCaption(texts().stopCommand);
     }
+    if (services_.menu) services_.menu->setKeyWhileDisabled([this] { run(); });
+    documentChanged();
+}
+
+CommandWithZeroByte::CommandWithZeroByte(QString code, QString iniPath)
+    : core::TranslatableError(iniPath.toStdString()), code_(std::move(code)), iniPath_(std::move(iniPath)) {}
+
+QString CommandWithZeroByte::message(core::Language language) const {
+    return executeTexts(language).commandWithZeroByte.arg(platform::asciiUpper(code_),
+                                                          platform::readableFileName(iniPath_));
 }
 
 ExecuteCommands::~ExecuteCommands() = default;
@@ -64,7 +75,25 @@ void ExecuteCommands::languageChanged() {
     if (!output_.lines().empty() || cutByTimeLimit_ || stoppedByUser_ || !started_ || exit_) outputChanged();
 }
 
-bool ExecuteCommands::extrasMenuOpening() const { return !services_.document->highlighterCode().isEmpty(); }
+bool ExecuteCommands::commandsEnabled() const { return !services_.document->highlighterCode().isEmpty(); }
+
+void ExecuteCommands::documentChanged() {
+    // Kept up to date here rather than when the Extras menu opens, so the key
+    // does what the menu item would whichever menu was opened last.
+    if (services_.menu) services_.menu->setCommandsEnabled(commandsEnabled());
+    if (showingRun_ && services_.document->currentFileName() != runFile_) forgetShownRun();
+}
+
+void ExecuteCommands::forgetShownRun() {
+    // Another file's output would only mislead; what its program still writes is not shown.
+    showingRun_ = false;
+    output_.clear();
+    cutByTimeLimit_ = false;
+    stoppedByUser_ = false;
+    exit_.reset();
+    started_ = {};
+    render();
+}
 
 QString ExecuteCommands::settingsCaption(const QString& code) const {
     return texts().settingsTitle + QStringLiteral(" \"") + platform::asciiUpper(code) + QLatin1Char('"');
@@ -74,20 +103,28 @@ void ExecuteCommands::editRunSettings() {
     const QString code = services_.document->highlighterCode();
     if (code.isEmpty()) return;
     services_.dialog->showModal(settingsCaption(code), services_.iniPath, code);
+    documentChanged();
 }
 
 void ExecuteCommands::run() {
     ExecuteDocument& document = *services_.document;
     const QString code = document.highlighterCode();
-    if (code.isEmpty()) return;
+    if (code.isEmpty()) {
+        // The key pressed where no command can be set: say so rather than do nothing.
+        if (services_.menu) services_.menu->showStatusNote(texts().noCommandWithoutHighlighter);
+        return;
+    }
     const ExecuteSettings ini(services_.iniPath);
     const QString command = ini.command(code);
     if (command.isEmpty()) {
         services_.dialog->showModal(settingsCaption(code), services_.iniPath, code);
+        documentChanged();
         return;
     }
-    // A cancelled Save As is no error: the run goes on with the file as it is.
-    if (ini.flag(code, QStringLiteral("save"), false)) document.save();
+    // Cut at the zero byte, the program would get another command than the one written.
+    if (command.contains(QChar(0))) throw CommandWithZeroByte(code, services_.iniPath);
+    // Nothing written (a cancelled Save As): there is no file to run on, so nothing runs.
+    if (ini.flag(code, QStringLiteral("save"), false) && !document.save()) return;
     const QStringList arguments = expandCommandLine(command, document.currentFileName());
     // A Save As under another extension may have changed the code.
     if (!ini.flag(document.highlighterCode(), QStringLiteral("dos"), false)) {
@@ -103,6 +140,8 @@ void ExecuteCommands::run() {
     exit_.reset();
     started_ = {};
     render();
+    showingRun_ = true;
+    runFile_ = document.currentFileName();
     startedProgram_ = arguments.value(0);
     startedFolder_ = runFolder();
     runner_.setArguments(arguments);
@@ -136,6 +175,7 @@ void ExecuteCommands::openPane() {
 }
 
 void ExecuteCommands::lineArrived(const QByteArray& line, ConsoleRunner::OutputType type) {
+    if (!showingRun_) return;
     QString text = decodeLine(line);
     if (type == ConsoleRunner::OutputType::Partial) {
         output_.setPartial(text);
@@ -149,11 +189,14 @@ void ExecuteCommands::lineArrived(const QByteArray& line, ConsoleRunner::OutputT
 }
 
 void ExecuteCommands::runEnded(ConsoleRunner::EndReason reason) {
+    if (!showingRun_) return;
     if (reason == ConsoleRunner::EndReason::TimeLimit) {
         cutByTimeLimit_ = true;
     } else if (reason == ConsoleRunner::EndReason::Exited) {
-        exit_ = runner_.exitStatus();
-        if (!exit_) return;
+        // A program that ended well needs no note.
+        const std::optional<ConsoleRunner::ExitStatus> exit = runner_.exitStatus();
+        if (!exit || *exit == ConsoleRunner::ExitStatus{}) return;
+        exit_ = exit;
     } else {
         return;
     }

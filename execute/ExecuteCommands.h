@@ -3,6 +3,7 @@
 
 #include "ExecuteTexts.h"
 #include "OutputBuffer.h"
+#include "core/TranslatableError.h"
 #include "platform/runner/ConsoleRunner.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ class Launcher;
 namespace execute {
 
 class ExecuteDocument;
+class ExecuteMenu;
 class OutputPane;
 class ExecuteSettingsOpener;
 
@@ -32,6 +34,18 @@ struct ExecuteServices {
     QString programFile;    // our own executable, started for show source
     // The settings caption and the pane's notes speak it.
     const core::InterfaceLanguage* language = nullptr;
+    // Execute and its settings item, kept enabled as the document allows.
+    ExecuteMenu* menu = nullptr;
+};
+
+// The command line of execute.ini holds a zero byte, which no argument can carry.
+class CommandWithZeroByte : public core::TranslatableError {
+public:
+    CommandWithZeroByte(QString code, QString iniPath);
+    QString message(core::Language language) const override;
+
+private:
+    QString code_, iniPath_;
 };
 
 // The window delegates its Extras entries, the pane's context menu and the
@@ -51,9 +65,11 @@ public:
     ~ExecuteCommands() override;
 
 
-    // Whether the Extras menu, opening, enables Aussfhren1 and
-    // EinstellungenfrAusfhren1: only with a highlighter code.
-    bool extrasMenuOpening() const;
+    // Execute and its settings item are enabled only with a highlighter code.
+    bool commandsEnabled() const;
+    // The document was loaded, cleared, saved or got another highlighter:
+    // the items follow it, and the output of a run on another file goes.
+    void documentChanged();
     void editRunSettings();
     void run();
     void showOutputSource();
@@ -81,6 +97,7 @@ private:
     QString pageHtml() const;
     QString startFailureNote() const;
     QString exitNote() const;
+    void forgetShownRun();
 
     ExecuteServices services_;
     OutputBuffer output_;
@@ -92,6 +109,9 @@ private:
     platform::ConsoleRunner::StartResult started_;
     QString startedProgram_;
     QString startedFolder_;
+    // Whether the pane shows a captured run, and of which file.
+    bool showingRun_ = false;
+    QString runFile_;
     bool renderPending_ = false;
     QTimer renderTimer_;
     platform::ConsoleRunner runner_;

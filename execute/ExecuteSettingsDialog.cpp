@@ -6,9 +6,11 @@
 #include "ExecuteSettings.h"
 #include "ExecuteTexts.h"
 #include "core/Prompter.h"
+#include "core/ErrorTexts.h"
 #include "core/Format.h"
 #include "core/InterfaceLanguage.h"
 #include "platform/ini/IniFile.h"
+#include "platform/textfile/FileError.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -152,9 +154,15 @@ void ExecuteSettingsDialog::showEvent(QShowEvent* e) {
 
 void ExecuteSettingsDialog::loadSection() {
     const ExecuteSettings ini(iniPath_);
-    commandEdit->setText(ini.command(code_));
-    saveFirstBox->setChecked(ini.flag(code_, QStringLiteral("save"), true));
-    showOutputBox->setChecked(ini.flag(code_, QStringLiteral("dos"), true));
+    try {
+        commandEdit->setText(ini.command(code_));
+        saveFirstBox->setChecked(ini.flag(code_, QStringLiteral("save"), true));
+        showOutputBox->setChecked(ini.flag(code_, QStringLiteral("dos"), true));
+    } catch (const platform::FileError& e) {
+        // A file that may not be read (a FIFO, a huge one) cannot be edited either.
+        if (prompter_) prompter_->showError(core::errorText(e, language_));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
 }
 
 void ExecuteSettingsDialog::storeAndClose() {
@@ -162,6 +170,9 @@ void ExecuteSettingsDialog::storeAndClose() {
         ExecuteSettings(iniPath_).store(code_, commandEdit->text(), saveFirstBox->isChecked(), showOutputBox->isChecked());
     } catch (const platform::IniWriteError& e) {
         if (prompter_) prompter_->showError(core::formatS(executeTexts(language_).writeError, e.path()));
+        return;
+    } catch (const platform::FileError& e) {
+        if (prompter_) prompter_->showError(core::errorText(e, language_));
         return;
     }
     accept();

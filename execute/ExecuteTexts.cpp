@@ -26,6 +26,9 @@ const ExecuteTexts& executeTexts(core::Language language) {
             QStringLiteral("Befehl:"),
             QStringLiteral("Konstanten:"),
             QStringLiteral("Vor dem Ausführen Datei speichern"),
+            QStringLiteral("Der Befehl für \"%1\" in %2 enthält ein Null-Byte; ein Programm kann es nicht "
+                           "erhalten, daher wird nichts ausgeführt."),
+            QStringLiteral("Ohne Highlighter ist kein Befehl zum Ausführen eingestellt."),
         },
         {
             QStringLiteral("Unable to write to %s"),
@@ -45,6 +48,9 @@ const ExecuteTexts& executeTexts(core::Language language) {
             QStringLiteral("Command:"),
             QStringLiteral("Constant's:"),
             QStringLiteral("Save file before executing"),
+            QStringLiteral("The command for \"%1\" in %2 contains a zero byte, which no program can be given, "
+                           "so nothing is run."),
+            QStringLiteral("No command to execute is set for a document without a highlighter."),
         },
     }};
     return core::textsIn(table, language);

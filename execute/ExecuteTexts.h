@@ -29,6 +29,11 @@ struct ExecuteTexts {
     QString commandLabel;
     QString constantsLabel;
     QString saveBeforeExecuting;
+    // A command holding a zero byte, which no program's argument can: %1 the
+    // highlighter code, %2 the path of execute.ini.
+    QString commandWithZeroByte;
+    // The status bar, when Execute is asked for a document without a highlighter.
+    QString noCommandWithoutHighlighter;
 };
 
 const ExecuteTexts& executeTexts(core::Language language);

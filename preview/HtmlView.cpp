@@ -3,6 +3,7 @@
 
 #include "PageEdit.h"
 #include "SourceRegion.h"
+#include "LongRuns.h"
 #include "TableDepth.h"
 
 #include <QCoreApplication>
@@ -143,6 +144,8 @@ struct HtmlView::Parser {
             lock.unlock();
             // Nested tables cost Qt's layout stack and time by their depth: a page gets only as many as it can afford.
             html = withTablesBounded(html);
+            // A run without a break opportunity costs the layout time by its length squared.
+            html = withLongRunsBroken(html);
             Ready item{nullptr, std::nullopt, number};
             if (last && !check) item.edit = localEdit(lastSource, *last, html, base);
             unchecked = item.edit.has_value();

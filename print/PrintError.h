@@ -19,10 +19,11 @@ private:
 };
 
 // A queue that takes no jobs or is stopped, a job that did not reach it, or
-// one that was stopped, failed or was cancelled there.
+// one that was stopped, failed or was cancelled there; a server that does not
+// answer, and a job followed for as long as it is followed without ending.
 class PrintServerError : public core::TranslatableError {
 public:
-    enum class Kind { Rejecting, NotTaken, Stopped, JobStopped, Failed, Cancelled };
+    enum class Kind { Rejecting, NotTaken, Stopped, JobStopped, Failed, Cancelled, NoAnswer, NoLongerFollowed };
     PrintServerError(Kind kind, const QString& queue, const QString& job, const QString& reason)
         : core::TranslatableError("print server: " + queue.toStdString() + ": " + reason.toStdString()),
           kind_(kind), queue_(queue), job_(job), reason_(reason) {}

@@ -18,6 +18,10 @@ const PrintTexts& printTexts(core::Language language) {
             QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" wurde angehalten."),
             QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" ist fehlgeschlagen."),
             QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" wurde am Druckserver abgebrochen."),
+            QStringLiteral("Der Druckserver antwortet nicht: Ob der Auftrag \"%2\" auf dem Drucker \"%1\" gedruckt "
+                           "wird, ist nicht bekannt."),
+            QStringLiteral("Der Auftrag \"%2\" auf dem Drucker \"%1\" ist noch nicht fertig gedruckt; Quillmark "
+                           "verfolgt ihn nicht weiter."),
             QStringLiteral("Der Druckserver meldet: %1"),
         },
         {
@@ -31,6 +35,10 @@ const PrintTexts& printTexts(core::Language language) {
             QStringLiteral("The job \"%2\" on the printer \"%1\" was stopped."),
             QStringLiteral("The job \"%2\" on the printer \"%1\" failed."),
             QStringLiteral("The job \"%2\" on the printer \"%1\" was cancelled at the print server."),
+            QStringLiteral("The print server does not answer: whether the job \"%2\" on the printer \"%1\" prints "
+                           "is not known."),
+            QStringLiteral("The job \"%2\" on the printer \"%1\" has not finished printing yet; Quillmark no "
+                           "longer follows it."),
             QStringLiteral("The print server says: %1"),
         },
     }};
@@ -51,6 +59,8 @@ QString PrintServerError::message(core::Language language) const {
         case Kind::JobStopped: text = &t.jobStopped; break;
         case Kind::Failed: text = &t.jobFailed; break;
         case Kind::Cancelled: text = &t.jobCancelled; break;
+        case Kind::NoAnswer: text = &t.serverNoAnswer; break;
+        case Kind::NoLongerFollowed: text = &t.noLongerFollowed; break;
     }
     const QString main = text->arg(queue_, job_);
     return reason_.isEmpty() ? main : main + QStringLiteral("\r\n") + t.serverSays.arg(reason_);

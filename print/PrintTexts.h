@@ -19,6 +19,8 @@ struct PrintTexts {
     QString jobStopped;
     QString jobFailed;
     QString jobCancelled;
+    QString serverNoAnswer;
+    QString noLongerFollowed;
     QString serverSays;      // %1 the server's reason
 };
 

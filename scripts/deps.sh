@@ -10,7 +10,7 @@ packages=(
   fonts-dejavu-core
   poppler-utils
   cups cups-client cups-filters libcups2-dev xclip
-  xvfb xauth xdotool openbox x11-utils x11-apps python3
+  xvfb xauth xdotool openbox x11-utils x11-apps python3 python3-xlib
   dpkg-dev lintian
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin caja-actions locales
   appstream man-db groff-base

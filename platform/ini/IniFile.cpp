@@ -1,6 +1,7 @@
 // INI files read and written one value at a time.
 #include "IniFile.h"
 
+#include "platform/textfile/FileError.h"
 #include "platform/textfile/SafeFileWriter.h"
 
 #include <QDir>
@@ -9,8 +10,12 @@
 #include <QStringDecoder>
 
 #include <optional>
-
 #include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -38,11 +43,39 @@ struct Parsed {
     bool endsWithEol = true;
 };
 
+// The whole file, or nothing for one that is absent or may not be read (the
+// defaults then apply, as for a missing key). A FIFO or a device would block
+// or never end, and a huge file would cost seconds at every access: those throw.
+QByteArray readBounded(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    // Non-blocking: a FIFO without a writer must not hang the window at the open.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    if (S_ISDIR(st.st_mode)) throw FileError(FileError::Kind::Open, path, EISDIR);
+    if (!S_ISREG(st.st_mode)) throw FileWouldWait(path);
+    if (st.st_size > IniFile::kMaxFileBytes) throw FileTooLarge(path, std::size_t(IniFile::kMaxFileBytes));
+    QByteArray all(qsizetype(st.st_size), Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < all.size()) {
+        const ssize_t r = ::read(fd, all.data() + got, std::size_t(all.size() - got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        got += r;
+    }
+    // A file that shrank meanwhile is taken as far as it went; one that grew, as far as it was.
+    all.truncate(got);
+    return all;
+}
+
 Parsed parseFile(const QString& path) {
     Parsed p;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return p;
-    const QByteArray all = f.readAll();
+    const QByteArray all = readBounded(path);
     if (all.contains("\r\n")) p.eol = "\r\n";
     p.endsWithEol = all.isEmpty() || all.endsWith('\n');
     QList<QByteArray> rawLines = all.split('\n');

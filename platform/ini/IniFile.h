@@ -21,10 +21,13 @@ private:
 // writes one value and closes it. Section and key names compare without
 // regard to case; a value is the text after the first "=", trimmed, at most
 // 2047 characters. A write changes only the line of its key and replaces the
-// file atomically.
+// file atomically. Only a regular file of at most kMaxFileBytes is read: a
+// FIFO or a device throws FileWouldWait, a larger file FileTooLarge (both
+// FileErrors naming the file); an absent or unreadable one gives the defaults.
 class IniFile {
 public:
     static constexpr int kMaxValueLength = 2047;
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 20;
 
     explicit IniFile(QString path) : path_(std::move(path)) {}
 

@@ -17,15 +17,39 @@ struct IppDelete {
 };
 using Ipp = std::unique_ptr<ipp_t, IppDelete>;
 
-// The answer to request, or none when the server could not be asked or
-// refused (an unknown queue or job).
+struct HttpClose {
+    void operator()(http_t* http) const { httpClose(http); }
+};
+using Http = std::unique_ptr<http_t, HttpClose>;
+
+// A connection of this question's own (libcups' shared one waits a minute
+// per request), with the short time limits; none when the server cannot be reached.
+Http connectToServer(double answerSeconds) {
+    Http http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                           CupsPrintServer::kConnectMs, nullptr));
+    // No callback: a request waiting longer than this fails.
+    if (http) httpSetTimeout(http.get(), answerSeconds, nullptr, nullptr);
+    return http;
+}
+
+struct Answer {
+    Ipp ipp;              // none when the server refused (an unknown queue or job)
+    bool answered = true;  // false: not reached, or no answer in time
+};
+
 template <int N>
-Ipp ask(ipp_t* request, const char* const (&attributes)[N]) {
+Answer ask(ipp_t* request, const char* const (&attributes)[N], double answerSeconds) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", N, nullptr, attributes);
-    Ipp answer(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/"));
-    if (!answer || ippGetStatusCode(answer.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) return {};
-    return answer;
+    const Http http = connectToServer(answerSeconds);
+    if (!http) {
+        ippDelete(request);
+        return {{}, false};
+    }
+    Ipp answer(cupsDoRequest(http.get(), request, "/"));
+    if (!answer) return {{}, false};
+    if (ippGetStatusCode(answer.get()) > IPP_STATUS_OK_EVENTS_COMPLETE) return {};
+    return {std::move(answer)};
 }
 
 QString uri(const char* resource, const QString& name = {}) {
@@ -58,7 +82,9 @@ QueueState CupsPrintServer::queue(const QString& name) {
                  uri("/printers/", name).toUtf8().constData());
     static const char* const attributes[] = {"printer-state", "printer-state-message", "printer-state-reasons",
                                              "printer-is-accepting-jobs"};
-    const Ipp answer = ask(request, attributes);
+    const Answer asked = ask(request, attributes, answerSeconds_);
+    if (!asked.answered) return {.answered = false};
+    const Ipp& answer = asked.ipp;
     if (!answer) return {};
     QueueState state;
     state.known = true;
@@ -70,9 +96,12 @@ QueueState CupsPrintServer::queue(const QString& name) {
     return state;
 }
 
-int CupsPrintServer::newestJob(const QString& queue) {
+std::optional<int> CupsPrintServer::newestJob(const QString& queue) {
+    const Http http = connectToServer(answerSeconds_);
+    if (!http) return std::nullopt;
     cups_job_t* jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+    const int count = cupsGetJobs2(http.get(), &jobs, queue.toUtf8().constData(), 1, CUPS_WHICHJOBS_ALL);
+    if (count < 0) return std::nullopt;
     int newest = 0;
     for (int i = 0; i < count; ++i)
         newest = std::max(newest, jobs[i].id);
@@ -85,7 +114,9 @@ JobState CupsPrintServer::job(int id) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri("/").toUtf8().constData());
     ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
     static const char* const attributes[] = {"job-state", "job-printer-state-message"};
-    const Ipp answer = ask(request, attributes);
+    const Answer asked = ask(request, attributes, answerSeconds_);
+    if (!asked.answered) return {.answered = false};
+    const Ipp& answer = asked.ipp;
     ipp_attribute_t* s = answer ? ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM) : nullptr;
     if (!s) return {};
     JobState state;

@@ -21,6 +21,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
@@ -73,6 +79,53 @@ bool waitEnded(int pidfd, int ms) {
 // Whether any process of the group is left (one of another user's counts too).
 bool groupExists(pid_t group) { return ::kill(-group, 0) == 0 || errno == EPERM; }
 
+// The processes other than ours that hold the pipe with this inode: what a
+// run started that left its process group (setsid) but still writes to our
+// pipe. One that closed or replaced its output cannot be told from any
+// other program and is not found.
+std::vector<pid_t> pipeHolders(ino_t pipe) {
+    std::vector<pid_t> holders;
+    if (pipe == 0) return holders;
+    const std::string wanted = "pipe:[" + std::to_string(pipe) + "]";
+    const pid_t self = ::getpid();
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return holders;
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end || pid == self) continue;
+        const std::string fds = std::string("/proc/") + entry->d_name + "/fd";
+        DIR* dir = ::opendir(fds.c_str());
+        if (!dir) continue;  // gone, or another user's
+        while (const dirent* fd = ::readdir(dir)) {
+            char target[64];
+            const ssize_t n = ::readlinkat(::dirfd(dir), fd->d_name, target, sizeof target - 1);
+            if (n > 0 && std::string_view(target, std::size_t(n)) == wanted) {
+                holders.push_back(pid_t(pid));
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    ::closedir(proc);
+    return holders;
+}
+
+// Whether the process is still running (a zombie waiting for its parent is not).
+bool running(pid_t pid) {
+    if (::kill(pid, 0) != 0) return false;
+    char path[32];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    FILE* f = std::fopen(path, "re");
+    if (!f) return false;
+    char buf[512];
+    const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+    std::fclose(f);
+    buf[n] = 0;
+    const char* close = std::strrchr(buf, ')');
+    return !close || close[1] == 0 || close[2] != 'Z';
+}
+
 using StartResult = ConsoleRunner::StartResult;
 using StartFailure = ConsoleRunner::StartFailure;
 
@@ -108,6 +161,7 @@ struct ConsoleRunner::Run {
     ConsoleRunner* owner = nullptr;
     pid_t pid = -1;  // the program, and the number of its process group
     int out = -1;    // our end of the output pipe, non-blocking
+    ino_t pipe = 0;  // its inode, by which a process that left the group is found
     int pidfd = -1;  // readable once the program has ended
     int wake = -1;   // eventfd: Stop or the runner's end
     bool limited = false;
@@ -252,16 +306,25 @@ void ConsoleRunner::Run::linger() {
 }
 
 bool ConsoleRunner::Run::terminate() {
-    if (groupGone || (reaped && !groupExists(pid))) return false;
+    // What left the group (setsid) but still holds our pipe is the run's too.
+    std::vector<pid_t> escaped = pipeHolders(pipe);
+    const bool group = !groupGone && !(reaped && !groupExists(pid));
+    std::erase_if(escaped, [&](pid_t p) { return group && ::getpgid(p) == pid; });  // the group's own go with it
+    if (!group && escaped.empty()) return false;
     // The whole process group: a script's own children go with it.
-    ::kill(-pid, SIGTERM);
+    if (group) ::kill(-pid, SIGTERM);
+    for (const pid_t p : escaped) ::kill(p, SIGTERM);
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(kTermGraceMs);
-    if (!reaped && waitEnded(pidfd, kTermGraceMs)) reap();
-    while (reaped && groupExists(pid) && Clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (!reaped || groupExists(pid)) {
+    if (group && !reaped && waitEnded(pidfd, kTermGraceMs)) reap();
+    const auto escapedLeft = [&] { return std::any_of(escaped.begin(), escaped.end(), running); };
+    while (((group && reaped && groupExists(pid)) || escapedLeft()) && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (group && (!reaped || groupExists(pid))) {
         ::kill(-pid, SIGKILL);
         if (!reaped && waitEnded(pidfd, kKillWaitMs)) reap();  // else stuck in the kernel; not ours to wait for
     }
+    for (const pid_t p : escaped)
+        if (running(p)) ::kill(p, SIGKILL);
     groupGone = true;
     return true;
 }
@@ -351,6 +414,8 @@ ConsoleRunner::StartResult ConsoleRunner::Execute() {
     run->owner = this;
     run->pid = pid;
     run->out = outPipe[0];
+    struct stat pipeStat {};
+    if (::fstat(run->out, &pipeStat) == 0) run->pipe = pipeStat.st_ino;
     ::fcntl(run->out, F_SETFL, ::fcntl(run->out, F_GETFL) | O_NONBLOCK);
     run->pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
     const int pidfdError = errno;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts from the real window in a virtual X display: Ctrl+F9 with the output
-# pane, show source, a detached run, the settings dialog, quitting during a run, deeply
-# nested tables in the preview and the pane.
+# pane, show source, a detached run, the settings dialog, quitting during a run, the key after
+# Extras opened on another file, deeply nested tables in the preview and the pane.
 # Usage: execute_e2e_test.sh QUILLMARK
 set -uo pipefail
 tmp=$(mktemp -d)
@@ -108,7 +108,39 @@ check "OK writes the section" "$(printf '[PHP]\ncommand=\nsave=true\ndos=true')"
 kill $pid
 wait_exit $pid
 
-# 5. Tables nested thousands deep, in the preview of an opened page and in the output pane
+# 5. Ctrl+F9 does what the Execute item would, whichever menu was opened last: Extras opened on a
+# plain text file (where Execute is disabled), then a Perl file loaded, and the key runs its command.
+printf '[PERL]\ncommand=touch "%%FILEPATH_W%%/key ran"\nsave=false\ndos=false\n' > "$ini"
+printf 'plain\n' > "$tmp/work dir/notes.txt"
+"$program" "$tmp/work dir/notes.txt" 2>>"$log" &
+pid=$!
+w=$(wait_window '^notes.txt - Quillmark$')
+xdotool windowfocus --sync "$w"
+# "Datei" opens with the mouse; Right walks on to Extras: Bearbeiten, Highlighter (whose first
+# item, "Typ", opens as its submenu), Extras.
+xdotool mousemove --window "$w" 15 8 click 1
+for _ in 1 2 3 4; do
+    sleep 0.3
+    xdotool key Right
+done
+sleep 0.5
+xdotool key Escape Escape Escape
+sleep 0.3
+xdotool key ctrl+F9  # no highlighter: nothing runs
+xdotool key ctrl+o
+sleep 1.5
+xdotool type --delay 20 "$script"
+xdotool key Return
+wait_window '^hello world.pl - Quillmark$' >/dev/null
+xdotool windowfocus --sync "$w"
+xdotool key ctrl+F9
+wait_for test -e "$tmp/work dir/key ran"
+check "Ctrl+F9 runs the loaded file's command after Extras opened on another" "yes" \
+    "$([ -e "$tmp/work dir/key ran" ] && echo yes || echo no)"
+kill $pid
+wait_exit $pid
+
+# 6. Tables nested thousands deep, in the preview of an opened page and in the output pane
 # of a run that prints them, show without a crash.
 deep="$tmp/work dir/deep.html"
 { printf '<table><tr><td>%.0s' $(seq 3000); printf 'deep'; printf '</td></tr></table>%.0s' $(seq 3000); echo; } > "$deep"

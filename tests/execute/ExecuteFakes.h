@@ -2,6 +2,7 @@
 #pragma once
 
 #include "execute/ExecuteDocument.h"
+#include "execute/ExecuteMenu.h"
 #include "execute/OutputPane.h"
 #include "execute/ExecuteSettingsOpener.h"
 
@@ -55,5 +56,22 @@ public:
     std::vector<Opening> openings;
     void showModal(const QString& caption, const QString& iniPath, const QString& code) override {
         openings.push_back({caption, iniPath, code});
+    }
+};
+
+// Execute's items as enabled, the handler of their key while disabled, and the status notes.
+class RecordingMenu : public execute::ExecuteMenu {
+public:
+    bool enabled = true;
+    std::function<void()> keyWhileDisabled;
+    QStringList notes;
+
+    void setCommandsEnabled(bool on) override { enabled = on; }
+    void setKeyWhileDisabled(std::function<void()> handler) override { keyWhileDisabled = std::move(handler); }
+    void showStatusNote(const QString& text) override { notes << text; }
+    // The key as the window routes it: to the item while enabled, else to the handler.
+    void pressKey(const std::function<void()>& item) {
+        if (enabled) item();
+        else if (keyWhileDisabled) keyWhileDisabled();
     }
 };

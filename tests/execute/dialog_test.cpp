@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using execute::ExecuteSettingsDialog;
 
 namespace {
@@ -127,6 +129,24 @@ TEST_F(Dialog, AWriteErrorIsShownWithThePathAndTheDialogStaysOpen) {
         form.reject();
     });
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("Unable to write to %1").arg(path));
+}
+
+TEST_F(Dialog, AnIniThatIsNoBoundedRegularFileIsNamedInAnErrorAndTheDialogCloses) {
+    // A FIFO would block the window for ever at the read; a link to /dev/zero would fill memory.
+    const QString fifo = dir.path("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.path("zero.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    for (const QString& path : {fifo, zero}) {
+        prompter.shown.clear();
+        // Returns once the dialog has closed itself after the error.
+        form.showModal(QStringLiteral("Einstellungen für \"PHP\""), path, "PHP");
+        EXPECT_FALSE(form.isVisible());
+        ASSERT_EQ(prompter.kinds(), QStringList{"error"}) << path.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.startsWith("Datei " + path + " kann nicht geöffnet werden"))
+            << prompter.shown[0].text.toStdString();
+        EXPECT_TRUE(prompter.shown[0].text.contains("Pipes (FIFOs)")) << prompter.shown[0].text.toStdString();
+    }
 }
 
 TEST(QtOutputPane, FoldsAndUnfoldsLikeTheSplitterAndHasItsLookAndMenu) {

@@ -3,6 +3,7 @@
 #include "ProcessGroups.h"
 #include "ScriptedPrompter.h"
 #include "TempDir.h"
+#include "core/ErrorTexts.h"
 #include "core/Launcher.h"
 #include "core/Paths.h"
 #include "core/InterfaceLanguage.h"
@@ -17,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -27,6 +29,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using execute::ExecuteCommands;
@@ -114,6 +117,41 @@ TEST(ExecuteSettings, AFileThatCannotBeWrittenThrowsAndWritesNothing) {
     EXPECT_FALSE(QFile::exists(dir.path("blocker/execute.ini")));
 }
 
+TEST(ExecuteSettings, OnlyARegularFileOfBoundedSizeIsReadAndTheRefusalNamesIt) {
+    TempDir dir;
+    const QString fifo = dir.path("fifo.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.path("zero.ini");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString huge = dir.path("huge.ini");
+    dir.write("huge.ini", "[perl]\ncommand=perl\n");
+    ASSERT_TRUE(QFile::resize(huge, platform::IniFile::kMaxFileBytes + 1));
+    QDir().mkpath(dir.path("folder.ini"));
+    const struct {
+        QString path;
+        const char* reason;  // a part of the English message's second line
+    } cases[] = {{fifo, "pipes (FIFOs)"}, {zero, "pipes (FIFOs) or devices"}, {huge, "larger than 1 MB"},
+                 {dir.path("folder.ini"), ""}};
+    for (const auto& c : cases) {
+        try {
+            ExecuteSettings(c.path).command("PERL");
+            ADD_FAILURE() << "read " << c.path.toStdString();
+        } catch (const platform::FileError& e) {
+            EXPECT_EQ(e.path(), c.path);
+            const QString text = core::errorText(e, core::Language::English);
+            EXPECT_TRUE(text.startsWith("Cannot open file " + c.path)) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String(c.reason))) << text.toStdString();
+        }
+        // Writing reads first: the same refusal, and the file stays what it was.
+        EXPECT_THROW(ExecuteSettings(c.path).store("PERL", "perl", true, true), platform::FileError);
+    }
+    EXPECT_EQ(QFileInfo(huge).size(), platform::IniFile::kMaxFileBytes + 1);
+    // At the bound it is still read; absent or unreadable gives the defaults, as before.
+    ASSERT_TRUE(QFile::resize(huge, platform::IniFile::kMaxFileBytes));
+    EXPECT_EQ(ExecuteSettings(huge).command("PERL"), QStringLiteral("perl"));
+    EXPECT_EQ(ExecuteSettings(dir.path("absent.ini")).command("PERL"), QString());
+}
+
 // ---- program data beside the program ---------------------------------------------
 
 TEST(ProgramData, TheProgramFolderWhileItIsOursAloneElseThePerUserFolder) {
@@ -173,12 +211,13 @@ struct Commands : ::testing::Test {
     RecordingSettingsDialog dialog;
     RecordingLauncher launcher;
     core::InterfaceLanguage language;
+    RecordingMenu menu;
     std::unique_ptr<ExecuteCommands> commands;
 
     void SetUp() override {
         commands = std::make_unique<ExecuteCommands>(execute::ExecuteServices{
             &document, &pane, &dialog, &launcher, dir.path("execute.ini"), dir.path("cache/sourcetmp.html"),
-            "/opt/quillmark/bin/quillmark", &language});
+            "/opt/quillmark/bin/quillmark", &language, &menu});
     }
     void configure(const QString& code, const QString& command, const char* save, const char* dos) {
         platform::IniFile ini(dir.path("execute.ini"));
@@ -215,17 +254,100 @@ struct Commands : ::testing::Test {
     }
 };
 
-TEST_F(Commands, WithoutAHighlighterCodeNothingHappens) {
+TEST_F(Commands, WithoutAHighlighterCodeNothingRunsAndTheKeySaysSoInTheStatusBar) {
     configure("", "echo hi", "true", "true");
-    EXPECT_FALSE(commands->extrasMenuOpening());
-    commands->run();
+    EXPECT_FALSE(menu.enabled) << "a document without a highlighter starts with the items disabled";
+    menu.pressKey([&] { commands->run(); });
     commands->editRunSettings();
     EXPECT_TRUE(dialog.openings.empty());
     EXPECT_TRUE(pane.calls.isEmpty());
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(document.saves, 0);
-    document.code = "PHP";
-    EXPECT_TRUE(commands->extrasMenuOpening());
+    EXPECT_EQ(menu.notes, QStringList{"Ohne Highlighter ist kein Befehl zum Ausführen eingestellt."});
+    language.set(core::Language::English);
+    menu.pressKey([&] { commands->run(); });
+    EXPECT_EQ(menu.notes.back(), QStringLiteral("No command to execute is set for a document without a highlighter."));
+}
+
+TEST_F(Commands, TheItemsFollowTheDocumentSoTheKeyDoesWhatTheItemWould) {
+    configure("PERL", "sh -c 'echo perl run'", nullptr, "true");
+    // Each step is what the window reports: a load, a highlighter chosen, New.
+    const struct {
+        const char* code;
+        bool enabled;
+    } steps[] = {{"PERL", true}, {"", false}, {"PHP", true}, {"", false}, {"PERL", true}};
+    for (const auto& step : steps) {
+        document.code = step.code;
+        commands->documentChanged();
+        EXPECT_EQ(menu.enabled, step.enabled) << step.code;
+    }
+    // Enabled by the document, not by a menu's opening: the key runs the command.
+    menu.pressKey([&] { commands->run(); });
+    waitRun();
+    EXPECT_EQ(buffer(), QStringList{"perl run<br>"});
+    // The settings dialog's closing is a change too (its OK may have written a command).
+    document.code = "";
+    commands->documentChanged();
+    document.code = "C";
+    commands->editRunSettings();
+    EXPECT_TRUE(menu.enabled);
+}
+
+TEST_F(Commands, LoadingAnotherFileClearsTheOldRunsOutputAndWhatItStillWrites) {
+    const QString slow = script("slow.sh", "#!/bin/sh\necho first\nsleep 1\necho late\nexit 4\n");
+    configure("BAT", slow, nullptr, "true");
+    document.code = "BAT";
+    document.fileName = dir.path("one.bat");
+    commands->run();
+    for (int i = 0; i < 400 && buffer().isEmpty(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(buffer(), QStringList{"first<br>"});
+    // Saved again or given another highlighter under the same name: the output stays.
+    commands->documentChanged();
+    EXPECT_EQ(buffer(), QStringList{"first<br>"});
+    // Another file is loaded while the run still collects.
+    document.fileName = dir.path("two.pl");
+    document.code = "PERL";
+    commands->documentChanged();
+    EXPECT_TRUE(buffer().isEmpty());
+    EXPECT_FALSE(pane.page.contains("first"));
+    waitRun();
+    EXPECT_TRUE(buffer().isEmpty()) << "the old run's later lines are not shown";
+    EXPECT_FALSE(pane.page.contains("late"));
+    EXPECT_TRUE(notes().isEmpty()) << "nor how it ended";
+    // New: the document has no name any more.
+    document = {};
+    document.code = "BAT";
+    document.fileName = dir.path("one.bat");
+    commands->run();
+    waitRun();
+    ASSERT_EQ(buffer(), (QStringList{"first<br>", "late<br>"}));
+    document.fileName.clear();
+    commands->documentChanged();
+    EXPECT_TRUE(buffer().isEmpty());
+    EXPECT_TRUE(notes().isEmpty());
+}
+
+TEST_F(Commands, ACommandWithAZeroByteIsRefusedWithAMessageNamingCodeAndFile) {
+    const QString ini = dir.write("execute.ini", QByteArray("[perl]\ncommand=echo safe\0rm -rf x\ndos=true\n", 43));
+    document.code = "PERL";
+    document.fileName = dir.path("a.pl");
+    try {
+        commands->run();
+        ADD_FAILURE() << "the command ran";
+    } catch (const execute::CommandWithZeroByte& e) {
+        EXPECT_EQ(e.message(core::Language::German),
+                  "Der Befehl für \"PERL\" in " + ini +
+                      " enthält ein Null-Byte; ein Programm kann es nicht erhalten, daher wird nichts ausgeführt.");
+        EXPECT_EQ(e.message(core::Language::English),
+                  "The command for \"PERL\" in " + ini +
+                      " contains a zero byte, which no program can be given, so nothing is run.");
+    }
+    EXPECT_FALSE(commands->runner().isRunning());
+    EXPECT_TRUE(pane.calls.isEmpty());
+    EXPECT_TRUE(launcher.started.empty());
 }
 
 TEST_F(Commands, TheSettingsDialogOpensWithItsCaptionAndWithoutACommandInsteadOfARun) {
@@ -266,14 +388,24 @@ TEST_F(Commands, SaveComesFirstAndTheRunUsesTheNameAndSectionAfterIt) {
     EXPECT_EQ(launcher.started[0].workDir, QDir::currentPath());
     EXPECT_TRUE(pane.calls.isEmpty());  // the pane and its buffer are not touched
 
-    // A cancelled Save As is no error: the unnamed document runs, each placeholder an empty argument.
-    launcher.started.clear();
-    document = {};
-    document.code = "PERL";
+    // A cancelled Save As leaves no file to run on: nothing starts, captured or detached.
+    for (const char* dos : {"false", "true"}) {
+        configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "TRUE", dos);
+        launcher.started.clear();
+        document = {};
+        document.code = "PERL";
+        commands->run();
+        EXPECT_EQ(document.saves, 1);
+        EXPECT_TRUE(launcher.started.empty()) << dos;
+        EXPECT_FALSE(commands->runner().isRunning()) << dos;
+        EXPECT_TRUE(pane.calls.isEmpty()) << dos;
+    }
+    // Without "save" the unnamed document runs, each placeholder an empty argument.
+    configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "false", "false");
     commands->run();
-    EXPECT_EQ(document.saves, 1);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].args, (QStringList{"", ""}));
+    configure("PERL", "editor %FULLFILENAME_W% %FILEPATH_W%", "TRUE", nullptr);
 
     // A save that fails ends the command there: nothing starts.
     launcher.started.clear();
@@ -297,9 +429,10 @@ TEST_F(Commands, ACapturedRunOpensThePaneAndShowsEachLineWithItsBreak) {
     waitRun();
     EXPECT_EQ(buffer(), (QStringList{"one<br>", "<b>two<br>", "three<br>", "four<\\br>", "utf8 ä<br>",
                                      "cp1252 ä €<br>", "last<br>"}));
-    EXPECT_TRUE(pane.page.endsWith("</table>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
+    EXPECT_TRUE(pane.page.endsWith("<body>one\n<b>two\nthree\nfour<\\br> utf8 ä\ncp1252 ä €\nlast\n"))
         << pane.page.toStdString();
-    EXPECT_EQ(notes(), QStringList{"Das Programm endete mit dem Status 0."}) << "its exit is its one note";
+    EXPECT_EQ(notes(), QStringList{}) << "a program that ended well gets no note";
+    EXPECT_FALSE(pane.page.contains("<table")) << pane.page.toStdString();
 }
 
 TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInTheInterfaceLanguage) {
@@ -308,7 +441,7 @@ TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInThe
         const char* command;
         QString line, german, english;
     } cases[] = {
-        {"sh -c 'echo fine'", "fine", "Das Programm endete mit dem Status 0.", "The program ended with status 0."},
+        {"sh -c 'echo fine'", "fine", "", ""},
         {"sh -c 'echo failed; exit 3'", "failed", "Das Programm endete mit dem Status 3.",
          "The program ended with status 3."},
         {"sh -c 'echo dying; kill -KILL $$'", "dying", "Das Programm wurde durch das Signal 9 (" + killed + ") beendet.",
@@ -321,10 +454,10 @@ TEST_F(Commands, ARunThatEndsByItselfGetsOneNoteOutsideTheBufferWithItsExitInThe
         commands->run();
         waitRun();
         EXPECT_EQ(buffer(), QStringList{c.line + "<br>"}) << c.command;
-        EXPECT_EQ(notes(), QStringList{c.german}) << c.command;
+        EXPECT_EQ(notes(), c.german.isEmpty() ? QStringList() : QStringList{c.german}) << c.command;
         language.set(core::Language::English);
         waitRun();
-        EXPECT_EQ(notes(), QStringList{c.english}) << c.command;
+        EXPECT_EQ(notes(), c.english.isEmpty() ? QStringList() : QStringList{c.english}) << c.command;
         commands->showOutputSource();
         EXPECT_EQ(dir.read("cache/sourcetmp.html"), (c.line + "<br>\r\n").toUtf8()) << c.command;
     }

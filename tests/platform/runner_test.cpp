@@ -505,6 +505,35 @@ TEST_F(Runner, WhatOutlivesCollectionIsStoppedByStopANewRunOrTheEndWithItsWholeG
     EXPECT_FALSE(runner.Stop());
 }
 
+TEST_F(Runner, AChildThatLeftTheGroupButHoldsTheOutputIsStoppedWithTheRun) {
+    // setsid gives the child a session and group of its own; it still writes to our pipe.
+    const QString escaping = script("escaping.sh",
+                                    "#!/bin/sh\nsetsid sh -c 'echo $$ > @DIR@/escaped; exec sleep 1001' &\n"
+                                    "echo $$ > @DIR@/group\nexec sleep 1002\n");
+    const struct {
+        const char* way;
+        bool programEndsFirst;
+    } ways[] = {{"while the program runs", false}, {"after the program ended", true}};
+    for (const auto& way : ways) {
+        QFile::remove(dir.path("escaped"));
+        QFile::remove(dir.path("group"));
+        result = {};
+        ASSERT_TRUE(start({escaping}));
+        const pid_t child = pidFrom("escaped");
+        const pid_t group = pidFrom("group");
+        ASSERT_TRUE(alive(child)) << way.way;
+        ASSERT_NE(::getpgid(child), group) << "the child left the run's group";
+        if (way.programEndsFirst) {
+            ::kill(group, SIGKILL);
+            waitEnd(10000);
+            ASSERT_TRUE(gone(group)) << way.way;
+        }
+        EXPECT_TRUE(runner.Stop()) << way.way;
+        EXPECT_TRUE(gone(child)) << way.way;
+        if (alive(child)) ::kill(child, SIGKILL);
+    }
+}
+
 TEST_F(Runner, AFloodPastCollectionCostsNoCpuAndTheProgramGoesOn) {
     runner.setMaxTimeAfterBeginning(1);
     const QString sh = script("flood.sh", "#!/bin/sh\necho $$ > @DIR@/flood.pid\nexec yes\n");

@@ -1,10 +1,14 @@
 // The HTML view: no resources fetched, pages parsed off the GUI thread.
 #include "preview/HtmlView.h"
+#include "preview/LongRuns.h"
 #include "preview/PageEdit.h"
 #include "preview/SourceRegion.h"
 #include "preview/TableDepth.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -85,6 +89,57 @@ TEST(TableDepth, APageKeepsTheTablesItsSizeAffords) {
 
 // Qt lays out a table inside a table by recursion: thousands deep used to
 // overflow the stack, whether the page came whole or as a change of the page shown.
+TEST(LongRuns, RunsWithoutABreakGetOneEveryFewHundredCharactersOnlyInShownText) {
+    using preview::kMaxRun;
+    using preview::withLongRunsBroken;
+    const QString zw(QChar(0x200B));
+    const QString run = QString(kMaxRun, u'a');
+    const QString longer = run + run + "bb";
+    const struct {
+        QString page, expected;
+    } cases[] = {
+        // Short runs and white space between long ones: nothing changes.
+        {"<p>" + run + " " + run + "</p>", "<p>" + run + " " + run + "</p>"},
+        {"<p>" + longer + "</p>", "<p>" + run + zw + run + zw + "bb</p>"},
+        // A tag ends a run, and its attributes are never touched.
+        {"<a href=\"" + longer + "\">" + longer + "</a>", "<a href=\"" + longer + "\">" + run + zw + run + zw + "bb</a>"},
+        // An entity counts as one character and is never split.
+        {run.left(kMaxRun - 1) + "&amp;" + "xy", run.left(kMaxRun - 1) + "&amp;" + zw + "xy"},
+        // Comments, scripts and styles are no shown text.
+        {"<!--" + longer + "--><style>" + longer + "</style>x", "<!--" + longer + "--><style>" + longer + "</style>x"},
+        // A '<' that starts no tag is text of the run.
+        {run + "<=" + run, run + zw + "<=" + run.left(kMaxRun - 2) + zw + "aa"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(withLongRunsBroken(c.page), c.expected) << c.page.left(80).toStdString();
+
+    // A run beyond what is shown whole keeps its ends and says how much of its middle was left out.
+    const QString huge = QString(3 * preview::kMaxRunShown, u'a');
+    const QString shown = withLongRunsBroken("<p>" + huge + "</p>");
+    EXPECT_TRUE(shown.contains(QStringLiteral(" … [%1] … ").arg(2 * preview::kMaxRunShown))) << shown.size();
+    QString kept = shown;
+    kept.remove(zw);
+    EXPECT_EQ(kept.count(u'a'), preview::kMaxRunShown);
+    EXPECT_LT(shown.size(), preview::kMaxRunShown + preview::kMaxRunShown / kMaxRun + 64);
+}
+
+TEST(HtmlView, ALongLineWithoutBreaksReachesTheLayoutBrokenAndShortened) {
+    // The page a 1 MB line of output becomes.
+    HtmlView view;
+    view.resize(500, 300);
+    view.show();
+    view.showPage("<body>" + QString(1 << 20, u'a') + "\n</body>");
+    ASSERT_TRUE(view.waitForPage(120000));
+    const QTextBlock block = view.document()->firstBlock();
+    view.document()->documentLayout()->blockBoundingRect(block);  // laid out
+    const QString text = block.text();
+    EXPECT_TRUE(text.contains(QChar(0x200B)));
+    EXPECT_LT(text.size(), 2 * preview::kMaxRunShown) << "its middle is left out";
+    // Never more than kMaxRun characters without a break opportunity.
+    qsizetype run = 0, longest = 0;
+    for (const QChar c : text) longest = std::max(longest, run = (c == QChar(0x200B) || c.isSpace()) ? 0 : run + 1);
+    EXPECT_LE(longest, preview::kMaxRun);
+}
+
 TEST(HtmlView, TablesNestedThousandsDeepShowWithoutACrash) {
     const QString deep = QString("<table><tr><td>").repeated(3000) + "deep" + QString("</td></tr></table>").repeated(3000);
     HtmlView view;
