@@ -1,5 +1,4 @@
 #!/usr/bin/env bash
-# SPDX-License-Identifier: GPL-3.0-or-later
 # How long the window stops answering for text without break opportunities, seen from outside
 # (ping_probe.py sends _NET_WM_PING): a run whose program prints one 1 MB line of "a" into the
 # output pane, and an HTML page with a 400 KB word in the preview. Prints the longest wait per case.

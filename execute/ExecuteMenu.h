@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // What the execute commands need of the window's menu: the enabled state of their items and the status bar.
 #pragma once
 

@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Enabling Execute and its settings item, the key while Execute is disabled, and the status note.
 #include "QtExecuteMenu.h"
 

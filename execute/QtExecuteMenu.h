@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Execute and its settings item of the window's Extras menu, and the status bar's note, as widgets.
 #pragma once
 

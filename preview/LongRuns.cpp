@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds runs of text without break opportunities between the tags of a page and breaks or shortens them.
 #include "LongRuns.h"
 

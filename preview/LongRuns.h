@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives long runs of text without a break opportunity places to break, so the text layout stays fast.
 #pragma once
 

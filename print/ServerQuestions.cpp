@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Threads for the print server's questions, a short wait for an answer, and answers handed back later.
 #include "ServerQuestions.h"
 

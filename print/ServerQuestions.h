@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Questions to the print server asked on threads of their own, so a server that hangs never holds the window.
 #pragma once
 

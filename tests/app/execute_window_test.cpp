@@ -1,4 +1,3 @@
-// SPDX-License-Identifier: GPL-3.0-or-later
 // Execute in the window: its items follow the document, its key, and a cancelled Save As before a run.
 #include "WindowFixture.h"
 #include "core/Paths.h"
