@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -205,6 +206,13 @@ struct HtmlView::Parser {
     std::vector<Ready> ready;  // on the GUI thread's side, not shown yet
     std::thread thread;        // last: starts when the rest is set up
 };
+
+QMimeData* HtmlView::createMimeDataFromSelection() const {
+    QMimeData* data = QTextBrowser::createMimeDataFromSelection();
+    if (data->hasText()) data->setText(withoutAddedBreaks(data->text()));
+    if (data->hasHtml()) data->setHtml(withoutAddedBreaks(data->html()));
+    return data;
+}
 
 HtmlView::HtmlView(QWidget* parent) : QTextBrowser(parent) {
     setOpenLinks(false);

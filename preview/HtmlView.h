@@ -38,6 +38,11 @@ public:
 signals:
     void pageShown();
 
+protected:
+    // A copy carries the text as it stands in the page, without the breaks
+    // added to long runs for the layout's sake.
+    QMimeData* createMimeDataFromSelection() const override;
+
 private:
     void showReadyPage();
 

@@ -145,4 +145,6 @@ QString withLongRunsBroken(const QString& html) {
     return out;
 }
 
+QString withoutAddedBreaks(QString text) { return text.remove(kZeroWidthSpace); }
+
 }  // namespace preview

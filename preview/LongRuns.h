@@ -22,4 +22,7 @@ constexpr qsizetype kMaxRunShown = 16 * 1024;
 // they are. A run ends at white space or a tag.
 QString withLongRunsBroken(const QString& html);
 
+// Text taken from such a page (a copy) without the breaks it was given.
+QString withoutAddedBreaks(QString text);
+
 }  // namespace preview

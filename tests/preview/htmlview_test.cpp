@@ -6,7 +6,9 @@
 #include "preview/TableDepth.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -138,6 +140,17 @@ TEST(HtmlView, ALongLineWithoutBreaksReachesTheLayoutBrokenAndShortened) {
     qsizetype run = 0, longest = 0;
     for (const QChar c : text) longest = std::max(longest, run = (c == QChar(0x200B) || c.isSpace()) ? 0 : run + 1);
     EXPECT_LE(longest, preview::kMaxRun);
+}
+
+TEST(HtmlView, ACopyOfALongRunHasNoAddedBreaks) {
+    HtmlView view;
+    view.show();
+    const QString run(3000, u'b');
+    view.showPage("<body>" + run + "</body>");
+    ASSERT_TRUE(view.waitForPage());
+    view.selectAll();
+    view.copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), run);
 }
 
 TEST(HtmlView, TablesNestedThousandsDeepShowWithoutACrash) {
