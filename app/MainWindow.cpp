@@ -278,7 +278,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::closing() {
-    guarded([&] { placer_->store(settingsAccess(), *outputArea_->panel); });
+    guarded([&] { placer_->store(settingsAccess(), outputArea_->splitter->openSize()); });
     if (executeCommands_) executeCommands_->closing();
 }
 
