@@ -34,10 +34,10 @@ wait_records() {  # wait_records N: until N records are on disk
     done
     return 1
 }
-boxes() {  # the open message boxes: their title is the program's name before the window's
+boxes() {  # the open message boxes: their title is the program's name (no document's caption)
     local w
     for w in $(xdotool search --onlyvisible --name Quillmark 2>/dev/null); do
-        [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == "Quillmark "* ]] && echo "$w"
+        [[ "$(xdotool getwindowname "$w" 2>/dev/null)" =~ ^Quillmark( |$) ]] && echo "$w"
     done
 }
 accept_box() {  # the next question box: Return answers its default, Yes
