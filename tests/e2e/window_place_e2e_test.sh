@@ -92,7 +92,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 check "the window manager maximized the window" yes "$(maximized "$w")"
-sleep 0.5  # the client has seen the new state before it is closed
+# The window manager sent the new state and geometry before the keys that quit.
 quit "$w" $pid
 check "a maximized window stores its normal placement" "1 100 80 600 400 200" "$(stored)"
 
