@@ -11,7 +11,6 @@
 #include <optional>
 
 class QMainWindow;
-class QWidget;
 
 namespace settings {
 
