@@ -279,7 +279,7 @@ void MainWindow::closeEvent(QCloseEvent* e) {
 }
 
 void MainWindow::closing() {
-    guarded([&] { placer_->store(settingsAccess(), *outputArea_->panel); });
+    guarded([&] { placer_->store(settingsAccess(), outputArea_->splitter->openSize()); });
     if (executeCommands_) executeCommands_->closing();
 }
 
@@ -347,9 +347,8 @@ void MainWindow::updateCaption() {
     const QString caption = textsShown_ ? document_->displayName() + QStringLiteral(" - ") +
                                               windowTexts(language_.current()).titleSuffix
                                         : core::displayNameOf(document_->fileName, QString()) + QStringLiteral(" - ");
-    // The application title first: the platform appends it to window titles
-    // that do not already end with it.
-    QGuiApplication::setApplicationDisplayName(caption);
+    // The window's own title only: a display name of the application would be
+    // appended to every dialog's title, and the task bar shows the window's.
     setWindowTitle(caption);
 }
 

@@ -4,13 +4,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QHeaderView>
-#include <QTreeView>
 #include <QMessageBox>
 
+#include "platform/widgets/FitFileDialog.h"
 #include "platform/widgets/WholeTitle.h"
 
-#include <algorithm>
 
 namespace core {
 
@@ -28,18 +26,6 @@ QString patternsFor(const QStringList& patterns) {
             if (!out.contains(v)) out << v;
     }
     return out.join(QLatin1Char(' '));
-}
-
-// Qt's own file dialog opens small, with its columns cut ("pla…ent"): give it
-// room, let the name take what is left and the others their contents' width.
-void fitFileDialog(QFileDialog& dialog) {
-    dialog.resize(std::max(dialog.width(), 900), std::max(dialog.height(), 560));
-    if (auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        QHeaderView* header = tree->header();
-        header->setStretchLastSection(false);
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int i = 1; i < header->count(); ++i) header->setSectionResizeMode(i, QHeaderView::ResizeToContents);
-    }
 }
 
 int execBox(QMessageBox& box) {
@@ -96,7 +82,7 @@ std::optional<QString> QtPrompter::chooseOpenFile(const QString& startDir, const
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     dialog.setNameFilters(nameFilters);
-    fitFileDialog(dialog);
+    platform::fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
 }
@@ -108,7 +94,7 @@ std::optional<QString> QtPrompter::chooseSaveFile(const QString& startDir, const
     // The program asks about overwriting itself.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     if (!presetName.isEmpty()) dialog.selectFile(presetName);
-    fitFileDialog(dialog);
+    platform::fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first();
 }

@@ -1,6 +1,8 @@
 // The real file dialog of the export commands.
 #include "QtExportAnswerer.h"
 
+#include "platform/widgets/FitFileDialog.h"
+
 #include <QFileDialog>
 
 namespace exporter {
@@ -21,10 +23,15 @@ QString QtExportAnswerer::dialogFilter(const QString& filter) {
 }
 
 std::optional<QString> QtExportAnswerer::chooseExportFile(const QString& filter, const QString& proposedName) {
-    const QString chosen = QFileDialog::getSaveFileName(parent_, QString(), proposedName, dialogFilter(filter),
-                                                        nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return std::nullopt;
-    return chosen;
+    // Built like the document's Save As dialog, so it looks the same.
+    QFileDialog dialog(parent_, QString(), proposedName, dialogFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The export command asks about overwriting itself.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    platform::fitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
 }
 
 }  // namespace exporter

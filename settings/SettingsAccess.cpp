@@ -40,21 +40,20 @@ WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& 
     const auto clamp = [](qint64 v, qint64 lo, qint64 hi) { return int(std::clamp(v, lo, std::max(lo, hi))); };
     QRect best = screens.first();
     qint64 bestArea = 0;
-    if (!p.maximized) {
-        for (const QRect& screen : screens) {
-            const Overlap o = overlap(screen, p.left, p.top, std::max(1, p.width), std::max(1, p.height));
-            if (o.width * o.height > bestArea) {
-                bestArea = o.width * o.height;
-                best = screen;
-            }
+    // Maximized too: the normal placement is where the window goes when it is restored.
+    for (const QRect& screen : screens) {
+        const Overlap o = overlap(screen, p.left, p.top, std::max(1, p.width), std::max(1, p.height));
+        if (o.width * o.height > bestArea) {
+            bestArea = o.width * o.height;
+            best = screen;
         }
-        p.width = clamp(p.width, kMinSize, best.width());
-        p.height = clamp(p.height, kMinSize, best.height());
-        const Overlap seen = overlap(best, p.left, p.top, p.width, p.height);
-        if (seen.width < std::min<qint64>(kMinVisible, p.width) || seen.height < std::min<qint64>(kMinVisible, p.height)) {
-            p.left = clamp(p.left, best.left(), qint64(best.left()) + best.width() - p.width);
-            p.top = clamp(p.top, best.top(), qint64(best.top()) + best.height() - p.height);
-        }
+    }
+    p.width = clamp(p.width, kMinSize, best.width());
+    p.height = clamp(p.height, kMinSize, best.height());
+    const Overlap seen = overlap(best, p.left, p.top, p.width, p.height);
+    if (seen.width < std::min<qint64>(kMinVisible, p.width) || seen.height < std::min<qint64>(kMinVisible, p.height)) {
+        p.left = clamp(p.left, best.left(), qint64(best.left()) + best.width() - p.width);
+        p.top = clamp(p.top, best.top(), qint64(best.top()) + best.height() - p.height);
     }
     // The bottom panel leaves room for the menu and the editor.
     constexpr int kRoomAbove = 150;
@@ -63,12 +62,15 @@ WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& 
     return p;
 }
 
+namespace {
+// About a title bar's height: a window stepped this far shows the one below.
+constexpr int kStep = 24;
+bool withinHalfAStep(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) < kStep / 2 && std::abs(a.y() - b.y()) < kStep / 2; }
+}  // namespace
+
 QPoint clearOfOthers(QPoint topLeft, QSize size, const QList<QPoint>& others, const QRect& screen) {
-    constexpr int kStep = 24;
     const auto taken = [&](QPoint p) {
-        return std::any_of(others.begin(), others.end(), [&](QPoint o) {
-            return std::abs(o.x() - p.x()) < kStep / 2 && std::abs(o.y() - p.y()) < kStep / 2;
-        });
+        return std::any_of(others.begin(), others.end(), [&](QPoint o) { return withinHalfAStep(o, p); });
     };
     QPoint p = topLeft;
     // Each other window can take one place only: this many steps always end.
@@ -78,6 +80,10 @@ QPoint clearOfOthers(QPoint topLeft, QSize size, const QList<QPoint>& others, co
             p = screen.topLeft();
     }
     return p;
+}
+
+QPoint placeToStore(QPoint now, QPoint wanted, QPoint stepped) {
+    return wanted != stepped && withinHalfAStep(now, stepped) ? wanted : now;
 }
 
 SettingsAccess::SettingsAccess(platform::SettingsStore& store, QString settingsKey, ErrorSink onError)
@@ -102,12 +108,11 @@ std::optional<WindowPlacement> SettingsAccess::readWindowPlacement(const WindowP
     };
     WindowPlacement p = current;
     p.maximized = readOr<bool>([&] { return reg.readBool(QStringLiteral("Window_Maximized")); }, false);
-    if (!p.maximized) {
-        p.height = integer("Window_Height", current.height);
-        p.width = integer("Window_Width", current.width);
-        p.left = integer("Window_Left", current.left);
-        p.top = integer("Window_Top", current.top);
-    }
+    // Maximized, they are the normal placement the window returns to.
+    p.height = integer("Window_Height", current.height);
+    p.width = integer("Window_Width", current.width);
+    p.left = integer("Window_Left", current.left);
+    p.top = integer("Window_Top", current.top);
     p.messageHeight.reset();
     if (reg.valueExists(QStringLiteral("MessageHeight")))
         p.messageHeight = integer("MessageHeight", current.messageHeight.value_or(0));

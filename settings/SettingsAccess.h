@@ -21,7 +21,8 @@ class ShellIntegration;
 
 namespace settings {
 
-// The main window's placement as stored: frame position, client size.
+// The main window's placement as stored: frame position, client size (of
+// the normal window when it is maximized).
 struct WindowPlacement {
     bool maximized = false;
     int left = 0, top = 0, width = 0, height = 0;
@@ -32,9 +33,10 @@ struct WindowPlacement {
 // A stored placement made usable on the screens there are (available areas,
 // the primary first): a size larger than the screen shrinks to it (and a
 // degenerate one grows to a small minimum), a window that would show too little
-// of itself on every screen moves onto the one it overlaps most, else the primary.
-// A placement that fits is kept as stored, partly off the screen included. The
-// bottom panel leaves 150 pixels of the window for the menu and the editor.
+// of itself on every screen moves onto the one it overlaps most, else the primary
+// (the normal placement of a maximized window alike). A placement that fits is
+// kept as stored, partly off the screen included. The bottom panel leaves 150
+// pixels of the window for the menu and the editor.
 WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& screens);
 
 // Where a window of size wanted to stand at topLeft goes when other windows of
@@ -43,6 +45,13 @@ WindowPlacement fitToScreens(const WindowPlacement& stored, const QList<QRect>& 
 // within half a step; a step that would leave the screen starts again at the
 // screen's top left.
 QPoint clearOfOthers(QPoint topLeft, QSize size, const QList<QPoint>& others, const QRect& screen);
+
+// The place stored for a window that clearOfOthers put at stepped instead of
+// wanted, now standing at now: while it stands within half a step of where it
+// was put, the place it was meant for, so that instances opened side by side
+// do not carry their steps into the settings; moved further, where it stands.
+// A window that was not stepped aside stores where it stands.
+QPoint placeToStore(QPoint now, QPoint wanted, QPoint stepped);
 
 // What showing the window takes from the settings.
 struct GeneralSettings {
@@ -59,7 +68,8 @@ public:
     SettingsAccess(platform::SettingsStore& store, QString settingsKey, ErrorSink onError);
 
     // The stored placement; none on a first run or without "Window_Maximized".
-    // Values missing beside it are taken from current.
+    // Values missing beside it are taken from current. The size and position
+    // are read for a maximized window too: they are its normal placement.
     std::optional<WindowPlacement> readWindowPlacement(const WindowPlacement& current);
     void writeWindowPlacement(const WindowPlacement& placement);
 

@@ -13,7 +13,17 @@ WindowPlacer::WindowPlacer(QMainWindow& window, const QString& rosterFolder)
     publish_.setSingleShot(true);
     publish_.setInterval(300);
     connect(&publish_, &QTimer::timeout, this, [this] { roster_.publish(window_.pos()); });
+    settle_.setSingleShot(true);
+    settle_.setInterval(300);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (inNormalState()) normal_ = QRect(window_.pos(), window_.size());
+    });
+    normal_ = QRect(window_.pos(), window_.size());
     window_.installEventFilter(this);
+}
+
+bool WindowPlacer::inNormalState() const {
+    return !(window_.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
 }
 
 std::optional<int> WindowPlacer::restore(SettingsAccess access) {
@@ -25,21 +35,26 @@ std::optional<int> WindowPlacer::restore(SettingsAccess access) {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen != QGuiApplication::primaryScreen()) screens << screen->availableGeometry();
     if (stored) stored = fitToScreens(*stored, screens);
-    if (stored && stored->maximized) {
-        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
-        return stored->messageHeight;
-    }
     if (stored) window_.resize(stored->width, stored->height);
-    const QPoint wanted = stored ? QPoint(stored->left, stored->top) : window_.pos();
-    const QScreen* screen = QGuiApplication::screenAt(wanted);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    window_.move(clearOfOthers(wanted, window_.size(), roster_.others(), screen ? screen->availableGeometry() : QRect()));
+    wanted_ = stored ? QPoint(stored->left, stored->top) : window_.pos();
+    placed_ = wanted_;
+    // A maximized window covers the others anyway; un-maximized it comes back where it was.
+    if (!stored || !stored->maximized) {
+        const QScreen* screen = QGuiApplication::screenAt(wanted_);
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        placed_ = clearOfOthers(wanted_, window_.size(), roster_.others(), screen ? screen->availableGeometry() : QRect());
+    }
+    window_.move(placed_);
+    normal_ = QRect(placed_, window_.size());
+    if (stored && stored->maximized) window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
     return stored ? stored->messageHeight : std::nullopt;
 }
 
-void WindowPlacer::store(SettingsAccess access, const QWidget& bottomPanel) const {
+void WindowPlacer::store(SettingsAccess access, int messageHeight) const {
+    const QRect normal = inNormalState() ? QRect(window_.pos(), window_.size()) : normal_;
+    const QPoint place = placeToStore(normal.topLeft(), wanted_, placed_);
     access.writeWindowPlacement(
-        {window_.isMaximized(), window_.x(), window_.y(), window_.width(), window_.height(), bottomPanel.height()});
+        {window_.isMaximized(), place.x(), place.y(), normal.width(), normal.height(), messageHeight});
 }
 
 bool WindowPlacer::eventFilter(QObject* watched, QEvent* e) {
@@ -52,6 +67,8 @@ bool WindowPlacer::eventFilter(QObject* watched, QEvent* e) {
         } else if (e->type() == QEvent::Move && window_.isVisible()) {
             publish_.start();
         }
+        if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::WindowStateChange)
+            settle_.start();
     }
     return QObject::eventFilter(watched, e);
 }

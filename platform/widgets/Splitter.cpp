@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace platform {
 
 Splitter::Splitter(QWidget* target, bool targetBelow, QWidget* parent)
@@ -13,6 +15,8 @@ Splitter::Splitter(QWidget* target, bool targetBelow, QWidget* parent)
 }
 
 bool Splitter::isMinimized() const { return target_->height() <= minSize_; }
+
+int Splitter::openSize() const { return isMinimized() ? std::max(restoreSize_, minSize_ + 1) : target_->height(); }
 
 void Splitter::minimize() {
     if (!isMinimized()) restoreSize_ = target_->height();
@@ -30,6 +34,8 @@ void Splitter::setTargetHeight(int h) {
 void Splitter::mousePressEvent(QMouseEvent* e) {
     pressY_ = int(e->globalPosition().y());
     pressHeight_ = target_->height();
+    // Dragged shut, the panel opens again as high as it was when the drag began.
+    if (!isMinimized()) restoreSize_ = pressHeight_;
 }
 
 void Splitter::mouseMoveEvent(QMouseEvent* e) {

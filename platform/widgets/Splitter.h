@@ -16,6 +16,8 @@ public:
     void setMinSize(int px) { minSize_ = px; }
     void setRestoreSize(int px) { restoreSize_ = px; }
     bool isMinimized() const;
+    // The panel's size while open; folded, the size it opens at again.
+    int openSize() const;
     void minimize();
     void restore();
 

@@ -11,6 +11,8 @@
 #include "platform/widgets/StatusPanels.h"
 #include "app/MainWindow.h"
 #include "tools/ToolDialogs.h"
+#include "search/ConfirmReplaceDialog.h"
+#include "tools/AboutBox.h"
 #include "preview/HtmlView.h"
 #include "platform/registry/RegFileStore.h"
 #include "platform/registry/Registry.h"
@@ -46,7 +48,6 @@ namespace {
 TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unbekannt - Quillmark"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Unbekannt - Quillmark"));
     EXPECT_EQ(form->editor()->textLength(), 0);
     EXPECT_FALSE(form->document().modified);
     EXPECT_TRUE(prompter.shown.empty());
@@ -56,6 +57,33 @@ TEST_F(WindowFixture, StartsEmptyWithTheCaptionOfTheLanguage) {
     setSetting("Language", "US");
     start();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Unknown - Editor"));
+}
+
+// The title the desktop shows: Qt appends a display name given to the
+// application to every window title that does not already end with it.
+QString titleShown(const QWidget& window) {
+    const QString title = window.windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (name == QCoreApplication::applicationName() || title.endsWith(name)) return title;
+    return title + QStringLiteral(" \u2014 ") + name;
+}
+
+TEST_F(WindowFixture, EveryDialogShowsExactlyItsOwnTitle) {
+    start({dir.path("page.html")});
+    prompter.shown.clear();  // the open error of the missing file
+    search::ConfirmReplaceDialog confirm(form.get());
+    search::ConfirmRequest request;
+    request.language = core::Language::English;
+    request.searchText = QStringLiteral("x");
+    confirm.PrepareConfirmation(request);
+    tools::AboutBox about(form.get());
+    const std::pair<const QWidget*, QString> windows[] = {
+        {form.get(), QStringLiteral("page.html - Quillmark")},
+        {settingsDialog, QStringLiteral("Einstellungen")},
+        {&confirm, QStringLiteral("Confirm replace")},
+        {&about, QStringLiteral("Info")},
+    };
+    for (const auto& [window, title] : windows) EXPECT_EQ(titleShown(*window), title);
 }
 
 TEST_F(WindowFixture, WindowAndDialogsShowTheProgramsIconAndNameTheirDesktopEntry) {

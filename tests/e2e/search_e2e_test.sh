@@ -71,7 +71,7 @@ run_language() {  # run_language CODE SEARCH-TITLE REPLACE-TITLE CONFIRM-TITLE N
     local d
     # The window system may add the program's name to a dialog's title.
     d=$(wait_window "^$search_title")
-    check "$code: search dialog title" "$search_title" "$(xdotool getwindowname "$d" 2>/dev/null | sed 's/ — .*//')"
+    check "$code: search dialog title" "$search_title" "$(xdotool getwindowname "$d" 2>/dev/null)"
     xdotool type --delay 30 'int'
     xdotool key Return
     wait_gone "^$search_title"
@@ -86,7 +86,7 @@ run_language() {  # run_language CODE SEARCH-TITLE REPLACE-TITLE CONFIRM-TITLE N
     # Replace from the top: Yes, No, Yes to all.
     edit_menu_item "$w" 7
     d=$(wait_window "^$replace_title")
-    check "$code: replace dialog title" "$replace_title" "$(xdotool getwindowname "$d" 2>/dev/null | sed 's/ — .*//')"
+    check "$code: replace dialog title" "$replace_title" "$(xdotool getwindowname "$d" 2>/dev/null)"
     xdotool key ctrl+a
     xdotool type --delay 30 'int'
     xdotool key Tab
@@ -94,7 +94,7 @@ run_language() {  # run_language CODE SEARCH-TITLE REPLACE-TITLE CONFIRM-TITLE N
     xdotool key Return
     local c
     c=$(wait_window "^$confirm_title")
-    check "$code: confirmation title" "$confirm_title" "$(xdotool getwindowname "$c" 2>/dev/null | sed 's/ — .*//')"
+    check "$code: confirmation title" "$confirm_title" "$(xdotool getwindowname "$c" 2>/dev/null)"
     xdotool key Return          # Yes: int a
     sleep 0.4
     xdotool key "alt+$no_key"   # No: int c

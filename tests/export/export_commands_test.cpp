@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -282,6 +285,37 @@ TEST(QtExportAnswererTest, FilterOffersThePatternsInBothCases) {
               QStringLiteral("HTML Document (*.htm *.html *.HTM *.HTML)"));
     EXPECT_EQ(QtExportAnswerer::dialogFilter(QStringLiteral("Rich Text Format (*.rtf)|*.rtf")),
               QStringLiteral("Rich Text Format (*.rtf *.RTF)"));
+}
+
+// The export dialog is sized like the document's Save As, offers the filter
+// and the proposed name, and gives back the chosen file or none.
+TEST(QtExportAnswererTest, DialogLooksLikeSaveAs) {
+    TempDir dir;
+    QWidget owner;
+    QtExportAnswerer answerer(&owner);
+    for (const bool accept : {false, true}) {
+        QSize size;
+        QStringList filters, selected;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            poll.stop();
+            size = dialog->size();
+            filters = dialog->nameFilters();
+            selected = dialog->selectedFiles();
+            // Through QDialog, where accept is public; the file dialog's own runs.
+            accept ? static_cast<QDialog*>(dialog)->accept() : dialog->reject();
+        });
+        poll.start(0);
+        const std::optional<QString> chosen =
+            answerer.chooseExportFile(QStringLiteral("Rich Text Format (*.rtf)|*.rtf"), dir.path("notes.rtf"));
+        EXPECT_GE(size.width(), 900);
+        EXPECT_GE(size.height(), 560);
+        EXPECT_EQ(filters, QStringList{QStringLiteral("Rich Text Format (*.rtf *.RTF)")});
+        EXPECT_EQ(selected, QStringList{dir.path("notes.rtf")});
+        EXPECT_EQ(chosen, accept ? std::optional<QString>(dir.path("notes.rtf")) : std::nullopt);
+    }
 }
 
 TEST(QtClipboardServiceTest, SystemClipboardHoldsEveryType) {

@@ -63,7 +63,7 @@ TEST_F(CommandsTest, DialogSearchThenSearchAgain) {
     EXPECT_EQ(commands.Settings.searchHistory, "int");
 }
 
-TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrence) {
+TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheNextOccurrence) {
     load("int a; int b;");
     editorSearch.setCaretPos(5);
     language.set(core::Language::English);
@@ -72,15 +72,39 @@ TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrence) {
     EXPECT_EQ(answerer.seen[0].title, "search text");
     EXPECT_EQ(selection(), sel(0, 3));
     EXPECT_EQ(caret(), 0);
-    commands.findAgain();  // always forward, from the caret
-    EXPECT_EQ(selection(), sel(0, 3));
-    EXPECT_EQ(caret(), 3);
+    commands.findAgain();  // always forward, from the caret, past what is selected
+    EXPECT_EQ(selection(), sel(7, 10));
+    EXPECT_EQ(caret(), 10);
     // A failed backward search collapses to the selection's start.
     editorSearch.setSelection(2, 1);
     commands.ExecuteSearch(false, true);
     EXPECT_EQ(selection(), sel(1, 1));
     EXPECT_EQ(caret(), 1);
     EXPECT_TRUE(answerer.events.contains("notfound:Text not found"));
+}
+
+// F3 and Shift+F3 in any order: each turn goes on to the neighbouring occurrence.
+TEST_F(CommandsTest, TurningRoundFindsTheNextOccurrence) {
+    load("int a; int b; int c;");
+    answerer.dialogs = {Script{.searchText = "int"}};
+    commands.find();
+    ASSERT_EQ(selection(), sel(0, 3));
+    struct Step {
+        bool backwards;
+        std::pair<qsizetype, qsizetype> selected;
+        qsizetype caret;
+    } const steps[] = {
+        {false, sel(7, 10), 10}, {true, sel(0, 3), 0},   {false, sel(7, 10), 10}, {false, sel(14, 17), 17},
+        {true, sel(7, 10), 7},   {true, sel(0, 3), 0},   {false, sel(7, 10), 10},
+    };
+    int n = 0;
+    for (const Step& s : steps) {
+        s.backwards ? commands.findAgainBackwards() : commands.findAgain();
+        EXPECT_EQ(selection(), s.selected) << "step " << n;
+        EXPECT_EQ(caret(), s.caret) << "step " << n;
+        ++n;
+    }
+    EXPECT_FALSE(answerer.events.contains("beep"));
 }
 
 TEST_F(CommandsTest, OptionsAreLoadedAndStoredBack) {

@@ -58,11 +58,37 @@ TEST_F(EditorSearchTest, SearchFromTheCaretCountsAnOccurrenceAtIt) {
     EXPECT_EQ(caret(), 10);
     EXPECT_EQ(search.SearchReplace("int", "", {}), 0);  // nothing after the caret
     // Backward from the caret counts one ending at it; the caret goes to its start.
+    search.setCaretPos(10);
     EXPECT_EQ(search.SearchReplace("int", "", search::Backwards), 1);
     EXPECT_EQ(caret(), 7);
     EXPECT_EQ(search.SearchReplace("int", "", search::Backwards), 1);
     EXPECT_EQ(selection(), std::make_pair(qsizetype(0), qsizetype(3)));
     EXPECT_EQ(caret(), 0);
+}
+
+TEST_F(EditorSearchTest, SearchFromTheCaretPassesOverTheSelectedOccurrenceOnly) {
+    load("int a; int b;");
+    struct Case {
+        qsizetype anchor, caret;
+        SearchOptionSet options;
+        std::pair<qsizetype, qsizetype> found;
+    } const cases[] = {
+        {0, 3, search::Backwards, {-1, -1}},  // turning round at the first: none before it
+        {3, 0, {}, {7, 10}},                  // found backwards, then forwards: the next one
+        {7, 10, search::Backwards, {0, 3}},
+        {12, 7, {}, {7, 10}},                 // a selection that is no occurrence: the one at the caret counts
+        {3, 0, search::EntireScope, {0, 3}},  // from the top: the first, selected or not
+    };
+    for (const Case& c : cases) {
+        search.setSelection(c.anchor, c.caret);
+        const int found = search.SearchReplace("int", "", c.options);
+        EXPECT_EQ(found, c.found.first < 0 ? 0 : 1) << c.anchor << "," << c.caret;
+        if (found) EXPECT_EQ(selection(), c.found) << c.anchor << "," << c.caret;
+    }
+    // A replace run from the caret replaces the selected occurrence too.
+    search.setSelection(10, 7);
+    EXPECT_EQ(search.SearchReplace("int", "long", search::Replace | search::ReplaceAll), 1);
+    EXPECT_EQ(text(), "int a; long b;");
 }
 
 TEST_F(EditorSearchTest, EntireScopeStartsAtTheTextsEnds) {

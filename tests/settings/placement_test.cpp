@@ -25,7 +25,7 @@ TEST(Placement, FitsOnTheScreensWithoutMovingWhatIsUsable) {
         {"on the second screen: stays there", two, {false, 2000, 100, 800, 600, {}}, {false, 2000, 100, 800, 600, {}}},
         {"second screen, too big: its size", two, {false, 1300, 0, 5000, 5000, {}}, {false, 1300, 0, 1920, 1080, {}}},
         {"panel taller than the window", one, {false, 0, 0, 800, 600, 0x7fffffff}, {false, 0, 0, 800, 600, 450}},
-        {"maximized: only the panel", one, {true, 0, 0, 1, 1, 5000}, {true, 0, 0, 1, 1, 850}},
+        {"maximized: its normal placement too", one, {true, 5000, 0, 1, 1, 5000}, {true, 1180, 0, 100, 100, 850}},
     };
     for (const Case& c : cases) {
         const WindowPlacement got = settings::fitToScreens(c.stored, c.screens);
@@ -56,6 +56,23 @@ TEST(Placement, AWindowOnAnotherStepsAsideStartingOverAtTheScreensEdge) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(settings::clearOfOthers(c.wanted, size, c.others, screen), c.expected) << c.what;
+}
+
+// The place a window stores: a step it took aside for another instance is
+// not kept, a move by the user is.
+TEST(Placement, AStepAsideIsNotStoredAMoveIs) {
+    struct Case {
+        const char* what;
+        QPoint now, wanted, stepped, expected;
+    } const cases[] = {
+        {"not stepped, not moved", {91, 100}, {91, 100}, {91, 100}, {91, 100}},
+        {"not stepped, moved a little", {95, 100}, {91, 100}, {91, 100}, {95, 100}},
+        {"stepped, where it was put", {115, 124}, {91, 100}, {115, 124}, {91, 100}},
+        {"stepped, framed a few pixels off", {116, 122}, {91, 100}, {115, 124}, {91, 100}},
+        {"stepped, then moved by the user", {400, 300}, {91, 100}, {115, 124}, {400, 300}},
+        {"stepped to the screen's top left", {0, 0}, {470, 390}, {0, 0}, {470, 390}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(settings::placeToStore(c.now, c.wanted, c.stepped), c.expected) << c.what;
 }
 
 }  // namespace

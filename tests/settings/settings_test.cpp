@@ -9,6 +9,7 @@
 #include "document/RecentFiles.h"
 #include "platform/session/ProcessIdentity.h"
 #include "execute/OutputArea.h"
+#include "platform/widgets/Splitter.h"
 #include "platform/widgets/StatusPanels.h"
 #include "print/PrintOptions.h"
 
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -179,6 +182,56 @@ TEST_F(SettingsFixture, PlacementComesBack) {
     EXPECT_TRUE(form->isMaximized() || (form->windowState() & Qt::WindowMaximized));
 }
 
+// Each close stores the placement the user gave: the normal one of a
+// maximized window, and the height the bottom panel opens at when it is
+// folded (it always starts folded), also after a drag shut.
+TEST_F(SettingsFixture, PlacementStaysAsTheUserLeftIt) {
+    setDword("Window_Maximized", 0);
+    setDword("Window_Left", 50);
+    setDword("Window_Top", 60);
+    setDword("Window_Width", 600);
+    setDword("Window_Height", 400);
+    setDword("MessageHeight", 200);
+    const auto drag = [this](int dy) {
+        auto* splitter = form->findChild<platform::Splitter*>("Splitter");
+        QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseMove(splitter, QPoint(5, 5 + dy));
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(5, 5 + dy));
+    };
+    struct Session {
+        const char* what;
+        std::function<void()> act;
+        bool maximized;
+    } const sessions[] = {
+        {"closed as it opened, panel folded", [] {}, false},
+        {"panel dragged open, then dragged shut",
+         [&] {
+             form->findChild<platform::Splitter*>("Splitter")->restore();
+             drag(-50);
+             drag(400);
+         },
+         false},
+        {"maximized", [this] { form->showMaximized(); }, true},
+        {"opened maximized, closed so", [] {}, true},
+    };
+    const int heights[] = {200, 250, 250, 250};
+    int n = 0;
+    for (const Session& session : sessions) {
+        start();
+        session.act();
+        QApplication::processEvents();
+        form->document().modified = false;
+        ASSERT_TRUE(closeWindow()) << session.what;
+        form.reset();
+        EXPECT_EQ(value("Window_Maximized")->dword, session.maximized ? 1u : 0u) << session.what;
+        EXPECT_EQ(QRect(int(value("Window_Left")->dword), int(value("Window_Top")->dword),
+                        int(value("Window_Width")->dword), int(value("Window_Height")->dword)),
+                  QRect(50, 60, 600, 400))
+            << session.what;
+        EXPECT_EQ(int(value("MessageHeight")->dword), heights[n++]) << session.what;
+    }
+}
+
 // A second instance would open exactly on the first: it steps aside. While
 // shown, each instance tells the others where it stands.
 TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
@@ -202,6 +255,14 @@ TEST_F(SettingsFixture, AWindowWhereAnotherInstanceStandsStepsAside) {
     EXPECT_TRUE(QFile::exists(own));
     closeWindow();
     EXPECT_FALSE(QFile::exists(own)) << "a closed window stands nowhere";
+    // The step is not stored: the next start does not creep down and right.
+    EXPECT_EQ(QPoint(int(value("Window_Left")->dword), int(value("Window_Top")->dword)), QPoint(50, 60));
+    // Moved by the user, the window stores where it was put.
+    form.reset();
+    start();
+    form->move(300, 200);
+    closeWindow();
+    EXPECT_EQ(QPoint(int(value("Window_Left")->dword), int(value("Window_Top")->dword)), QPoint(300, 200));
     QFile::remove(otherEntry);
 }
 
