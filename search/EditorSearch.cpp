@@ -170,9 +170,8 @@ int EditorSearch::SearchReplace(const QString& search, const QString& replace, S
     } finish{this, run, tracking};
 
     const bool replacing = options & Replace;
-    // Searching on from the caret, the occurrence already selected is passed
-    // over: turning round (Shift+F3 after F3) goes on to the next one.
-    const bool passSelected = !replacing && !(options & (EntireScope | SelectedOnly)) && selBegin < selEnd;
+    const bool passSelected = (options & PassSelected) && !replacing && !(options & (EntireScope | SelectedOnly)) &&
+                              selBegin < selEnd;
     const qsizetype replLen = run.replacement.size();
     int count = 0;
     while (auto occ = findNext(run)) {

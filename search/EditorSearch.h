@@ -36,8 +36,8 @@ public:
     // Each visited occurrence becomes the selection, the caret at its end
     // (forward) or start (backward). With Replace and Prompt it raises
     // ReplaceText for each one, with the occurrence scrolled into view.
-    // Searching from the caret without replacing passes over an occurrence
-    // that is the selection already, so a change of direction finds the next.
+    // With PassSelected, searching from the caret without replacing passes
+    // over an occurrence that is the selection already.
     int SearchReplace(const QString& search, const QString& replace, SearchOptionSet options);
 
     // Document positions (bytes).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace search {
 
@@ -67,13 +68,26 @@ void SearchCommands::OpenSearchDialog(bool replacing) {
     if (!s.searchText.isEmpty()) {
         ExecuteSearch(replacing, s.backwards);
         ContinueFromCaret = true;
+        afterBackwardDialogSearch_ = s.backwards && !replacing;
     }
 }
 
-void SearchCommands::ExecuteSearch(bool replacing, bool backwards) {
+void SearchCommands::findAgain() {
+    // After a backward search from the dialog the caret stands at the
+    // occurrence's start, and going forward finds it first: that is kept.
+    ExecuteSearch(false, false, !std::exchange(afterBackwardDialogSearch_, false));
+}
+
+void SearchCommands::findAgainBackwards() {
+    afterBackwardDialogSearch_ = false;
+    ExecuteSearch(false, true, true);
+}
+
+void SearchCommands::ExecuteSearch(bool replacing, bool backwards, bool passSelected) {
     SearchOptionSet options;
     if (replacing) options = search::Replace | search::ReplaceAll | search::Prompt;
     if (backwards) options |= search::Backwards;
+    if (passSelected) options |= search::PassSelected;
     if (Settings.caseSensitive) options |= search::MatchCase;
     if (!ContinueFromCaret) options |= search::EntireScope;
     if (Settings.selectedOnly) options |= search::SelectedOnly;

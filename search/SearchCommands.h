@@ -38,15 +38,17 @@ public:
 
     void find() { OpenSearchDialog(false); }
     void replace() { OpenSearchDialog(true); }
-    // Search again: forward, never replacing, with the stored options.
-    void findAgain() { ExecuteSearch(false, false); }
+    // Search again: forward, never replacing, with the stored options. Turning
+    // round goes on past the occurrence selected; only right after a backward
+    // search from the dialog does it find that occurrence first.
+    void findAgain();
     // The same backwards.
-    void findAgainBackwards() { ExecuteSearch(false, true); }
+    void findAgainBackwards();
     // Asks for a line number and puts the caret at the start of that line.
     void goToLine();
 
     void OpenSearchDialog(bool replacing);
-    void ExecuteSearch(bool replacing, bool backwards);
+    void ExecuteSearch(bool replacing, bool backwards, bool passSelected = false);
     // The editor's prompt for one occurrence of a replace run.
     void confirmReplace(const QString& ASearch, const QString& AReplace, int Line, int Column,
                           search::ReplaceAction& Action);
@@ -58,6 +60,7 @@ public:
 
 private:
     Context c_;
+    bool afterBackwardDialogSearch_ = false;
 };
 
 }  // namespace search

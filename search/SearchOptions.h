@@ -18,6 +18,9 @@ enum SearchOption {
     ReplaceAll = 64,
     // Asks before each replacement.
     Prompt = 128,
+    // From the caret, an occurrence that is the selection already does not
+    // count: search again turning round goes on to the next one.
+    PassSelected = 256,
 };
 Q_DECLARE_FLAGS(SearchOptionSet, SearchOption)
 

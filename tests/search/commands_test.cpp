@@ -63,7 +63,7 @@ TEST_F(CommandsTest, DialogSearchThenSearchAgain) {
     EXPECT_EQ(commands.Settings.searchHistory, "int");
 }
 
-TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheNextOccurrence) {
+TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheSameOccurrenceFirst) {
     load("int a; int b;");
     editorSearch.setCaretPos(5);
     language.set(core::Language::English);
@@ -72,9 +72,11 @@ TEST_F(CommandsTest, BackwardDialogSearchThenF3FindsTheNextOccurrence) {
     EXPECT_EQ(answerer.seen[0].title, "search text");
     EXPECT_EQ(selection(), sel(0, 3));
     EXPECT_EQ(caret(), 0);
-    commands.findAgain();  // always forward, from the caret, past what is selected
+    commands.findAgain();  // always forward, from the caret: it stands at the occurrence's start
+    EXPECT_EQ(selection(), sel(0, 3));
+    EXPECT_EQ(caret(), 3);
+    commands.findAgain();
     EXPECT_EQ(selection(), sel(7, 10));
-    EXPECT_EQ(caret(), 10);
     // A failed backward search collapses to the selection's start.
     editorSearch.setSelection(2, 1);
     commands.ExecuteSearch(false, true);

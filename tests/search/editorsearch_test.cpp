@@ -73,11 +73,12 @@ TEST_F(EditorSearchTest, SearchFromTheCaretPassesOverTheSelectedOccurrenceOnly) 
         SearchOptionSet options;
         std::pair<qsizetype, qsizetype> found;
     } const cases[] = {
-        {0, 3, search::Backwards, {-1, -1}},  // turning round at the first: none before it
-        {3, 0, {}, {7, 10}},                  // found backwards, then forwards: the next one
-        {7, 10, search::Backwards, {0, 3}},
-        {12, 7, {}, {7, 10}},                 // a selection that is no occurrence: the one at the caret counts
-        {3, 0, search::EntireScope, {0, 3}},  // from the top: the first, selected or not
+        {0, 3, search::Backwards | search::PassSelected, {-1, -1}},  // turning round at the first: none before it
+        {3, 0, search::PassSelected, {7, 10}},  // found backwards, then forwards: the next one
+        {7, 10, search::Backwards | search::PassSelected, {0, 3}},
+        {12, 7, search::PassSelected, {7, 10}},  // a selection that is no occurrence: the one at the caret counts
+        {3, 0, search::EntireScope | search::PassSelected, {0, 3}},  // from the top: the first, selected or not
+        {3, 0, {}, {0, 3}},                      // without it the selected occurrence counts
     };
     for (const Case& c : cases) {
         search.setSelection(c.anchor, c.caret);
