@@ -6,7 +6,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 quillmark=${1:-$here/../build/quillmark}
-probe=${2:-/work/shared/tools/ping_probe.py}
+probe=${2:-$here/../../shared/tools/ping_probe.py}
 for p in Xvfb xdotool; do
   command -v "$p" >/dev/null || { echo "$p is needed (packages xvfb, xdotool)" >&2; exit 1; }
 done
