@@ -3,6 +3,7 @@
 #include "export/RtfExporter.h"
 #include "highlight/HighlighterCatalogue.h"
 #include "platform/session/OwnFolders.h"
+#include "platform/textfile/Fd.h"
 #include "platform/textfile/FileName.h"
 #include "platform/textfile/SafeFileWriter.h"
 #include "platform/textfile/TextFile.h"
@@ -105,22 +106,6 @@ int descriptorNamed(const QString& path) {
         p = to.startsWith('/') ? to : realFolder + '/' + to;
     }
     return -1;
-}
-
-// Writes all of bytes to fd; false with errno on failure.
-bool writeAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= std::size_t(w);
-    }
-    return true;
 }
 
 // What the command line asks for.
@@ -269,7 +254,7 @@ int run(int argc, char** argv) {
             return;
         }
         if (outDescriptor >= 0) {
-            if (!writeAll(outDescriptor, bytes)) throw WriteFailed{QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
+            if (!platform::writeAll(outDescriptor, bytes.data(), bytes.size())) throw WriteFailed{QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
             return;
         }
         try {

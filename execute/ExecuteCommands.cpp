@@ -87,6 +87,10 @@ void ExecuteCommands::documentChanged() {
 void ExecuteCommands::forgetShownRun() {
     // Another file's output would only mislead; what its program still writes is not shown.
     showingRun_ = false;
+    clearRun();
+}
+
+void ExecuteCommands::clearRun() {
     output_.clear();
     cutByTimeLimit_ = false;
     stoppedByUser_ = false;
@@ -134,12 +138,7 @@ void ExecuteCommands::run() {
     }
     openPane();
     runner_.Stop();
-    output_.clear();
-    cutByTimeLimit_ = false;
-    stoppedByUser_ = false;
-    exit_.reset();
-    started_ = {};
-    render();
+    clearRun();
     showingRun_ = true;
     runFile_ = document.currentFileName();
     startedProgram_ = arguments.value(0);

@@ -98,6 +98,8 @@ private:
     QString startFailureNote() const;
     QString exitNote() const;
     void forgetShownRun();
+    // Empties the output and what is known of the run shown.
+    void clearRun();
 
     ExecuteServices services_;
     OutputBuffer output_;

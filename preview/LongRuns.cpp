@@ -1,5 +1,6 @@
 // Finds runs of text without break opportunities between the tags of a page and breaks or shortens them.
 #include "LongRuns.h"
+#include "MarkupScan.h"
 
 #include <QStringView>
 
@@ -11,30 +12,6 @@ namespace preview {
 namespace {
 
 constexpr QChar kZeroWidthSpace(0x200B);
-
-// Elements whose content is not shown text.
-bool rawTextElement(QStringView name) {
-    static const QStringView raw[] = {u"script", u"style", u"textarea", u"title", u"xmp"};
-    return std::any_of(std::begin(raw), std::end(raw),
-                       [&](QStringView r) { return name.compare(r, Qt::CaseInsensitive) == 0; });
-}
-
-// Just behind the '>' that ends the tag starting at i, or the end; a '>' in
-// a quoted attribute value does not end it.
-qsizetype tagEnd(QStringView s, qsizetype i) {
-    QChar quote;
-    for (++i; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            if (s[i - 1] == u'=' || (s[i - 1].isSpace() && i >= 2 && s[i - 2] == u'=')) quote = c;
-        } else if (c == u'>') {
-            return i + 1;
-        }
-    }
-    return s.size();
-}
 
 // Where the markup starting at the '<' at i ends (a tag with the content of a
 // raw-text element, a comment), or i itself when the '<' starts none.

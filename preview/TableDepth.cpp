@@ -1,5 +1,6 @@
 // Flattens tables nested too deep for the text layout.
 #include "TableDepth.h"
+#include "MarkupScan.h"
 
 #include <algorithm>
 #include <array>
@@ -14,31 +15,6 @@ bool tableTag(QStringView name) {
                                         u"thead", u"tfoot",   u"caption", u"colgroup", u"col"};
     return std::any_of(std::begin(parts), std::end(parts),
                        [&](QStringView p) { return name.compare(p, Qt::CaseInsensitive) == 0; });
-}
-
-// Elements whose content is not markup: a "<table" in them is text.
-bool rawTextElement(QStringView name) {
-    static const QStringView raw[] = {u"script", u"style", u"textarea", u"title", u"xmp"};
-    return std::any_of(std::begin(raw), std::end(raw),
-                       [&](QStringView r) { return name.compare(r, Qt::CaseInsensitive) == 0; });
-}
-
-// Just behind the '>' that ends the tag starting at i, or the end; a '>' in
-// a quoted attribute value does not end it.
-qsizetype tagEnd(QStringView s, qsizetype i) {
-    QChar quote;
-    for (++i; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            // Only a quote that starts a value counts: "it's" in a bare word does not.
-            if (s[i - 1] == u'=' || (s[i - 1].isSpace() && i >= 2 && s[i - 2] == u'=')) quote = c;
-        } else if (c == u'>') {
-            return i + 1;
-        }
-    }
-    return s.size();
 }
 
 // Calls tag(start, end, level, isTablePart, depthAfter) for each tag of the

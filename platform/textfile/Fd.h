@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <unistd.h>
 #include <utility>
 
@@ -38,5 +39,19 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Writes all n bytes at p to fd, going on after an interruption; false with errno on failure.
+inline bool writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= std::size_t(w);
+    }
+    return true;
+}
 
 }  // namespace platform

@@ -34,19 +34,6 @@ std::string nameOf(const std::string& p) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-bool writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        n -= std::size_t(w);
-    }
-    return true;
-}
-
 bool pwriteAll(int fd, const char* p, std::size_t n, off_t at) {
     while (n > 0) {
         const ssize_t w = ::pwrite(fd, p, n, at);
