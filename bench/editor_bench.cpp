@@ -221,6 +221,24 @@ BENCHMARK(BM_LongLineKeystroke)
     ->Iterations(5);
 BENCHMARK(BM_LongLineKeystroke)->Args({200, 0, 0, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A line just short enough to show whole (a minified script): a keystroke at
+// its end; arg 1 with the C highlighter, 0 plain text.
+void BM_WholeLineKeystroke(benchmark::State& state) {
+    const QByteArray text = longLine(qsizetype(platform::EditorLexer::kWholeLineBytes));
+    platform::CodeEditor& editor = shownEditor();
+    highlight::SourceHighlighter cpp(highlight::cppLanguage());
+    highlight::setHighlighter(editor, state.range(0) ? &cpp : nullptr);
+    loadShown(editor, text);
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(editor.textLength()));
+    editor.repaint();
+    std::vector<double> times;
+    for (auto _ : state) times.push_back(timedKeystroke(editor, Qt::Key_X));
+    putMedianAndSpread(state, times);
+    highlight::setHighlighter(editor, nullptr);
+    editorWith(-1);
+}
+BENCHMARK(BM_WholeLineKeystroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 void BM_Save(benchmark::State& state) {
     platform::CodeEditor& editor = editorWith(state.range(0) << 20);
     QTemporaryDir dir;

@@ -114,7 +114,7 @@ long HighlighterLexer::send(unsigned msg, unsigned long w, long l) const { retur
 
 HighlighterLexer::Window HighlighterLexer::shownWindow(long line, long lineStart, long lineEnd) const {
     const long length = lineEnd - lineStart;
-    if (length <= long(kShownLineBytes)) return {lineStart, lineEnd};
+    if (length <= long(kWholeLineBytes)) return {lineStart, lineEnd};
     long start = line == caretWindow_.line ? long(caretWindow_.start) : 0;
     if (start >= length) start = 0;
     // Only the bytes of the window are read: the line may be hundreds of megabytes.
@@ -152,7 +152,7 @@ void HighlighterLexer::caretMoved(long pos) {
     const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
     const long lineStart = send(Sci::SCI_POSITIONFROMLINE, line);
     CaretWindow now;
-    if (send(Sci::SCI_GETLINEENDPOSITION, line) - lineStart > long(kShownLineBytes))
+    if (send(Sci::SCI_GETLINEENDPOSITION, line) - lineStart > long(kWholeLineBytes))
         now = {line, windowStartFor(std::size_t(pos - lineStart))};
     if (now == caretWindow_) return;
     const CaretWindow before = std::exchange(caretWindow_, now);
@@ -178,10 +178,10 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
     from = send(Sci::SCI_POSITIONFROMLINE, first);
     const auto length = std::size_t(to - from);
     const auto* text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
-    // Short lines are passed a window of kShownLineBytes at a time, from the
+    // Short lines are passed a window of kWholeLineBytes at a time, from the
     // last line break in it, so a file of short lines costs a few thousand
     // short searches; only a long line is read whole.
-    const std::size_t window = kShownLineBytes + 1;
+    const std::size_t window = kWholeLineBytes + 1;
     for (std::size_t line = 0; line < length;) {
         const std::size_t reach = std::min(length - line, window);
         const void* nl = memrchr(text + line, '\n', reach);
@@ -193,7 +193,7 @@ void HighlighterLexer::hideLongLineTails(long from, long to) {
         // The line starting here may go on beyond `to`.
         const long lineNo = send(Sci::SCI_LINEFROMPOSITION, from + long(line));
         const long end = send(Sci::SCI_GETLINEENDPOSITION, lineNo);
-        if (end - (from + long(line)) > long(kShownLineBytes)) styleWindowPlain(lineNo, from + long(line), end);
+        if (end - (from + long(line)) > long(kWholeLineBytes)) styleWindowPlain(lineNo, from + long(line), end);
         text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, from, long(length)));
         line = std::size_t(send(Sci::SCI_POSITIONFROMLINE, lineNo + 1) - from);
         if (lineNo + 1 >= send(Sci::SCI_GETLINECOUNT)) break;
@@ -204,7 +204,7 @@ std::optional<HighlighterLexer::LongLine> HighlighterLexer::editedLongLine(long 
     if (!editor()) return std::nullopt;
     const long line = send(Sci::SCI_LINEFROMPOSITION, pos);
     const LongLine l{line, send(Sci::SCI_POSITIONFROMLINE, line), send(Sci::SCI_GETLINEENDPOSITION, line)};
-    if (l.end - l.start + removed <= long(kShownLineBytes)) return std::nullopt;
+    if (l.end - l.start + removed <= long(kWholeLineBytes)) return std::nullopt;
     // With a highlighter the line is lexed now (its tail too, unless nothing
     // follows it); the lines below still wait for the editor to ask.
     if (highlighter_ != &plain_) {
@@ -364,10 +364,10 @@ void HighlighterLexer::lexLines(long line, long lastLine, std::uint32_t state) {
         const long next = line + 1 < lineCount ? send(Sci::SCI_POSITIONFROMLINE, line + 1) : le;
         const auto* text = reinterpret_cast<const char*>(send(Sci::SCI_GETRANGEPOINTER, ls, le - ls));
         const std::size_t length = std::size_t(le - ls);
-        // A line too long to show is shown in a window of about
+        // A line too long to show whole is shown in a window of about
         // kShownLineBytes; the rest is lexed for the state only.
         std::size_t windowFrom = 0, shown = length;
-        if (length > kShownLineBytes) {
+        if (length > kWholeLineBytes) {
             std::size_t start = line == caretWindow_.line ? caretWindow_.start : 0;
             if (start >= length) start = 0;
             const auto [skip, end] = windowAt(text + start, length - start);

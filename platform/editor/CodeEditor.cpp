@@ -278,7 +278,7 @@ void CodeEditor::watchEditsOnLongLine() {
     if (lexer_) lexer_->caretMoved(caretPos());
     const long line = send(SCI_LINEFROMPOSITION, caretPos());
     const bool longLine = send(SCI_GETLINEENDPOSITION, line) - send(SCI_POSITIONFROMLINE, line) >
-                          long(EditorLexer::kShownLineBytes);
+                          long(EditorLexer::kWholeLineBytes);
     if (longLine == editsWatched_) return;
     editsWatched_ = longLine;
     send(SCI_SETMODEVENTMASK, kModEvents | (longLine ? SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT : 0));

@@ -16,15 +16,17 @@ public:
     using QsciLexerCustom::QsciLexerCustom;
 
     // Text in this style takes no room and is not drawn. A line longer than
-    // kShownLineBytes is laid out lazily: Scintilla lays out and measures a
+    // kWholeLineBytes is laid out lazily: Scintilla lays out and measures a
     // line whole, which takes seconds for megabytes, so only a window of
     // about kShownLineBytes is shown and the rest of the line takes this
     // style. The window of the caret's line lies around the caret and follows
     // it (caretMoved), so what is typed and the text around it always show;
     // other long lines show their start. The bytes stay as they are and can
-    // be edited.
+    // be edited. Lines up to kWholeLineBytes (minified scripts and style
+    // sheets mostly are) show whole: laying one out costs a few milliseconds.
     static constexpr int kHiddenStyle = 250;
     static constexpr std::size_t kShownLineBytes = 20000;
+    static constexpr std::size_t kWholeLineBytes = 65536;
 
     // Gives the parts of the long lines between two positions that lie
     // outside their windows kHiddenStyle, and the windows style 0 (text is

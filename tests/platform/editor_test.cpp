@@ -423,7 +423,8 @@ TEST_F(EditorFixture, LoadDroppedBeforeItsCommitLeavesTheTextAsItWas) {
 TEST_F(EditorFixture, LongLinesShowTheTextAroundTheCaret) {
     const long window = long(highlight::HighlighterLexer::kShownLineBytes);
     QByteArray longLine;
-    for (int i = 0; longLine.size() < 50000; ++i) longLine += "\xc3\xa4\tvar w" + QByteArray::number(i) + "=f(x); ";
+    while (longLine.size() < qsizetype(highlight::HighlighterLexer::kWholeLineBytes) + 50000)
+        longLine += "\xc3\xa4\tvar w" + QByteArray::number(longLine.size()) + "=f(x); ";
     const QByteArray doc = "short\n" + longLine + "\nlast\n";
     const long lineStart = 6;
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
@@ -497,15 +498,28 @@ TEST_F(EditorFixture, LongLinesShowTheTextAroundTheCaret) {
     highlight::setHighlighter(editor, nullptr);
 }
 
-// A line up to the window's size shows whole.
-TEST_F(EditorFixture, LinesWithinTheWindowShowWhole) {
-    const QByteArray line(qsizetype(highlight::HighlighterLexer::kShownLineBytes), 'x');
-    load(line + "\n");
-    editor.executeCommand(EditorCommand::ecLineEnd);
-    editor.repaint();
-    QApplication::processEvents();
-    for (long pos = 0; pos < line.size(); pos += 997)
-        ASSERT_NE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF, highlight::HighlighterLexer::kHiddenStyle) << pos;
+// A line up to kWholeLineBytes (a minified script of 50 KB) shows whole,
+// wherever the caret stands: scrolling alone reaches all of it.
+TEST_F(EditorFixture, LinesUpToTheLimitShowWhole) {
+    highlight::SourceHighlighter js(highlight::javaScriptLanguage());
+    for (const qsizetype size : {qsizetype(50000), qsizetype(highlight::HighlighterLexer::kWholeLineBytes)}) {
+        for (highlight::Highlighter* h : {static_cast<highlight::Highlighter*>(nullptr), static_cast<highlight::Highlighter*>(&js)}) {
+            highlight::setHighlighter(editor, h);
+            const QByteArray line(size, 'x');
+            load("short\n" + line + "\n");
+            for (const bool onTheLine : {false, true}) {
+                editor.setCaret(onTheLine ? 2 : 1, 1);
+                if (onTheLine) editor.executeCommand(EditorCommand::ecLineEnd);
+                editor.repaint();
+                QApplication::processEvents();
+                for (long pos = 6; pos < 6 + line.size(); pos += 997)
+                    ASSERT_NE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF,
+                              highlight::HighlighterLexer::kHiddenStyle)
+                        << size << (h ? " highlighted" : " plain") << " at " << pos;
+            }
+        }
+    }
+    highlight::setHighlighter(editor, nullptr);
 }
 
 // A long line's hidden tail still hands its state on: a comment opened
@@ -515,7 +529,7 @@ TEST_F(EditorFixture, AHiddenTailHandsItsStateOnToTheLinesBelow) {
     highlight::SourceHighlighter cpp(highlight::cppLanguage());
     highlight::setHighlighter(editor, &cpp);
     QByteArray longLine = "/* shown */ int a;";
-    while (longLine.size() < qsizetype(highlight::HighlighterLexer::kShownLineBytes) * 2) longLine += " int b = 1;";
+    while (longLine.size() < qsizetype(highlight::HighlighterLexer::kWholeLineBytes) * 2) longLine += " int b = 1;";
     longLine += " /* opened in the tail";
     const auto styleAt = [&](long pos) { return int(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos)) & 0xFF; };
     const auto paint = [&] {
