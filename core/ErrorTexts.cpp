@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace core {
@@ -33,6 +34,8 @@ const ErrorTexts& errorTexts(Language language) {
                            "Quillmark arbeitet weiter, merkt sich aber keine Einstellungen."),
             QStringLiteral("Die Einstellungsdatei %1 ist von einem anderen Programm gesperrt (%2). Quillmark arbeitet "
                            "weiter, speichert aber keine Einstellungen, bis die Sperre aufgehoben ist."),
+            QStringLiteral("Nicht genug Arbeitsspeicher: Der Befehl wurde abgebrochen. Schließen Sie"
+                           " andere Programme oder Dokumente und versuchen Sie es erneut."),
         },
         {
             QStringLiteral("Cannot open file %s"),
@@ -47,6 +50,8 @@ const ErrorTexts& errorTexts(Language language) {
             QStringLiteral("The settings cannot be saved in %1 (%2). Quillmark goes on but remembers no settings."),
             QStringLiteral("The settings file %1 is locked by another program (%2). Quillmark goes on but saves no "
                            "settings until the lock is released."),
+            QStringLiteral("Not enough memory: the command was stopped. Close other programs or documents"
+                           " and try again."),
         },
     }};
     return textsIn(table, language);
@@ -96,6 +101,8 @@ QString errorText(const std::exception& e, Language language) {
         }
     }
     if (const auto* ie = dynamic_cast<const platform::IniWriteError*>(&e)) return formatS(t.fileCreateError, ie->path());
+    // A failed allocation's what() ("std::bad_alloc") tells a user nothing.
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return t.outOfMemory;
     return QString::fromLocal8Bit(e.what());
 }
 

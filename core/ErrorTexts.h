@@ -29,6 +29,7 @@ struct ErrorTexts {
     QString settingsNotWritable;
     // Another process holds the settings file's lock: %1 the file, %2 the lock and its holder.
     QString settingsLocked;
+    QString outOfMemory;  // an allocation failed: the command stopped
 };
 
 const ErrorTexts& errorTexts(Language language);

@@ -35,10 +35,7 @@ int execBox(QMessageBox& box) {
 
 }  // namespace
 
-QString QtPrompter::title() const {
-    if (parent_ && !parent_->window()->windowTitle().isEmpty()) return parent_->window()->windowTitle();
-    return QApplication::applicationDisplayName();
-}
+QString QtPrompter::title() const { return platform::boxTitle(parent_); }
 
 Prompter::Answer QtPrompter::askYesNoCancel(const QString& text) {
     QMessageBox box(QMessageBox::Warning, title(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -14,11 +14,7 @@
 
 namespace recovery {
 
-QString QtRecoveryAnswerer::title() const {
-    // The window's title, as the program's other boxes have it ("notes.txt - Quillmark").
-    if (parent_ && !parent_->window()->windowTitle().isEmpty()) return parent_->window()->windowTitle();
-    return QApplication::applicationDisplayName();
-}
+QString QtRecoveryAnswerer::title() const { return platform::boxTitle(parent_); }
 
 RecoveryAnswerer::Choice QtRecoveryAnswerer::askRecover(const QString& text, const QString& laterButton) {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parent_);

@@ -1,6 +1,7 @@
 // Recovery records on disk: atomic snapshots, synced appends, the scan for orphans and setting bad files aside.
 #include "RecoveryStore.h"
 
+#include "platform/textfile/Fd.h"
 #include "platform/textfile/FileName.h"
 #include "platform/textfile/TextFile.h"
 
@@ -44,27 +45,8 @@ bool nameOwnerAlive(const QRegularExpressionMatch& m) {
     return now.pid != 0 && now.startTime == m.captured(3).toULongLong();
 }
 
-// Descriptors closed on every way out.
-struct FdGuard {
-    int fd = -1;
-    explicit FdGuard(int fd) : fd(fd) {}
-    ~FdGuard() {
-        if (fd >= 0) ::close(fd);
-    }
-    FdGuard(const FdGuard&) = delete;
-    FdGuard& operator=(const FdGuard&) = delete;
-};
-
 void writeAll(int fd, const char* data, qsizetype len, const QString& file) {
-    while (len > 0) {
-        const ssize_t n = ::write(fd, data, std::size_t(std::min<qsizetype>(len, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw WriteFailed(file, systemReason(errno));
-        }
-        data += n;
-        len -= n;
-    }
+    if (!platform::writeAll(fd, data, std::size_t(len))) throw WriteFailed(file, systemReason(errno));
 }
 
 // A regular file of this user in the folder, read whole when it is at most
@@ -77,7 +59,7 @@ ReadResult readRegular(int folderFd, const QByteArray& name, qint64 largest, QBy
         if (why) *why = systemReason(err);
         return err == ENOENT ? ReadResult::Gone : err == ELOOP ? ReadResult::NotRegular : ReadResult::Failed;
     }
-    FdGuard guard(fd);
+    platform::Fd guard(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         if (why) *why = systemReason(errno);
@@ -183,7 +165,7 @@ int RecoveryStore::openFolder(bool create) const {
         if (!create && errno == ENOENT) return -1;
         throw WriteFailed(folder_, systemReason(errno));
     }
-    FdGuard parentGuard(parentFd);
+    platform::Fd parentGuard(parentFd);
     if (create && ::mkdirat(parentFd, name.constData(), 0700) != 0 && errno != EEXIST)
         throw WriteFailed(folder_, systemReason(errno));
     const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -195,7 +177,7 @@ int RecoveryStore::openFolder(bool create) const {
         if (!create && err == ENOENT) return -1;
         throw WriteFailed(folder_, systemReason(err));
     }
-    FdGuard guard(fd);
+    platform::Fd guard(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0) throw WriteFailed(folder_, systemReason(errno));
     if (st.st_uid != ::geteuid()) refuse(Failure::FolderNotOurs, QStringLiteral("uid %1").arg(st.st_uid));
@@ -203,25 +185,24 @@ int RecoveryStore::openFolder(bool create) const {
         refuse(Failure::FolderOpen, QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
     // Ours and closed to writers: only reading is left to take away.
     if ((st.st_mode & 077) != 0) ::fchmod(fd, 0700);
-    guard.fd = -1;
-    return fd;
+    return guard.release();
 }
 
 void RecoveryStore::writeSnapshot(const QString& file, const RecordHeader& header, const QByteArray& text) const {
     const QString name = nameIn(file);
     if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
-    FdGuard folder(openFolder(true));
+    platform::Fd folder(openFolder(true));
     // The text goes out as it is: a second copy of a big text may be more than memory allows.
     const QByteArray head = encodeSnapshotHead(header, text);
     const QByteArray tempName = nativeName(QStringLiteral(".") + name + QStringLiteral(".tmp"));
     const QString temp = folder_ + QLatin1Char('/') + QString::fromUtf8(tempName);
     const auto create = [&] {
-        return ::openat(folder.fd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        return ::openat(folder.get(), tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     };
     int fd = create();
     if (fd < 0 && errno == EEXIST) {
         // This process's own snapshot cut short: the name holds our pid and start time, the folder is ours.
-        ::unlinkat(folder.fd, tempName.constData(), 0);
+        ::unlinkat(folder.get(), tempName.constData(), 0);
         fd = create();
     }
     if (fd < 0) throw WriteFailed(temp, systemReason(errno));
@@ -231,25 +212,25 @@ void RecoveryStore::writeSnapshot(const QString& file, const RecordHeader& heade
         if (::fsync(fd) != 0) throw WriteFailed(temp, systemReason(errno));
     } catch (...) {
         ::close(fd);
-        ::unlinkat(folder.fd, tempName.constData(), 0);
+        ::unlinkat(folder.get(), tempName.constData(), 0);
         throw;
     }
     ::close(fd);
-    if (::renameat(folder.fd, tempName.constData(), folder.fd, nativeName(name).constData()) != 0) {
+    if (::renameat(folder.get(), tempName.constData(), folder.get(), nativeName(name).constData()) != 0) {
         const int err = errno;
-        ::unlinkat(folder.fd, tempName.constData(), 0);
+        ::unlinkat(folder.get(), tempName.constData(), 0);
         throw WriteFailed(file, systemReason(err));
     }
-    ::fsync(folder.fd);
+    ::fsync(folder.get());
 }
 
 void RecoveryStore::append(const QString& file, const QByteArray& encodedDeltas) const {
     const QString name = nameIn(file);
     if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
-    FdGuard folder(openFolder(true));
-    const int fd = ::openat(folder.fd, nativeName(name).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
+    platform::Fd folder(openFolder(true));
+    const int fd = ::openat(folder.get(), nativeName(name).constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) throw WriteFailed(file, systemReason(errno));
-    FdGuard guard(fd);
+    platform::Fd guard(fd);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw WriteFailed(file, systemReason(EINVAL));
     writeAll(fd, encodedDeltas.constData(), encodedDeltas.size(), file);
@@ -259,14 +240,14 @@ void RecoveryStore::append(const QString& file, const QByteArray& encodedDeltas)
 void RecoveryStore::remove(const QString& file) const {
     const QString name = nameIn(file);
     if (name.isEmpty()) throw WriteFailed(file, systemReason(EXDEV));
-    FdGuard folder(openFolder(false));
-    if (folder.fd < 0) return;  // no folder, no record
-    if (::unlinkat(folder.fd, nativeName(name).constData(), 0) != 0) {
+    platform::Fd folder(openFolder(false));
+    if (folder.get() < 0) return;  // no folder, no record
+    if (::unlinkat(folder.get(), nativeName(name).constData(), 0) != 0) {
         if (errno == ENOENT) return;
         throw WriteFailed(file, systemReason(errno));
     }
     // Synced, so that a crash right after a save cannot bring back what the save made stale.
-    ::fsync(folder.fd);
+    ::fsync(folder.get());
 }
 
 QString RecoveryStore::setAside(int folderFd, const QString& name, QString* why) const {
@@ -277,7 +258,7 @@ QString RecoveryStore::setAside(int folderFd, const QString& name, QString* why)
         if (why) *why = systemReason(errno);
         return {};
     }
-    FdGuard guard(asideFd);
+    platform::Fd guard(asideFd);
     struct stat st {};
     if (::fstat(asideFd, &st) != 0 || st.st_uid != ::geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH))) {
         if (why) *why = systemReason(EPERM);
@@ -309,7 +290,7 @@ RecoveryStore::Scan RecoveryStore::scan() const {
         return out;
     }
     if (folderFd < 0) return out;  // nothing written yet
-    FdGuard folder(folderFd);
+    platform::Fd folder(folderFd);
     QList<QByteArray> names;
     if (DIR* d = ::fdopendir(::dup(folderFd))) {
         while (const dirent* e = ::readdir(d))
@@ -392,7 +373,7 @@ Claim RecoveryStore::claim(const QString& file) const {
         return {};
     }
     if (folderFd < 0) return {};
-    FdGuard folder(folderFd);
+    platform::Fd folder(folderFd);
     const QByteArray raw = nativeName(name);
     const int fd = ::openat(folderFd, raw.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return {};
@@ -423,7 +404,7 @@ std::optional<Record> RecoveryStore::read(const QString& file, QString* why) con
         if (why) *why = systemReason(ENOENT);
         return std::nullopt;
     }
-    FdGuard folder(folderFd);
+    platform::Fd folder(folderFd);
     QByteArray bytes;
     if (readRegular(folderFd, nativeName(name), largest_ > 0 ? largest_ : largestRecord(), &bytes, why) !=
         ReadResult::Ok)

@@ -26,6 +26,8 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Hands the descriptor over without closing it.
+    int release() { return std::exchange(fd_, -1); }
     // Closes without disturbing errno, so a caller can still report the failure before.
     void reset() {
         if (fd_ >= 0) {

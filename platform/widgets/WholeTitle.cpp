@@ -1,6 +1,7 @@
 // Widens a message box to its title with a spacer, the one width QMessageBox honours.
 #include "WholeTitle.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -25,6 +26,11 @@ void showWholeTitle(QMessageBox& box) {
         wanted = std::min(wanted, screen->availableGeometry().width() * 4 / 5);
     grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
+}
+
+QString boxTitle(const QWidget* parent) {
+    if (parent && !parent->window()->windowTitle().isEmpty()) return parent->window()->windowTitle();
+    return QApplication::applicationDisplayName();
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
-// Makes a message box wide enough that the window frame shows its whole title.
+// Makes a message box wide enough that the window frame shows its whole title; the title boxes take.
 #pragma once
 
 class QMessageBox;
+class QString;
+class QWidget;
 
 namespace platform {
 
@@ -10,5 +12,9 @@ namespace platform {
 // shown; the box's width then has room for the title, its icon and the
 // frame's buttons, as far as the screen allows.
 void showWholeTitle(QMessageBox& box);
+
+// The title of a box over parent: its window's title ("notes.txt - Quillmark"),
+// or the program's name when there is none.
+QString boxTitle(const QWidget* parent);
 
 }  // namespace platform

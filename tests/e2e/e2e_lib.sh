@@ -38,6 +38,25 @@ wait_exit() {  # wait_exit PID
     return 1
 }
 
+need_tools() {  # need_tools TOOL...: the script is skipped (77) when one is not installed
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null; then
+            echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
+            exit 77
+        fi
+    done
+}
+
+start_openbox() {  # start_openbox: a window manager, added to $pids; false when it does not come up
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 300); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 # A display picked by xvfb-run -a can still be coming up on a busy machine.
 for _ in $(seq 100); do

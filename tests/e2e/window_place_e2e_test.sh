@@ -11,23 +11,9 @@ trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/cfg
 log=$tmp/program-stderr.log
 
-for tool in openbox xwininfo xprop; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIPPED: $tool is not installed (scripts/deps.sh installs it)"
-        exit 77
-    fi
-done
-
 source "$(dirname "$0")/e2e_lib.sh"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-for _ in $(seq 300); do
-    wm_up && break
-    sleep 0.1
-done
-wm_up || { check "openbox runs" yes no; finish; exit; }
+need_tools openbox xwininfo xprop
+start_openbox || { check "openbox runs" yes no; finish; exit; }
 
 reg=$tmp/cfg/Quillmark/registry.reg
 mkdir -p "$(dirname "$reg")"
