@@ -1,9 +1,9 @@
 // Random edit sequences through the recovery keeper: the text rebuilt from disk is the editor's, byte for byte.
 #include "FakeText.h"
+#include "CoreApp.h"
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,14 +17,6 @@
 using namespace recovery;
 
 namespace {
-
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "recovery_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
 
 // A fixed seed, so a failure can be run again; QUILLMARK_RECOVERY_SEED tries another.
 unsigned seedToUse() {
@@ -77,7 +69,7 @@ void randomEdit(EditRun& r, FakeText& text, bool big) {
 // a change torn by a crash; after every flush the record on disk gives back
 // exactly the editor's text.
 TEST(RecoveryProperty, TheTextReadBackIsTheEditorsAfterEveryFlush) {
-    app();
+    coreApp();
     const unsigned seed = seedToUse();
     EditRun r{std::mt19937(seed), {}};
     // Syncs cost next to nothing in memory: thousands of sequences in seconds.

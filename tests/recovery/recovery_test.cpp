@@ -1,5 +1,6 @@
 // The recovery engine without a window: record format, store and scan, keeper and writer, end signals.
 #include "FakeText.h"
+#include "CoreApp.h"
 #include "TempDir.h"
 #include "core/ErrorBoundary.h"
 #include "core/Prompter.h"
@@ -8,7 +9,6 @@
 #include "recovery/RecoveryKeeper.h"
 #include "recovery/RecoveryStore.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,14 +29,6 @@
 using namespace recovery;
 
 namespace {
-
-QCoreApplication& app() {
-    static int argc = 1;
-    static char name[] = "recovery_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication a(argc, argv);
-    return a;
-}
 
 // Runs the event loop until done() or five seconds passed.
 bool spinUntil(const std::function<bool()>& done) {
@@ -141,7 +133,7 @@ TEST(RecoveryRecord, ChangesToATextHeldOnlyInPartKeepWhatIsKnownAndAppendsToAWho
 struct StoreFixture : ::testing::Test {
     TempDir dir;
     RecoveryStore store{dir.path("state/Quillmark/recovery")};
-    void SetUp() override { app(); }
+    void SetUp() override { coreApp(); }
     QString put(const QString& name, const QByteArray& bytes) {
         QDir().mkpath(store.folder());
         QFile f(store.folder() + "/" + name);
@@ -591,7 +583,7 @@ TEST_F(KeeperFixture, ARecoveredTextsOldRecordGoesWithTheSaveEvenWhenTheDiskWasF
 }
 
 TEST(EndSignals, TermHupAndIntArriveInTheEventLoop) {
-    app();
+    coreApp();
     platform::EndSignals endSignals;
     QSignalSpy requested(&endSignals, &platform::EndSignals::requested);
     for (int s : {SIGTERM, SIGHUP, SIGINT}) {
@@ -603,7 +595,7 @@ TEST(EndSignals, TermHupAndIntArriveInTheEventLoop) {
 
 // A program still starting (a box open, no loop of its own yet) must still learn of the end.
 TEST(EndSignals, ASignalNoLoopHasReadIsStillSeen) {
-    app();
+    coreApp();
     platform::EndSignals endSignals;
     QSignalSpy requested(&endSignals, &platform::EndSignals::requested);
     EXPECT_FALSE(endSignals.wasRequested());
